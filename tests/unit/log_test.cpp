@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/system/log.hpp"
+
+namespace {
+
+TEST(Log, EventsCarryTimeNameAndFields) {
+    std::vector<nlohmann::json> lines;
+    lk::Log::setSink([&](const nlohmann::json& j) { lines.push_back(j); });
+    lk::Log::setTimeSource([] { return 1234.4; });
+    lk::Log::event("sound", {{"ch", 9}, {"file", "audio/common/good1.mp3"}});
+    lk::Log::error("broken picture");
+    lk::Log::setSink(nullptr);
+    lk::Log::setTimeSource(nullptr);
+
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["t"], 1234);
+    EXPECT_EQ(lines[0]["ev"], "sound");
+    EXPECT_EQ(lines[0]["ch"], 9);
+    EXPECT_EQ(lines[1]["ev"], "error");
+    EXPECT_EQ(lines[1]["msg"], "broken picture");
+}
+
+TEST(Log, NoSinkIsQuiet) {
+    lk::Log::setSink(nullptr);
+    lk::Log::event("scene", {{"name", "script.menu"}});  // must not crash
+    SUCCEED();
+}
+
+}  // namespace
