@@ -32,9 +32,16 @@
 //                                    and "vocabulary/<w>2.png"
 //   "spellings":       {written: right}  old spellings of words, mapped to the
 //                                    spelling the files use
-//   "voices":          {voice name: spoken text}  every question voice under
-//                                    "title/", including the forms that lessons
-//                                    switch to ("where_are_the", "..._fruit")
+//   "voices":          {voice name: spoken text}  every voice "title/<name>"
+//                                    that the questions play, including the
+//                                    forms that lessons switch to while they run
+//                                    ("where_are_the", "tap_the_hidden_fruit",
+//                                    "drag_the_shorter_bar_into_the_box"). This is
+//                                    what a voice says: a caption is not always
+//                                    spoken as written (counting learn6 marks its
+//                                    number with "..2.." and its voice "put" says
+//                                    only "Put"; the number and "title/
+//                                    fruits_into_basket" follow).
 //
 // Naming: a word is the file name of its picture and its sound. Pictures:
 // "vocabulary/<w>.png" (vocabulary, fruit, animal, item, ghephinh),
