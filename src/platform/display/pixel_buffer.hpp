@@ -17,7 +17,8 @@ struct PixelBuffer {
     std::vector<Rgba> pixels;  // width * height
 
     PixelBuffer() = default;
-    PixelBuffer(int w, int h, Rgba fill = {}) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+    PixelBuffer(int w, int h, Rgba fill = {})
+        : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
     bool empty() const { return width <= 0 || height <= 0; }
     Rgba& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
     const Rgba& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }

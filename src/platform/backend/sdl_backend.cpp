@@ -1,0 +1,870 @@
+// The SDL window/headless surface, the renderer that draws the display list,
+// and the translation of SDL input into backend events.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <vector>
+
+#include "platform/backend/backend.hpp"
+#include "platform/backend/raster.hpp"
+#include "platform/backend/sdl_internal.hpp"
+#include "platform/display/image.hpp"
+#include "platform/display/mask.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/text.hpp"
+#include "platform/system/log.hpp"
+
+namespace lk {
+
+namespace {
+
+Backend* gCurrent = nullptr;
+
+SDL_Color toSdl(const Color& c, double alpha) {
+    auto ch = [](double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
+}
+
+Color mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+std::string keyName(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_AC_BACK:
+            return "back";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_DELETE:
+            return "deleteForward";
+        default:
+            break;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('a' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(1 + (k - SDLK_F1));
+    std::string n = SDL_GetKeyName(k);
+    std::string out;
+    for (char c : n) {
+        if (c != ' ') out += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// Ear clipping for simple polygons (either winding).
+void triangulate(const std::vector<Point>& pts, std::vector<int>& out) {
+    const int n = int(pts.size());
+    if (n < 3) return;
+    double area = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) area += pts[j].x * pts[i].y - pts[i].x * pts[j].y;
+    const double sign = area >= 0 ? 1 : -1;
+    std::vector<int> idx(n);
+    for (int i = 0; i < n; ++i) idx[i] = i;
+    auto cross = [&](int a, int b, int c) {
+        return ((pts[b].x - pts[a].x) * (pts[c].y - pts[a].y) -
+                (pts[b].y - pts[a].y) * (pts[c].x - pts[a].x)) *
+               sign;
+    };
+    auto inside = [&](int p, int a, int b, int c) {
+        return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+    };
+    int guard = 0;
+    while (idx.size() > 3 && guard++ < n * n) {
+        bool clipped = false;
+        const int m = int(idx.size());
+        for (int i = 0; i < m; ++i) {
+            const int a = idx[(i + m - 1) % m], b = idx[i], c = idx[(i + 1) % m];
+            if (cross(a, b, c) <= 0) continue;
+            bool ear = true;
+            for (int k : idx) {
+                if (k != a && k != b && k != c && inside(k, a, b, c)) {
+                    ear = false;
+                    break;
+                }
+            }
+            if (!ear) continue;
+            out.insert(out.end(), {a, b, c});
+            idx.erase(idx.begin() + i);
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // degenerate input: fan the rest
+    }
+    for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+}
+
+}  // namespace
+
+struct Backend::Impl {
+    BackendOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string rendererName;
+    bool customBlend = true;
+    int outW = kStageWidth, outH = kStageHeight;
+    SDL_Texture* stageTarget = nullptr;
+    int stageW = 0, stageH = 0;
+    SDL_BlendMode premultiplied{}, maskMultiply{};
+
+    // Layer pairs (content, mask) per mask nesting depth, sized to the target.
+    struct Layer {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* mask = nullptr;
+        int w = 0, h = 0;
+    };
+    std::vector<Layer> layers;
+    int depth = 0;
+    SDL_Texture* currentTarget = nullptr;
+    int targetW = 0, targetH = 0;
+
+    std::vector<std::pair<int, RawEventHandler>> rawHandlers;
+    int nextHandlerId = 1;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+    bool mouseDown = false;
+    bool suspended = false;
+    long drawCalls = 0;
+    long drawCallsLast = 0;
+
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+
+    ~Impl();
+    void freeLayers();
+    void ensureStageTarget();
+    Layer& layerAt(int d);
+    void setTarget(SDL_Texture* t, int w, int h);
+
+    // Drawing.
+    void draw(const DisplayObject& obj, const Affine& parent, double parentAlpha);
+    void drawContent(const DisplayObject& obj, const Affine& m, double a);
+    void drawMasked(const DisplayObject& obj, const Affine& m, double a);
+    void flush(SDL_Texture* tex);
+    void addVertex(const Affine& m, double lx, double ly, SDL_Color c, float u = 0, float v = 0);
+    void quad(const Affine& m, double l, double t, double w, double h, SDL_Color c,
+              SDL_Texture* tex, float u0, float v0, float u1, float v1);
+    void fillPath(const Affine& m, const std::vector<Point>& pts, SDL_Color c, bool convex);
+    void strokeClosed(const Affine& m, const std::vector<Point>& pts, double width, SDL_Color c);
+    void drawLine(const Affine& m, const Line& line, SDL_Color c);
+    double pixelScale(const Affine& m) const { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+
+    Affine stageMatrix() const {
+        return {double(outW) / kStageWidth, 0, 0, double(outH) / kStageHeight, 0, 0};
+    }
+    bool translate(const SDL_Event& e, BackendEvent& out);
+    void toStage(double wx, double wy, double& sx, double& sy) const;
+};
+
+Backend::Impl::~Impl() {
+    freeLayers();
+    if (stageTarget) SDL_DestroyTexture(stageTarget);
+    detail::dropAllGpuTextures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
+void Backend::Impl::freeLayers() {
+    for (auto& l : layers) {
+        if (l.content) SDL_DestroyTexture(l.content);
+        if (l.mask) SDL_DestroyTexture(l.mask);
+    }
+    layers.clear();
+}
+
+void Backend::Impl::ensureStageTarget() {
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    if (stageTarget && stageW == outW && stageH == outH) return;
+    if (stageTarget) SDL_DestroyTexture(stageTarget);
+    stageTarget =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    if (!stageTarget) Log::error(std::string("renderer: no stage target: ") + SDL_GetError());
+    stageW = outW;
+    stageH = outH;
+}
+
+Backend::Impl::Layer& Backend::Impl::layerAt(int d) {
+    if (int(layers.size()) <= d) layers.resize(d + 1);
+    Layer& l = layers[d];
+    if (l.content && l.w == targetW && l.h == targetH) return l;
+    if (l.content) SDL_DestroyTexture(l.content);
+    if (l.mask) SDL_DestroyTexture(l.mask);
+    l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  targetW, targetH);
+    l.mask = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               targetW, targetH);
+    l.w = targetW;
+    l.h = targetH;
+    return l;
+}
+
+void Backend::Impl::setTarget(SDL_Texture* t, int w, int h) {
+    SDL_SetRenderTarget(renderer, t);
+    currentTarget = t;
+    targetW = w;
+    targetH = h;
+}
+
+void Backend::Impl::addVertex(const Affine& m, double lx, double ly, SDL_Color c, float u,
+                              float v) {
+    double px, py;
+    m.apply(lx, ly, px, py);
+    verts.push_back({{float(px), float(py)}, c, {u, v}});
+}
+
+void Backend::Impl::flush(SDL_Texture* tex) {
+    if (verts.empty()) return;
+    if (indices.empty()) {
+        SDL_RenderGeometry(renderer, tex, verts.data(), int(verts.size()), nullptr, 0);
+    } else {
+        SDL_RenderGeometry(renderer, tex, verts.data(), int(verts.size()), indices.data(),
+                           int(indices.size()));
+    }
+    ++drawCalls;
+    verts.clear();
+    indices.clear();
+}
+
+void Backend::Impl::quad(const Affine& m, double l, double t, double w, double h, SDL_Color c,
+                         SDL_Texture* tex, float u0, float v0, float u1, float v1) {
+    const int base = int(verts.size());
+    addVertex(m, l, t, c, u0, v0);
+    addVertex(m, l + w, t, c, u1, v0);
+    addVertex(m, l + w, t + h, c, u1, v1);
+    addVertex(m, l, t + h, c, u0, v1);
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    flush(tex);
+}
+
+void Backend::Impl::fillPath(const Affine& m, const std::vector<Point>& pts, SDL_Color c,
+                             bool convex) {
+    if (pts.size() < 3) return;
+    for (const auto& p : pts) addVertex(m, p.x, p.y, c);
+    if (convex) {
+        for (int i = 1; i + 1 < int(pts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    } else {
+        triangulate(pts, indices);
+    }
+    flush(nullptr);
+}
+
+void Backend::Impl::strokeClosed(const Affine& m, const std::vector<Point>& pts, double width,
+                                 SDL_Color c) {
+    const int n = int(pts.size());
+    if (n < 2 || width <= 0) return;
+    const double hw = width / 2;
+    for (int i = 0; i < n; ++i) {
+        const Point prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
+        double ax = cur.x - prev.x, ay = cur.y - prev.y, bx = next.x - cur.x, by = next.y - cur.y;
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la > 0) ax /= la, ay /= la;
+        if (lb > 0) bx /= lb, by /= lb;
+        // Normals of both edges, averaged into a miter (limited for sharp corners).
+        double nx = -(ay + by), ny = ax + bx;
+        const double nl = std::hypot(nx, ny);
+        double scale = hw;
+        if (nl > 1e-9) {
+            nx /= nl, ny /= nl;
+            const double cosHalf = nx * -ay + ny * ax;
+            scale = hw / std::max(std::abs(cosHalf), 0.25);
+        } else {
+            nx = -ay, ny = ax;
+        }
+        addVertex(m, cur.x + nx * scale, cur.y + ny * scale, c);
+        addVertex(m, cur.x - nx * scale, cur.y - ny * scale, c);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+    flush(nullptr);
+}
+
+void Backend::Impl::drawLine(const Affine& m, const Line& line, SDL_Color c) {
+    const auto& pts = line.points();
+    const double hw = std::max(line.strokeWidth, 0.0) / 2;
+    if (pts.size() < 2 || hw <= 0) return;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const Point a = pts[i - 1], b = pts[i];
+        double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::hypot(dx, dy);
+        if (len <= 0) continue;
+        const double nx = -dy / len * hw, ny = dx / len * hw;
+        const int base = int(verts.size());
+        addVertex(m, a.x + nx, a.y + ny, c);
+        addVertex(m, b.x + nx, b.y + ny, c);
+        addVertex(m, b.x - nx, b.y - ny, c);
+        addVertex(m, a.x - nx, a.y - ny, c);
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    // Round joins so that a bent line has no notches.
+    const double px = hw * pixelScale(m);
+    const int segs = std::clamp(int(px), 6, 24);
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        const int centre = int(verts.size());
+        addVertex(m, pts[i].x, pts[i].y, c);
+        for (int k = 0; k <= segs; ++k) {
+            const double ang = 2 * std::numbers::pi * k / segs;
+            addVertex(m, pts[i].x + hw * std::cos(ang), pts[i].y + hw * std::sin(ang), c);
+            if (k > 0) indices.insert(indices.end(), {centre, centre + k, centre + k + 1});
+        }
+    }
+    flush(nullptr);
+}
+
+namespace {
+
+std::vector<Point> roundedRectPath(double l, double t, double w, double h, double r, int segs) {
+    std::vector<Point> p;
+    if (r <= 0) return {{l, t}, {l + w, t}, {l + w, t + h}, {l, t + h}};
+    const double cx[4] = {l + w - r, l + w - r, l + r, l + r};
+    const double cy[4] = {t + r, t + h - r, t + h - r, t + r};
+    const double start[4] = {-90, 0, 90, 180};
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k <= segs; ++k) {
+            const double ang = (start[c] + 90.0 * k / segs) * std::numbers::pi / 180;
+            p.push_back({cx[c] + r * std::cos(ang), cy[c] + r * std::sin(ang)});
+        }
+    }
+    return p;
+}
+
+std::vector<Point> ellipsePath(double cx, double cy, double rx, double ry, int segs) {
+    std::vector<Point> p;
+    p.reserve(segs);
+    for (int k = 0; k < segs; ++k) {
+        const double ang = 2 * std::numbers::pi * k / segs;
+        p.push_back({cx + rx * std::cos(ang), cy + ry * std::sin(ang)});
+    }
+    return p;
+}
+
+}  // namespace
+
+void Backend::Impl::draw(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
+    if (!obj.isVisible) return;
+    const double a = parentAlpha * obj.alpha;
+    if (a <= 0) return;
+    const Affine m = parent * obj.localMatrix();
+    if (obj.mask) {
+        drawMasked(obj, m, a);
+    } else {
+        drawContent(obj, m, a);
+    }
+}
+
+void Backend::Impl::drawMasked(const DisplayObject& obj, const Affine& m, double a) {
+    if (!customBlend) {
+        drawContent(obj, m, a);  // the fallback renderer has no custom blending (logged at start)
+        return;
+    }
+    SDL_Texture* outer = currentTarget;
+    const int w = targetW, h = targetH;
+    Layer& layer = layerAt(depth);
+    SDL_Texture* content = layer.content;
+    SDL_Texture* maskTex = layer.mask;
+    if (!content || !maskTex) {
+        drawContent(obj, m, a);
+        return;
+    }
+    // 1. The object's content alone, on a clear layer (premultiplied result).
+    setTarget(content, w, h);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    ++depth;
+    drawContent(obj, m, a);
+    --depth;
+    // 2. The mask's coverage on another clear layer: alpha = how much shows.
+    setTarget(maskTex, w, h);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    const Mask& mk = *obj.mask;
+    if (SDL_Texture* cov = mk.coverage()->data().textureFor(renderer)) {
+        SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_NONE);
+        const double mw = mk.width() * obj.maskScaleX, mh = mk.height() * obj.maskScaleY;
+        quad(m, obj.maskX - mw / 2, obj.maskY - mh / 2, mw, mh, {255, 255, 255, 255}, cov, 0, 0, 1,
+             1);
+        SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_BLEND);
+    }
+    // 3. Content times coverage.
+    setTarget(content, w, h);
+    SDL_SetTextureBlendMode(maskTex, maskMultiply);
+    SDL_RenderCopy(renderer, maskTex, nullptr, nullptr);
+    ++drawCalls;
+    // 4. Onto what was below.
+    setTarget(outer, w, h);
+    SDL_SetTextureBlendMode(content, premultiplied);
+    SDL_RenderCopy(renderer, content, nullptr, nullptr);
+    ++drawCalls;
+}
+
+void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, double a) {
+    if (auto* g = dynamic_cast<const Group*>(&obj)) {
+        double ox, oy;
+        g->childOffset(ox, oy);
+        const Affine cm = (ox != 0 || oy != 0) ? m * Affine::translate(ox, oy) : m;
+        for (const auto& c : g->children()) draw(*c, cm, a);
+        return;
+    }
+    const double w = obj.width(), h = obj.height();
+    const double l = -obj.anchorX * w, t = -obj.anchorY * h;
+    if (auto* img = dynamic_cast<const Image*>(&obj)) {
+        if (!img->texture()) return;
+        if (SDL_Texture* tex = img->texture()->data().textureFor(renderer)) {
+            quad(m, l, t, w, h, toSdl(obj.tint, a), tex, 0, 0, 1, 1);
+        }
+        return;
+    }
+    if (auto* sp = dynamic_cast<const Sprite*>(&obj)) {
+        if (!sp->sheet() || !sp->sheet()->texture()) return;
+        const auto& tx = sp->sheet()->texture();
+        SDL_Texture* tex = tx->data().textureFor(renderer);
+        if (!tex || tx->width() <= 0 || tx->height() <= 0) return;
+        int sx, sy, sw, sh;
+        sp->sheet()->frameRect(sp->sheetFrame(), sx, sy, sw, sh);
+        const float tw = float(tx->width()), th = float(tx->height());
+        quad(m, l, t, w, h, toSdl(obj.tint, a), tex, sx / tw, sy / th, (sx + sw) / tw,
+             (sy + sh) / th);
+        return;
+    }
+    if (auto* txt = dynamic_cast<const Text*>(&obj)) {
+        const auto& tx = txt->texture();
+        if (!tx) return;
+        if (SDL_Texture* tex = tx->data().textureFor(renderer)) {
+            quad(m, l, t, w, h, toSdl(mul(txt->color(), obj.tint), a), tex, 0, 0, 1, 1);
+        }
+        return;
+    }
+    if (auto* line = dynamic_cast<const Line*>(&obj)) {
+        drawLine(m, *line, toSdl(mul(line->color, obj.tint), a));
+        return;
+    }
+    const auto* shape = dynamic_cast<const Shape*>(&obj);
+    if (!shape) return;
+    const double ps = pixelScale(m);
+    std::vector<Point> path;
+    bool convex = true;
+    if (auto* r = dynamic_cast<const Rect*>(&obj)) {
+        const double rad = std::clamp(r->cornerRadius, 0.0, std::min(w, h) / 2);
+        path = roundedRectPath(l, t, w, h, rad, std::clamp(int(rad * ps / 2), 3, 16));
+    } else if (dynamic_cast<const Circle*>(&obj)) {
+        const double rr = std::max(w, h) / 2 * ps;
+        path = ellipsePath(l + w / 2, t + h / 2, w / 2, h / 2,
+                           std::clamp(int(2 * std::numbers::pi * rr / 4), 16, 128));
+    } else if (auto* pg = dynamic_cast<const Polygon*>(&obj)) {
+        const double fx = pg->naturalWidth() > 0 ? w / pg->naturalWidth() : 1;
+        const double fy = pg->naturalHeight() > 0 ? h / pg->naturalHeight() : 1;
+        for (const auto& v : pg->vertices()) path.push_back({l + v.x * fx, t + v.y * fy});
+        convex = false;
+    }
+    if (shape->hasFill) fillPath(m, path, toSdl(mul(shape->fill, obj.tint), a), convex);
+    if (shape->strokeWidth > 0) {
+        strokeClosed(m, path, shape->strokeWidth, toSdl(mul(shape->stroke, obj.tint), a));
+    }
+}
+
+// --- events ---------------------------------------------------------------------
+
+void Backend::Impl::toStage(double wx, double wy, double& sx, double& sy) const {
+    int ww = kStageWidth, wh = kStageHeight;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    sx = ww > 0 ? wx * kStageWidth / ww : wx;
+    sy = wh > 0 ? wy * kStageHeight / wh : wy;
+}
+
+bool Backend::Impl::translate(const SDL_Event& e, BackendEvent& out) {
+    out = BackendEvent{};
+    out.timestampMs = e.common.timestamp;
+    switch (e.type) {
+        case SDL_QUIT:
+            out.type = BackendEventType::Quit;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                return false;
+            }
+            if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown) return false;  // no double phases
+            mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            out.type = mouseDown ? BackendEventType::PointerDown : BackendEventType::PointerUp;
+            toStage(e.button.x, e.button.y, out.x, out.y);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return false;
+            out.type = BackendEventType::PointerMove;
+            toStage(e.motion.x, e.motion.y, out.x, out.y);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const auto key = std::make_pair(e.tfinger.touchId, e.tfinger.fingerId);
+            auto it = fingers.find(key);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it != fingers.end()) return false;
+                int id = 1;
+                for (bool used = true; used; ++id) {
+                    used = false;
+                    for (const auto& [k, v] : fingers) used = used || v == id;
+                    if (!used) break;
+                }
+                fingers[key] = id;
+                out.pointerId = id;
+                out.type = BackendEventType::PointerDown;
+            } else {
+                if (it == fingers.end()) return false;
+                out.pointerId = it->second;
+                if (e.type == SDL_FINGERUP) {
+                    fingers.erase(it);
+                    out.type = BackendEventType::PointerUp;
+                } else {
+                    out.type = BackendEventType::PointerMove;
+                }
+            }
+            out.x = double(e.tfinger.x) * kStageWidth;
+            out.y = double(e.tfinger.y) * kStageHeight;
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.type = e.type == SDL_KEYDOWN ? BackendEventType::KeyDown : BackendEventType::KeyUp;
+            out.key = keyName(e.key.keysym.sym);
+            out.repeat = e.key.repeat != 0;
+            return !out.key.empty();
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (suspended) return false;
+            suspended = true;
+            out.type = BackendEventType::Suspend;
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (!suspended) return false;
+            suspended = false;
+            out.type = BackendEventType::Resume;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (suspended) return false;
+                    suspended = true;
+                    out.type = BackendEventType::Suspend;
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (!suspended) return false;
+                    suspended = false;
+                    out.type = BackendEventType::Resume;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A held mouse button's release may never reach us.
+                    if (!mouseDown) return false;
+                    mouseDown = false;
+                    out.type = BackendEventType::PointerCancel;
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                    out.type = BackendEventType::Resize;
+                    out.width = outW;
+                    out.height = outH;
+                    return true;
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
+}
+
+// --- Backend ----------------------------------------------------------------------
+
+Backend::Backend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Backend::~Backend() {
+    impl_.reset();
+    if (gCurrent == this) gCurrent = nullptr;
+    detail::closeFonts();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+Backend* Backend::current() {
+    return gCurrent;
+}
+
+std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
+    if (gCurrent) {
+        Log::error("backend: one is already running");
+        return nullptr;
+    }
+    if (options.headless && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Touches arrive as fingers only; the mouse is the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(std::string("backend: no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Controllers are optional; their events go to the raw handlers.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::info(std::string("backend: no game controller support: ") + SDL_GetError());
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable && !options.headless) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.headless) flags |= SDL_WINDOW_HIDDEN;
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!impl->window) {
+        // An offscreen run may lack a GL-capable window; the software path needs none.
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                                        std::max(options.height, 1), flags & ~SDL_WINDOW_OPENGL);
+    }
+    if (!impl->window) {
+        Log::error(std::string("backend: no window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+    SDL_RendererInfo info{};
+    if (impl->renderer) SDL_GetRendererInfo(impl->renderer, &info);
+    if (!impl->renderer || std::string(info.name) != "opengl") {
+        if (impl->renderer) {
+            Log::info(std::string("backend: renderer is ") + info.name + ", not opengl");
+        } else {
+            Log::error(std::string("backend: no opengl renderer (") + SDL_GetError() +
+                       "), using the software renderer");
+            impl->renderer = SDL_CreateRenderer(impl->window, -1,
+                                                SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            if (impl->renderer) SDL_GetRendererInfo(impl->renderer, &info);
+        }
+    }
+    if (!impl->renderer) {
+        Log::error(std::string("backend: no renderer at all: ") + SDL_GetError());
+        SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    impl->rendererName = info.name;
+    impl->premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    impl->maskMultiply = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    impl->ensureStageTarget();
+    if (impl->stageTarget && SDL_SetTextureBlendMode(impl->stageTarget, impl->maskMultiply) != 0) {
+        impl->customBlend = false;
+        Log::error("backend: renderer " + impl->rendererName +
+                   " has no custom blend modes; masks are drawn unmasked");
+    }
+    if (impl->stageTarget) SDL_SetTextureBlendMode(impl->stageTarget, SDL_BLENDMODE_NONE);
+    Log::info("backend: " + impl->rendererName + " renderer, " + std::to_string(impl->outW) + "x" +
+              std::to_string(impl->outH) + (options.headless ? " (headless)" : ""));
+    auto backend = std::unique_ptr<Backend>(new Backend(std::move(impl)));
+    gCurrent = backend.get();
+    return backend;
+}
+
+void Backend::render(const Group& stage) {
+    Impl& d = *impl_;
+    d.drawCalls = 0;
+    d.ensureStageTarget();
+    d.setTarget(d.stageTarget, d.outW, d.outH);
+    const SDL_Color c = toSdl(d.options.clearColor, 1);
+    SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(d.renderer);
+    d.depth = 0;
+    d.draw(stage, d.stageMatrix(), 1.0);
+    d.drawCallsLast = d.drawCalls;
+}
+
+void Backend::present() {
+    Impl& d = *impl_;
+    d.setTarget(nullptr, d.outW, d.outH);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    if (d.stageTarget) SDL_RenderCopy(d.renderer, d.stageTarget, nullptr, nullptr);
+    SDL_RenderPresent(d.renderer);
+}
+
+namespace {
+PixelBuffer readTarget(SDL_Renderer* r, int w, int h, bool unpremultiply) {
+    PixelBuffer out(w, h);
+    if (w <= 0 || h <= 0) return out;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
+        Log::error(std::string("renderer: could not read pixels: ") + SDL_GetError());
+        return PixelBuffer(w, h);
+    }
+    if (unpremultiply) {
+        for (auto& p : out.pixels) {
+            if (p.a == 0) {
+                p = {};
+            } else if (p.a < 255) {
+                p.r = Uint8(std::min(255, p.r * 255 / p.a));
+                p.g = Uint8(std::min(255, p.g * 255 / p.a));
+                p.b = Uint8(std::min(255, p.b * 255 / p.a));
+            }
+        }
+    }
+    return out;
+}
+}  // namespace
+
+PixelBuffer Backend::readPixels() {
+    Impl& d = *impl_;
+    if (!d.stageTarget) return {};
+    SDL_Texture* keep = d.currentTarget;
+    SDL_SetRenderTarget(d.renderer, d.stageTarget);
+    PixelBuffer px = readTarget(d.renderer, d.stageW, d.stageH, false);
+    SDL_SetRenderTarget(d.renderer, keep);
+    for (auto& p : px.pixels) p.a = 255;
+    return px;
+}
+
+PixelBuffer Backend::renderToPixels(const DisplayObject& obj, const Bounds& area) {
+    Impl& d = *impl_;
+    d.ensureStageTarget();
+    const double sx = double(d.outW) / kStageWidth, sy = double(d.outH) / kStageHeight;
+    const int w = std::max(1, int(std::ceil(area.width() * sx)));
+    const int h = std::max(1, int(std::ceil(area.height() * sy)));
+    SDL_Texture* target =
+        SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) {
+        Log::error(std::string("capture: no render target: ") + SDL_GetError());
+        return {};
+    }
+    SDL_Texture* outer = d.currentTarget;
+    const int ow = d.targetW, oh = d.targetH;
+    const int savedDepth = d.depth;
+    // Layers are sized to their target; the capture has its own size.
+    auto savedLayers = std::move(d.layers);
+    d.layers.clear();
+    d.setTarget(target, w, h);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(d.renderer);
+    d.depth = 0;
+    Affine parent;
+    if (const Group* p = obj.parent()) {
+        double ox, oy;
+        p->childOffset(ox, oy);
+        parent = p->worldMatrix() * Affine::translate(ox, oy);
+    }
+    const Affine base = Affine{sx, 0, 0, sy, -area.xMin * sx, -area.yMin * sy} * parent;
+    d.draw(obj, base, 1.0);
+    PixelBuffer px = readTarget(d.renderer, w, h, true);
+    d.freeLayers();
+    d.layers = std::move(savedLayers);
+    d.depth = savedDepth;
+    d.setTarget(outer, ow, oh);
+    SDL_DestroyTexture(target);
+    return px;
+}
+
+bool Backend::savePng(const PixelBuffer& px, const std::string& path) {
+    if (px.empty()) {
+        Log::error("savePng: nothing to save to " + path);
+        return false;
+    }
+    SDL_Surface* s = detail::surfaceFromPixels(px);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::error("savePng: could not write " + path + ": " + IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Backend::savePng(const std::string& path) {
+    return savePng(readPixels(), path);
+}
+
+int Backend::outputWidth() const {
+    return impl_->outW;
+}
+int Backend::outputHeight() const {
+    return impl_->outH;
+}
+
+ContentScale Backend::contentScale() const {
+    return {double(kStageWidth) / std::max(impl_->outW, 1),
+            double(kStageHeight) / std::max(impl_->outH, 1)};
+}
+
+std::string Backend::rendererName() const {
+    return impl_->rendererName;
+}
+bool Backend::isHeadless() const {
+    return impl_->options.headless;
+}
+long Backend::drawCallsLastFrame() const {
+    return impl_->drawCallsLast;
+}
+
+bool Backend::poll(BackendEvent& out) {
+    Impl& d = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        bool consumed = false;
+        // Copy: a handler may remove itself.
+        const auto handlers = d.rawHandlers;
+        for (const auto& [id, fn] : handlers) {
+            if (fn && fn(&e)) {
+                consumed = true;
+                break;
+            }
+        }
+        if (consumed) continue;
+        if (d.translate(e, out)) return true;
+    }
+    return false;
+}
+
+int Backend::addRawHandler(RawEventHandler handler) {
+    const int id = impl_->nextHandlerId++;
+    impl_->rawHandlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void Backend::removeRawHandler(int id) {
+    auto& h = impl_->rawHandlers;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](const auto& p) { return p.first == id; }),
+            h.end());
+}
+
+void Backend::stageToOutput(double sx, double sy, double& ox, double& oy) const {
+    ox = sx * impl_->outW / kStageWidth;
+    oy = sy * impl_->outH / kStageHeight;
+}
+
+void Backend::outputToStage(double ox, double oy, double& sx, double& sy) const {
+    sx = ox * kStageWidth / std::max(impl_->outW, 1);
+    sy = oy * kStageHeight / std::max(impl_->outH, 1);
+}
+
+}  // namespace lk
