@@ -5,7 +5,7 @@
 namespace lk {
 
 class Clock {
-public:
+  public:
     static constexpr double kFrameMs = 1000.0 / 30.0;
 
     double now() const { return now_; }
@@ -15,7 +15,7 @@ public:
     long frame() const { return frame_; }
     void nextFrame() { ++frame_; }
 
-private:
+  private:
     double now_ = 0.0;
     long frame_ = 0;
 };

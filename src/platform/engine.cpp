@@ -1,0 +1,211 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/backend/backend.hpp"
+#include "platform/display/assets.hpp"
+#include "platform/system/errors.hpp"
+#include "platform/system/log.hpp"
+
+namespace lk {
+
+std::string defaultDocumentsDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/lumeko";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/lumeko";
+    }
+    return "lumeko-documents";
+}
+
+namespace {
+
+std::string assetRootFor(const EngineOptions& o) {
+    if (!o.assetDir.empty()) Assets::setRoot(o.assetDir);
+    return Assets::root();
+}
+
+std::string documentsFor(const EngineOptions& o) {
+    std::string dir = o.documentsDir.empty() ? defaultDocumentsDir() : o.documentsDir;
+    Files::makeDirs(dir);
+    return dir;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      motion_(clock_),
+      input_(stage_.root()),
+      files_(assetRootFor(options_), documentsFor(options_)),
+      system_(options_.system, input_, stage_.alertLayer()),
+      scenes_(stage_.sceneLayer(), motion_) {
+    input_.setTimeSource([this] { return clock_.now(); });
+    Log::setTimeSource([this] { return clock_.now(); });
+    if (options_.backend != BackendMode::None) ensureBackend();
+}
+
+Engine::~Engine() {
+    Log::setTimeSource(nullptr);
+}
+
+bool Engine::ensureBackend() {
+    if (backend_) return true;
+    BackendOptions bo;
+    bo.headless = options_.backend != BackendMode::Window;
+    bo.width = options_.windowWidth;
+    bo.height = options_.windowHeight;
+    backend_ = Backend::create(bo);
+    if (!backend_) Log::error("no renderer available; running without one");
+    return bool(backend_);
+}
+
+int Engine::addUpdater(UpdatePhase phase, std::function<void(const FrameInfo&)> fn) {
+    int id = nextId_++;
+    if (fn) updaters_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void Engine::removeUpdater(int id) {
+    std::erase_if(updaters_, [id](const Updater& u) { return u.id == id; });
+}
+
+int Engine::addBackendListener(std::function<bool(const BackendEvent&)> fn) {
+    int id = nextId_++;
+    if (fn) backendListeners_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Engine::removeBackendListener(int id) {
+    std::erase_if(backendListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void Engine::translate(const BackendEvent& ev) {
+    auto listeners = backendListeners_;
+    for (auto& [id, fn] : listeners) {
+        bool consumed = false;
+        Errors::guard([&] { consumed = fn(ev); });
+        if (consumed) return;
+    }
+    switch (ev.type) {
+        case BackendEventType::PointerDown:
+            input_.touch(TouchPhase::Began, ev.x, ev.y, ev.pointerId);
+            break;
+        case BackendEventType::PointerMove:
+            input_.touch(TouchPhase::Moved, ev.x, ev.y, ev.pointerId);
+            break;
+        case BackendEventType::PointerUp:
+            input_.touch(TouchPhase::Ended, ev.x, ev.y, ev.pointerId);
+            break;
+        case BackendEventType::PointerCancel:
+            input_.touch(TouchPhase::Cancelled, ev.x, ev.y, ev.pointerId);
+            break;
+        case BackendEventType::KeyDown:
+        case BackendEventType::KeyUp: {
+            // Outside the simulator a desktop's Escape stands for the device's back key.
+            std::string key = ev.key;
+            if (key == "escape" && !system_.isSimulator()) key = "back";
+            input_.key(key, ev.type == BackendEventType::KeyDown ? "down" : "up", ev.repeat);
+            break;
+        }
+        case BackendEventType::Suspend:
+            system_.suspend();
+            break;
+        case BackendEventType::Resume:
+            system_.resume();
+            break;
+        case BackendEventType::Quit:
+            system_.quit();
+            break;
+        case BackendEventType::Resize:
+            break;
+    }
+}
+
+void Engine::poll() {
+    if (!backend_) return;
+    BackendEvent ev;
+    while (backend_->poll(ev)) translate(ev);
+}
+
+void Engine::frame() {
+    poll();
+    clock_.advance(Clock::kFrameMs);
+    clock_.nextFrame();
+    motion_.update();
+    FrameInfo info{clock_.now(), clock_.now() - lastFrameAt_, clock_.frame()};
+    lastFrameAt_ = clock_.now();
+    for (UpdatePhase phase :
+         {UpdatePhase::Audio, UpdatePhase::Net, UpdatePhase::Physics, UpdatePhase::Late}) {
+        auto list = updaters_;  // an updater may add or remove updaters
+        for (auto& u : list) {
+            if (u.phase != phase) continue;
+            bool still = std::any_of(updaters_.begin(), updaters_.end(),
+                                     [&](const Updater& x) { return x.id == u.id; });
+            if (still) Errors::guard([&] { u.fn(info); });
+        }
+    }
+}
+
+void Engine::step(int frames) {
+    for (int i = 0; i < frames && !quitRequested(); ++i) frame();
+}
+
+void Engine::advance(double ms) {
+    if (!(ms > 0)) return;
+    // 1000 ms is exactly 30 frames despite 1000/30 not being exact.
+    int frames = std::max(1, int(std::ceil(ms / Clock::kFrameMs - 1e-6)));
+    step(frames);
+}
+
+bool Engine::renderFrame() {
+    if (!ensureBackend()) return false;
+    backend_->render(stage_.root());
+    backend_->present();
+    return true;
+}
+
+bool Engine::screenshot(const std::string& path) {
+    if (!renderFrame()) return false;
+    return backend_->savePng(path);
+}
+
+void Engine::run(long maxFrames) {
+    using namespace std::chrono;
+    if (!ensureBackend()) return;
+    const auto period =
+        duration_cast<steady_clock::duration>(duration<double, std::milli>(Clock::kFrameMs));
+    auto next = steady_clock::now();
+    long n = 0;
+    while (!quitRequested() && (maxFrames <= 0 || n < maxFrames)) {
+        frame();
+        backend_->render(stage_.root());
+        backend_->present();
+        ++n;
+        next += period;
+        auto now = steady_clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else if (now - next > period * 5) {
+            next = now;  // fell far behind (a stall): don't race to catch up
+        }
+    }
+}
+
+EngineCounts Engine::counts() const {
+    EngineCounts c;
+    c.motion = motion_.counts();
+    c.input = input_.counts();
+    c.scenes = scenes_.liveScenes();
+    c.alerts = system_.openAlerts();
+    c.updaters = int(updaters_.size());
+    c.displayObjects = DisplayObject::liveCount();
+    return c;
+}
+
+}  // namespace lk

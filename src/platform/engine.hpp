@@ -1,0 +1,142 @@
+#pragma once
+// The main loop object: owns the clock, the stage, motion, input, files,
+// system services, the scene manager and (when asked for) the backend. Not a
+// singleton: a test makes one, drives it and throws it away.
+//
+// One frame (1/30 s):
+//   poll the backend -> touches, keys, system events
+//   clock.advance(frame) -> timers due, tweens step, per-frame listeners
+//   updaters by phase: Audio (sound ends), Net (completions), Physics (world step), Late
+//   render the stage and present (real-time mode, or when asked)
+//
+// Modules outside the engine (audio, net, physics, controllers) plug in with
+// addUpdater(phase, fn), input().addKeyListener / addAxisListener, and
+// onBackend(fn) for raw backend events:
+//
+//   engine.addUpdater(lk::UpdatePhase::Audio, [&](const lk::FrameInfo& f) { audio.update(f.now);
+//   });
+//
+// Real-time mode: run() loops at 30 frames a second in a window until quit.
+// Stepped mode (tests, headless runner): step()/advance() run frames without
+// rendering; renderFrame()/screenshot() draw only when asked.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.hpp"
+#include "platform/motion/clock.hpp"
+#include "platform/motion/motion.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/stage.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/system.hpp"
+
+namespace lk {
+
+class Backend;
+struct BackendEvent;
+
+enum class BackendMode {
+    None,      // no display at all: update-only (unit tests)
+    Headless,  // offscreen renderer, for screenshots
+    Window,    // a real window
+};
+
+struct EngineOptions {
+    SystemSettings system = {};
+    std::string assetDir = "";      // "" keeps the current asset root
+    std::string documentsDir = "";  // "" -> defaultDocumentsDir()
+    BackendMode backend = BackendMode::None;
+    int windowWidth = 800, windowHeight = 480;
+};
+
+enum class UpdatePhase { Audio, Net, Physics, Late };
+
+struct FrameInfo {
+    double now = 0;  // app ms
+    double dt = 0;   // ms since the previous frame
+    long frame = 0;
+};
+
+struct EngineCounts {
+    MotionCounts motion;
+    InputCounts input;
+    int scenes = 0;
+    int alerts = 0;
+    int updaters = 0;
+    long displayObjects = 0;
+};
+
+// The per-user documents folder: $XDG_DATA_HOME/lumeko, else ~/.local/share/lumeko.
+std::string defaultDocumentsDir();
+
+class Engine {
+  public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock& clock() { return clock_; }
+    Stage& stage() { return stage_; }
+    Motion& motion() { return motion_; }
+    Input& input() { return input_; }
+    Files& files() { return files_; }
+    System& system() { return system_; }
+    SceneManager& scenes() { return scenes_; }
+    // Null in BackendMode::None or when no video could be had.
+    Backend* backend() const { return backend_.get(); }
+
+    // Frame hooks for modules outside the engine. Within a phase, in the order added.
+    int addUpdater(UpdatePhase phase, std::function<void(const FrameInfo&)> fn);
+    void removeUpdater(int id);
+
+    // Raw backend events before the engine translates them (controllers). Return
+    // true to consume. Runs for every event polled.
+    int addBackendListener(std::function<bool(const BackendEvent&)> fn);
+    void removeBackendListener(int id);
+
+    // One frame without rendering.
+    void step(int frames = 1);
+    // Runs the frames that cover ms of app time (at least one for ms > 0).
+    void advance(double ms);
+    // Draws the stage on the backend (creating a headless one if needed).
+    // False when there is no way to render.
+    bool renderFrame();
+    // Renders and writes a PNG; false (logged) on failure.
+    bool screenshot(const std::string& path);
+
+    // Real-time loop at 30 fps until quit (or maxFrames when > 0). Renders every frame.
+    void run(long maxFrames = 0);
+    bool quitRequested() const { return system_.quitRequested(); }
+
+    EngineCounts counts() const;
+
+  private:
+    void frame();
+    void poll();
+    void translate(const BackendEvent& ev);
+    bool ensureBackend();
+
+    EngineOptions options_;
+    Clock clock_;
+    Stage stage_;
+    Motion motion_;
+    Input input_;
+    Files files_;
+    System system_;
+    SceneManager scenes_;
+    std::unique_ptr<Backend> backend_;
+    struct Updater {
+        int id;
+        UpdatePhase phase;
+        std::function<void(const FrameInfo&)> fn;
+    };
+    std::vector<Updater> updaters_;
+    std::vector<std::pair<int, std::function<bool(const BackendEvent&)>>> backendListeners_;
+    int nextId_ = 1;
+    double lastFrameAt_ = 0;
+};
+
+}  // namespace lk
