@@ -1,0 +1,215 @@
+// Board, picture and prop builders of `func`: the board, the framed picture,
+// body close-ups, the hammer, the sticker bird and the hint hand.
+#include "framework/content.hpp"
+#include "framework/func_internal.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "framework/lib/movieludra.hpp"
+#include "platform/system/log.hpp"
+
+namespace lumeko {
+
+using funcdetail::centreChildren;
+using funcdetail::tintOf;
+
+// --- board ----------------------------------------------------------------------
+
+void BoardGroup::setColor(std::optional<Rgb> color) {
+    if (color && obj2) obj2->tint = tintOf(*color);
+}
+
+BoardPtr Func::c_bang2(BoardOptions options) {
+    auto g = std::make_shared<BoardGroup>();
+    g->obj2 = picture("play/bang22.png");
+    g->obj2->x = 5;
+    g->obj2->y = -13;
+    g->obj2->tint = tintOf(options.color.value_or(Rgb{1, 1, 1, 1}));
+    g->obj1 = picture("play/bang21.png");
+    g->insert(g->obj2);
+    g->insert(g->obj1);
+    centreChildren(*g);
+    return g;
+}
+
+// --- framed picture ---------------------------------------------------------------
+
+FramedPicturePtr Func::c_khungpic(const std::string& word) {
+    auto g = std::make_shared<FramedPictureGroup>();
+    g->func_ = this;
+    g->word = word;
+    g->khung1 = picture("play/khungpic2.png");
+    g->obj = picture("vocabulary/" + word + ".png");
+    g->obj->xScale = g->obj->yScale = 0.8;
+    g->khung2 = picture("play/khungpic1.png");
+    g->insert(g->khung1);
+    g->insert(g->obj);
+    g->insert(g->khung2);
+    centreChildren(*g);
+    return g;
+}
+
+void FramedPictureGroup::show(double time, std::function<void()> callback) {
+    if (!func_ || !khung2) return;
+    lk::DisplayRef shutter = khung2->ref();
+    func_->global().tween.push_back(
+        func_->motion().to(*khung2, {{lk::Prop::YScale, 0.001}},
+                           {.time = std::max(0.0, time), .onComplete = [shutter, callback] {
+                                if (auto s = shutter.lock()) s->alpha = 0;
+                                if (callback) callback();
+                            }}));
+}
+
+void FramedPictureGroup::hide(double time, std::function<void()> callback) {
+    if (!func_ || !khung2) return;
+    khung2->alpha = 1;
+    func_->global().tween.push_back(func_->motion().to(
+        *khung2, {{lk::Prop::YScale, 1}}, {.time = std::max(0.0, time), .onComplete = [callback] {
+                                               if (callback) callback();
+                                           }}));
+}
+
+// --- body close-up ------------------------------------------------------------------
+
+BodyPtr Func::c_body(const std::string& name) {
+    auto g = std::make_shared<BodyGroup>();
+    g->name = name;
+    g->obj = picture("play/" + name + ".png");
+    const double w = g->obj->width(), h = g->obj->height();
+    g->obj->x = w / 2;  // top-left corner at the group's origin
+    g->obj->y = h / 2;
+    g->insert(g->obj);
+
+    const std::vector<Point>& places = funcrules::bodyPlaces(name);
+    const WordList* parts = nullptr;
+    if (content_) {
+        auto it = content_->body1.find(name);
+        if (it != content_->body1.end()) parts = &it->second;
+    }
+    if (!parts) {
+        lk::Log::error("func.c_body: no parts listed for the close-up \"" + name + "\"");
+    } else {
+        if (parts->size() > places.size()) {
+            // More names than places: the extra names get no point rather
+            // than a point at a made-up place.
+            lk::Log::error("func.c_body: \"" + name + "\" lists " + std::to_string(parts->size()) +
+                           " parts for " + std::to_string(places.size()) + " places");
+        }
+        for (std::size_t i = 0; i < parts->size() && i < places.size(); ++i) {
+            const std::string& part = (*parts)[i];
+            BodyPart bp;
+            bp.name = part;
+            bp.obj = picture("play/" + part + ".png");
+            bp.obj->name = part;
+            bp.obj->alpha = 0;
+            bp.obj->x = w / 2;
+            bp.obj->y = h / 2;
+            bp.point = picture("play/point.png");
+            bp.point->name = part;
+            bp.point->x = places[i].x - 230;
+            bp.point->y = places[i].y - 75;
+            g->insert(bp.obj);
+            g->insert(bp.point);
+            g->arr.push_back(bp);
+            loadSoundInto(part, "body/" + part);
+        }
+    }
+    centreChildren(*g);
+    return g;
+}
+
+// --- hammer ---------------------------------------------------------------------
+
+HammerPtr Func::c_bua() {
+    auto g = std::make_shared<HammerGroup>();
+    g->func_ = this;
+    g->obj = picture("play/bua.png");
+    g->obj->alpha = 0;
+    const double w = g->obj->width();
+    // Turn about the middle of the right edge; the picture keeps its place.
+    g->obj->anchorX = 1;
+    g->obj->anchorY = 0.5;
+    g->obj->x = w / 2;
+    g->eff = picture("play/buano.png");
+    g->eff->alpha = 0;
+    g->eff->x = -w / 2 + 25;
+    g->eff->y = -g->eff->height() / 2;  // its bottom edge on the hammer's middle line
+    g->insert(g->eff);
+    g->insert(g->obj);
+    centreChildren(*g);
+    return g;
+}
+
+void HammerGroup::dap() {
+    if (!func_ || !obj) return;
+    Func* f = func_;
+    obj->rotation = 50;
+    obj->alpha = 0.9;
+    const std::optional<Point> impact = GFunc::getGlobalXY(eff);
+    lk::DisplayRef self = weak_from_this();
+    lk::DisplayRef hammer = obj->ref();
+    f->global().tween.push_back(f->motion().to(
+        *obj, {{lk::Prop::Alpha, 1}, {lk::Prop::Rotation, -5}},
+        {.time = 200, .easing = lk::Ease::InOutExpo, .onComplete = [f, self, hammer, impact] {
+             if (auto h = hammer.lock()) h->alpha = 0;
+             auto g = self.lock();
+             if (!g || g->isRemoved() || !g->parent() || !impact) return;
+             // The stage point is used as it is inside the parent: lessons
+             // keep their hammer in a group at the stage origin.
+             g->parent()->insert(
+                 f->doTouch({impact->x, impact->y + 30},
+                            {.img = "star1", .len = 20, .sl = 5, .yroi = 30, .scale = 0.45}));
+         }}));
+}
+
+// --- sticker bird -------------------------------------------------------------------
+
+StickerBirdPtr Func::c_sticker() {
+    auto g = std::make_shared<StickerBirdGroup>();
+    const std::string birdPath = "play/chim.png";
+    lk::DisplayPtr bird;
+    if (movieludra_) {
+        auto clip = movieludra_->newAnim(GFunc::createPathImage(global_.imagePath(birdPath), 3));
+        clip->setSpeed(0.4);
+        clip->play();
+        bird = clip;
+    } else {
+        bird = picture("play/chim1.png");
+    }
+    bird->x = 400;
+    bird->y = 240;
+    g->chim = bird;
+    g->ran = global_.random.range(1, 10);
+    g->obj = picture("play/sticker" + std::to_string(g->ran) + ".png");
+    g->obj->alpha = 0;
+    const lk::Bounds bb = bird->contentBounds();
+    const double birdBottom = bb.isEmpty() ? 240 : bb.yMax;
+    g->obj->x = 400;
+    g->obj->y = birdBottom - 32 + g->obj->height() / 2;
+    g->chan = picture("play/chim4.png");
+    g->chan->x = 400;
+    g->chan->y = 240;
+    g->insert(bird);
+    g->insert(g->obj);
+    g->insert(g->chan);
+    centreChildren(*g);
+    g->xScale = global_.dxScale;
+    g->yScale = global_.dyScale;
+    return g;
+}
+
+// --- hint hand -------------------------------------------------------------------
+
+HandPtr Func::c_hand() {
+    auto g = std::make_shared<HandGroup>();
+    g->touch = picture("play/touch.png");
+    g->touch->x = -8;
+    g->touch->y = -40;
+    g->hand = picture("play/handtouch.png");
+    g->insert(g->touch);
+    g->insert(g->hand);
+    centreChildren(*g);
+    g->xScale = global_.dxScale;
+    g->yScale = global_.dyScale;
+    return g;
+}
+
+}  // namespace lumeko
