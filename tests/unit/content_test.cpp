@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -676,6 +677,86 @@ TEST(CaptionEdits, ReadThroughExamples) {
         EXPECT_EQ(entry, c.want) << c.category << "." << c.key;
         q.restore();
     }
+}
+
+TEST(ContentTables, FruitsBeginWithDifferentLetters) {
+    // The "X is for" fruit lesson takes X from one fruit and shows two others:
+    // with distinct first letters only one picture can begin with X.
+    std::set<char> first;
+    for (const auto& w : tables().fruit) EXPECT_TRUE(first.insert(w[0]).second) << w;
+}
+
+// --- the asset pack ----------------------------------------------------------
+
+TEST(ContentAssets, EveryRowHasItsPictureAndSoundInThePack) {
+    const std::filesystem::path pack = LUMEKO_ASSET_DIR;
+    if (!std::filesystem::exists(pack / "content.json")) {
+        GTEST_SKIP() << "no asset pack at " << pack << " (build the lumeko_assets target)";
+    }
+    const auto& t = tables();
+    std::set<std::string> pictures, sounds;
+    auto words = [&](const WordList& list) {
+        for (const auto& w : list) {
+            pictures.insert("vocabulary/" + w + ".png");
+            sounds.insert("vocabulary/" + w);
+        }
+    };
+    for (const auto& [letter, list] : t.vocabulary) words(list);
+    words(t.fruit);
+    words(t.animal);
+    words(t.item);
+    for (const auto& group : t.ghephinh) words(group);
+    for (const auto& w : t.pictureVariants) {
+        pictures.insert("vocabulary/" + w + "1.png");
+        pictures.insert("vocabulary/" + w + "2.png");
+    }
+    for (const auto& v : t.verbs) {
+        pictures.insert("verbs/" + v + ".png");
+        sounds.insert("vocabulary/verb/" + v);
+    }
+    for (const auto& a : t.animal1) sounds.insert("sound_animal/" + a);
+    for (const auto& c : t.color) {
+        pictures.insert("color/" + c.name + ".png");
+        sounds.insert("color/" + c.name);
+    }
+    for (const auto& s : t.shape) {
+        for (const char* k : {"1", "2", "3"}) pictures.insert("shape/" + s + k + ".png");
+        sounds.insert("shape/" + s);
+        sounds.insert("shape/" + s + "s");
+    }
+    for (const WordList* list : {&t.letter, &t.number}) {
+        const std::string folder = list == &t.letter ? "letter/" : "number/";
+        for (const auto& n : *list) {
+            pictures.insert(folder + n + ".png");
+            sounds.insert(folder + n);
+        }
+    }
+    for (const auto& name : t.body) pictures.insert("play/" + name + ".png");
+    for (const auto& [name, parts] : t.body1) {
+        for (const auto& part : parts) {
+            pictures.insert("play/" + part + ".png");
+            sounds.insert("body/" + part);
+        }
+    }
+    for (const auto& w : t.bodyPlurals) {
+        pictures.insert("play/" + w + ".png");
+        sounds.insert("body/" + w);
+    }
+    for (const auto& [voice, text] : t.voices) sounds.insert("title/" + voice);
+
+    std::vector<std::string> missing;
+    for (const auto& p : pictures) {
+        if (!std::filesystem::exists(pack / "image" / p)) missing.push_back("image/" + p);
+    }
+    for (const auto& s : sounds) {
+        for (const char* kind : {"audio/common/", "audio/winphone/"}) {
+            const std::string file = kind + s + (kind[6] == 'c' ? ".mp3" : ".ogg");
+            if (!std::filesystem::exists(pack / file)) missing.push_back(file);
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < missing.size() && i < 20; ++i) list += "\n  " + missing[i];
+    EXPECT_TRUE(missing.empty()) << missing.size() << " files missing from the pack:" << list;
 }
 
 // --- broken files ------------------------------------------------------------
