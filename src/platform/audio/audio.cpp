@@ -1,0 +1,259 @@
+#include "platform/audio/audio.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+#include "platform/system/errors.hpp"
+#include "platform/system/log.hpp"
+
+namespace lk {
+namespace {
+
+std::atomic<long> liveSounds{0};
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+Sound::Sound(std::string file, std::unique_ptr<AudioClip> clip, bool stream)
+    : file_(std::move(file)), clip_(std::move(clip)), stream_(stream) {
+    if (clip_) ++liveSounds;
+}
+
+Sound::~Sound() {
+    release();
+}
+
+void Sound::release() {
+    if (clip_) {
+        clip_.reset();
+        --liveSounds;
+    }
+}
+
+long Sound::liveCount() {
+    return liveSounds.load();
+}
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend, TimeSource now)
+    : backend_(std::move(backend)), now_(std::move(now)), channels_(kChannels) {}
+
+Audio::~Audio() {
+    // Silence the output; completions are not run while the owner goes away.
+    for (int ch = 1; ch <= kChannels; ++ch) {
+        if (slot(ch).active && backend_) backend_->halt(ch);
+        slot(ch) = Channel{};
+    }
+    pending_.clear();
+}
+
+double Audio::now() const {
+    return now_ ? now_() : lastUpdate_;
+}
+
+SoundPtr Audio::loadSound(const std::string& file) {
+    return load(file, false);
+}
+SoundPtr Audio::loadStream(const std::string& file) {
+    return load(file, true);
+}
+
+SoundPtr Audio::load(const std::string& file, bool stream) {
+    std::unique_ptr<AudioClip> clip;
+    std::string error;
+    if (file.empty()) {
+        error = "no file name";
+    } else if (!backend_) {
+        error = "no audio output";
+    } else {
+        std::string path = file;
+        if (!assetRoot_.empty() && file.front() != '/') path = assetRoot_ + "/" + file;
+        clip = backend_->decode(path, error);
+    }
+    if (!clip) Log::error("Cannot load sound \"" + file + "\": " + error);
+    return std::make_shared<Sound>(file, std::move(clip), stream);
+}
+
+void Audio::dispose(const SoundPtr& sound) {
+    if (!sound) return;
+    for (int ch = 1; ch <= kChannels; ++ch) {
+        if (slot(ch).active && slot(ch).sound == sound) stopOne(ch);
+    }
+    sound->release();
+}
+
+int Audio::findFreeChannel(int from) const {
+    for (int ch = std::max(from, 1); ch <= kChannels; ++ch) {
+        if (!slot(ch).active) return ch;
+    }
+    return 0;
+}
+
+int Audio::play(const SoundPtr& sound, PlayOptions options) {
+    const std::string file = sound ? sound->file() : std::string();
+    int ch = options.channel;
+    if (ch != 0 && !valid(ch)) {
+        Log::error("Sound channel " + std::to_string(ch) + " does not exist; using a free one");
+        ch = 0;
+    }
+    if (ch == 0) {
+        ch = findFreeChannel();
+    } else {
+        // A busy channel is cut; its completion may start something on the
+        // same channel, so make sure it is really free before taking it.
+        for (int tries = 0; tries < 8 && slot(ch).active; ++tries) stopOne(ch);
+        if (slot(ch).active) {
+            Log::error("Sound channel " + std::to_string(ch) + " stays busy");
+            ch = 0;
+        }
+    }
+    Log::event("sound", {{"ch", ch}, {"file", file}, {"loops", options.loops}});
+    if (ch == 0) {
+        if (options.channel == 0) Log::error("No free sound channel for \"" + file + "\"");
+        pending_.push_back({SoundEvent{0, file, false}, std::move(options.onComplete)});
+        return 0;
+    }
+
+    Channel& c = slot(ch);
+    const double length = getDuration(sound);
+    const int loops = options.loops < -1 ? -1 : options.loops;
+    c.sound = sound;
+    c.active = true;
+    c.paused = false;
+    c.loops = loops;
+    c.serial = ++serial_;
+    c.onComplete = std::move(options.onComplete);
+    // An endless loop of a sound of no length would end at once; it has
+    // nothing to play, so it just holds the channel until stopped.
+    c.endMs = loops < 0 ? kForever : now() + length * (loops + 1);
+    if (backend_ && sound && sound->clip()) {
+        applyVolume(ch);
+        backend_->start(ch, *sound->clip(), loops);
+    }
+    return ch;
+}
+
+Audio::Pending Audio::finish(int channel, bool completed) {
+    Channel& c = slot(channel);
+    Pending p{SoundEvent{channel, c.sound ? c.sound->file() : std::string(), completed},
+              std::move(c.onComplete)};
+    if (backend_) backend_->halt(channel);
+    c.sound.reset();
+    c.active = false;
+    c.paused = false;
+    c.onComplete = nullptr;
+    return p;
+}
+
+void Audio::deliver(Pending& p) {
+    if (!p.onComplete) return;
+    Errors::guard([&] { p.onComplete(p.event); });
+}
+
+void Audio::stopOne(int channel) {
+    if (!slot(channel).active) return;
+    Pending p = finish(channel, false);
+    Log::event("stop", {{"ch", channel}, {"file", p.event.file}});
+    deliver(p);
+}
+
+void Audio::stop(int channel) {
+    if (channel == 0) {
+        for (int ch = 1; ch <= kChannels; ++ch) stopOne(ch);
+        return;
+    }
+    if (valid(channel)) stopOne(channel);
+}
+
+void Audio::pause(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch) {
+        if (channel != 0 && ch != channel) continue;
+        Channel& c = slot(ch);
+        if (!c.active || c.paused) continue;
+        c.paused = true;
+        c.remainingMs = std::max(0.0, c.endMs - now());
+        if (backend_) backend_->pause(ch);
+    }
+}
+
+void Audio::resume(int channel) {
+    for (int ch = 1; ch <= kChannels; ++ch) {
+        if (channel != 0 && ch != channel) continue;
+        Channel& c = slot(ch);
+        if (!c.active || !c.paused) continue;
+        c.paused = false;
+        c.endMs = now() + c.remainingMs;
+        if (backend_) backend_->resume(ch);
+    }
+}
+
+bool Audio::isChannelPlaying(int channel) const {
+    return valid(channel) && slot(channel).active && !slot(channel).paused;
+}
+bool Audio::isChannelPaused(int channel) const {
+    return valid(channel) && slot(channel).active && slot(channel).paused;
+}
+bool Audio::isChannelActive(int channel) const {
+    return valid(channel) && slot(channel).active;
+}
+
+int Audio::playingChannels() const {
+    return int(std::count_if(channels_.begin(), channels_.end(),
+                             [](const Channel& c) { return c.active; }));
+}
+
+void Audio::applyVolume(int channel) {
+    if (backend_) backend_->setVolume(channel, slot(channel).volume * master_);
+}
+
+void Audio::setVolume(double volume, int channel) {
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (channel == 0) {
+        master_ = volume;
+        for (int ch = 1; ch <= kChannels; ++ch) applyVolume(ch);
+    } else if (valid(channel)) {
+        slot(channel).volume = volume;
+        applyVolume(channel);
+    }
+}
+
+double Audio::getVolume(int channel) const {
+    if (channel == 0) return master_;
+    return valid(channel) ? slot(channel).volume : 0.0;
+}
+
+void Audio::update(double nowMs) {
+    lastUpdate_ = nowMs;
+    // Plays that found no channel report first: they were due at once.
+    std::vector<Pending> due;
+    due.swap(pending_);
+    for (auto& p : due) deliver(p);
+
+    // Collect what has ended, then deliver in (end time, channel) order.
+    // A completion may start or stop sounds; a sound started by a completion
+    // is judged from the next update on, and a channel whose sound was
+    // replaced meanwhile is skipped (its serial changed).
+    struct Due {
+        double end;
+        int ch;
+        std::uint64_t serial;
+    };
+    std::vector<Due> ended;
+    for (int ch = 1; ch <= kChannels; ++ch) {
+        const Channel& c = slot(ch);
+        if (c.active && !c.paused && c.endMs <= nowMs) ended.push_back({c.endMs, ch, c.serial});
+    }
+    std::sort(ended.begin(), ended.end(), [](const Due& a, const Due& b) {
+        return a.end != b.end ? a.end < b.end : a.ch < b.ch;
+    });
+    for (const Due& d : ended) {
+        Channel& c = slot(d.ch);
+        if (!c.active || c.serial != d.serial) continue;
+        Pending p = finish(d.ch, true);
+        Log::event("soundEnd", {{"ch", d.ch}, {"file", p.event.file}});
+        deliver(p);
+    }
+}
+
+}  // namespace lk

@@ -1,0 +1,169 @@
+#pragma once
+// Numbered sound channels 1..32 on top of an output backend (SDL_mixer in the
+// app, a fake in tests, or none). A sound's end is reckoned on the app clock
+// from its decoded length, and completions are delivered from update(), which
+// the main loop calls once a frame. So the same script gives the same timing
+// and the same log whether a real device, a dummy one or no device plays it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lk {
+
+// Decoded sound data owned by a backend.
+class AudioClip {
+  public:
+    virtual ~AudioClip() = default;
+    virtual double durationMs() const = 0;
+};
+
+// What the channel logic needs from an output device. Channels are 1..32.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    // Decodes a file; null with a reason in `error` when it cannot.
+    virtual std::unique_ptr<AudioClip> decode(const std::string& path, std::string& error) = 0;
+    // loops: extra repeats (-1 endless).
+    virtual void start(int channel, const AudioClip& clip, int loops) = 0;
+    virtual void halt(int channel) = 0;
+    virtual void pause(int channel) = 0;
+    virtual void resume(int channel) = 0;
+    virtual void setVolume(int channel, double volume) = 0;  // 0..1
+};
+
+// A loaded (or failed) sound. A sound that failed to load has length 0 and
+// still plays "silently": its completion fires like any other.
+class Sound {
+  public:
+    Sound(std::string file, std::unique_ptr<AudioClip> clip, bool stream);
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    const std::string& file() const { return file_; }
+    bool loaded() const { return clip_ != nullptr; }
+    bool isStream() const { return stream_; }
+    double durationMs() const { return clip_ ? clip_->durationMs() : 0.0; }
+    const AudioClip* clip() const { return clip_.get(); }
+
+    // Number of sounds whose data is alive, for leak checks.
+    static long liveCount();
+
+  private:
+    friend class Audio;
+    void release();
+    std::string file_;
+    std::unique_ptr<AudioClip> clip_;
+    bool stream_ = false;
+};
+using SoundPtr = std::shared_ptr<Sound>;
+
+struct SoundEvent {
+    int channel = 0;
+    std::string file{};
+    bool completed = true;  // false when the sound was stopped, cut or never started
+};
+
+struct PlayOptions {
+    int channel = 0;  // 0: the first free channel
+    int loops = 0;    // extra repeats; -1 plays until stopped
+    std::function<void(const SoundEvent&)> onComplete{};
+};
+
+class Audio {
+  public:
+    static constexpr int kChannels = 32;
+    using TimeSource = std::function<double()>;
+
+    // backend may be null (no output at all: lengths are then 0). now() is
+    // the app clock in ms.
+    Audio(std::unique_ptr<AudioBackend> backend, TimeSource now);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // Relative paths are read under this folder; logs keep the given name.
+    void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
+
+    // Never null: a file that cannot be read gives a sound of length 0.
+    SoundPtr loadSound(const std::string& file);
+    // Music. Decoded whole like any sound (our music files are short loops),
+    // flagged so callers and logs can tell them apart.
+    SoundPtr loadStream(const std::string& file);
+    // Stops every channel playing it and frees its data. Safe on null and twice.
+    void dispose(const SoundPtr& sound);
+
+    // Returns the channel used, or 0 when every channel is busy (the
+    // completion then still arrives, with completed = false, on the next update).
+    int play(const SoundPtr& sound, PlayOptions options = {});
+    // channel 0: every channel. A stopped sound's completion runs at once,
+    // with completed = false.
+    void stop(int channel = 0);
+    void pause(int channel = 0);
+    void resume(int channel = 0);
+
+    bool isChannelPlaying(int channel) const;  // started and not paused
+    bool isChannelPaused(int channel) const;
+    bool isChannelActive(int channel) const;  // playing or paused
+    int findFreeChannel(int from = 1) const;  // 0 when none
+
+    // channel 0 sets the master volume, which scales every channel.
+    void setVolume(double volume, int channel = 0);
+    double getVolume(int channel = 0) const;
+
+    static double getDuration(const SoundPtr& sound) { return sound ? sound->durationMs() : 0.0; }
+
+    // Sharing the output with other apps' playback. A desktop's sound server
+    // always mixes, so this only records the wish.
+    void setMixWithOthers(bool on) { mixWithOthers_ = on; }
+    bool mixWithOthers() const { return mixWithOthers_; }
+
+    // Delivers the completions that are due at nowMs, in order of their end
+    // time, then of channel number.
+    void update(double nowMs);
+
+    int playingChannels() const;  // active channels (playing or paused)
+    static long loadedSounds() { return Sound::liveCount(); }
+
+  private:
+    struct Channel {
+        SoundPtr sound;
+        bool active = false;
+        bool paused = false;
+        int loops = 0;
+        double endMs = 0;        // when the sound ends (infinite for endless loops)
+        double remainingMs = 0;  // while paused
+        double volume = 1;
+        std::uint64_t serial = 0;
+        std::function<void(const SoundEvent&)> onComplete;
+    };
+    struct Pending {
+        SoundEvent event;
+        std::function<void(const SoundEvent&)> onComplete;
+    };
+
+    SoundPtr load(const std::string& file, bool stream);
+    double now() const;
+    bool valid(int channel) const { return channel >= 1 && channel <= kChannels; }
+    Channel& slot(int channel) { return channels_[channel - 1]; }
+    const Channel& slot(int channel) const { return channels_[channel - 1]; }
+    // Ends the channel's sound without its completion; returns the completion.
+    Pending finish(int channel, bool completed);
+    void stopOne(int channel);
+    void applyVolume(int channel);
+    static void deliver(Pending& p);
+
+    std::unique_ptr<AudioBackend> backend_;
+    TimeSource now_;
+    double lastUpdate_ = 0;
+    std::string assetRoot_;
+    std::vector<Channel> channels_;
+    std::vector<Pending> pending_;  // plays that found no channel
+    double master_ = 1;
+    bool mixWithOthers_ = true;
+    std::uint64_t serial_ = 0;
+};
+
+}  // namespace lk
