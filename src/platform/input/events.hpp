@@ -37,14 +37,14 @@ struct TapEvent {
 // A connected input device (keyboard, remote, game controller).
 struct InputDevice {
     int id = 0;
-    std::string descriptor;   // stable name for the device ("Keyboard", "Joystick 1", ...)
-    std::string displayName;  // what the device calls itself
-    std::string type;         // "keyboard", "gamepad", "joystick", "remote", ...
+    std::string descriptor = {};   // stable name for the device ("Keyboard", "Joystick 1", ...)
+    std::string displayName = {};  // what the device calls itself
+    std::string type = {};         // "keyboard", "gamepad", "joystick", "remote", ...
 };
 
 struct KeyEvent {
-    std::string keyName;  // "escape", "back", "up", "a", "buttonA", ...
-    std::string phase;    // "down" or "up"
+    std::string keyName = {};  // "escape", "back", "up", "a", "buttonA", ...
+    std::string phase = {};    // "down" or "up"
     bool repeat = false;
     const InputDevice* device = nullptr;  // null for the keyboard / injected keys
     double time = 0;
@@ -52,7 +52,7 @@ struct KeyEvent {
 
 struct AxisEvent {
     int axisNumber = 0;
-    std::string axisType;        // "leftX", "leftY", "rightX", "rightY", "leftTrigger", ...
+    std::string axisType = {};   // "leftX", "leftY", "rightX", "rightY", "leftTrigger", ...
     double normalizedValue = 0;  // -1..1 (triggers 0..1)
     double rawValue = 0;
     double accuracy = 0;  // smallest change the device reports, normalised

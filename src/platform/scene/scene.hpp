@@ -34,7 +34,7 @@ class SceneManager;
 enum class ScenePhase { Will, Did };
 
 struct SceneEvent {
-    std::string name;                     // the scene's own name
+    std::string name = {};                // the scene's own name
     ScenePhase phase = ScenePhase::Will;  // for show and hide
     const std::any* params = nullptr;     // go-to / preload parameters (may hold nothing)
 
@@ -70,7 +70,7 @@ using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 // A scene from four callbacks, for small screens, tools and tests.
 struct SceneCallbacks {
-    std::function<void(Scene&, const SceneEvent&)> create, show, hide, destroy;
+    std::function<void(Scene&, const SceneEvent&)> create = {}, show = {}, hide = {}, destroy = {};
 };
 
 struct GoToOptions {

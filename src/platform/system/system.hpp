@@ -33,8 +33,8 @@ struct SystemEvent {
 };
 
 struct AlertResult {
-    int index = 0;       // 0-based index of the button pressed
-    std::string button;  // its label
+    int index = 0;            // 0-based index of the button pressed
+    std::string button = {};  // its label
 };
 
 class System {
