@@ -693,6 +693,9 @@ TEST(ContentAssets, EveryRowHasItsPictureAndSoundInThePack) {
     if (!std::filesystem::exists(pack / "content.json")) {
         GTEST_SKIP() << "no asset pack at " << pack << " (build the lumeko_assets target)";
     }
+    // The app reads the pack's copy: it must be the file of the source tree.
+    EXPECT_TRUE(readText((pack / "content.json").string()) == readText(kContentFile))
+        << "the pack holds an old copy of assets/content.json";
     const auto& t = tables();
     std::set<std::string> pictures, sounds;
     auto words = [&](const WordList& list) {
