@@ -679,6 +679,8 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
     impl->maskMultiply = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // Untextured geometry (shapes, lines) blends with the draw blend mode.
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->ensureStageTarget();
     if (impl->stageTarget && SDL_SetTextureBlendMode(impl->stageTarget, impl->maskMultiply) != 0) {
         impl->customBlend = false;

@@ -1,0 +1,353 @@
+// The display tree without a renderer: bounds, hit testing, removal, fields.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/display/display_object.hpp"
+#include "platform/display/image.hpp"
+#include "platform/display/mask.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/sprite.hpp"
+
+namespace {
+
+using lk::Bounds;
+
+void expectBounds(const Bounds& b, double x0, double y0, double x1, double y1) {
+    EXPECT_NEAR(b.xMin, x0, 1e-6);
+    EXPECT_NEAR(b.yMin, y0, 1e-6);
+    EXPECT_NEAR(b.xMax, x1, 1e-6);
+    EXPECT_NEAR(b.yMax, y1, 1e-6);
+}
+
+struct BoundsCase {
+    const char* what;
+    double x, y, xScale, yScale, rotation, anchorX, anchorY;
+    Bounds expected;
+};
+
+TEST(DisplayBounds, TransformsOfABox) {
+    const BoundsCase cases[] = {
+        {"plain", 200, 100, 1, 1, 0, 0.5, 0.5, {150, 75, 250, 125}},
+        {"scaled", 200, 100, 2, 2, 0, 0.5, 0.5, {100, 50, 300, 150}},
+        {"flipped", 200, 100, -1, 1, 0, 0.5, 0.5, {150, 75, 250, 125}},
+        {"flipped from the top-left", 200, 100, -1, 1, 0, 0, 0, {100, 100, 200, 150}},
+        {"upside down from the top-left", 200, 100, 1, -1, 0, 0, 0, {200, 50, 300, 100}},
+        {"rotated 90", 200, 100, 1, 1, 90, 0.5, 0.5, {175, 50, 225, 150}},
+        {"rotated 90 from the top-left", 200, 100, 1, 1, 90, 0, 0, {150, 100, 200, 200}},
+        {"non-uniform scale", 0, 0, 3, 0.5, 0, 0, 0, {0, 0, 300, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = lk::Rect::create(c.x, c.y, 100, 50);
+        r->xScale = c.xScale;
+        r->yScale = c.yScale;
+        r->rotation = c.rotation;
+        r->anchorX = c.anchorX;
+        r->anchorY = c.anchorY;
+        expectBounds(r->contentBounds(), c.expected.xMin, c.expected.yMin, c.expected.xMax,
+                     c.expected.yMax);
+    }
+}
+
+TEST(DisplayBounds, NestedGroupsCompose) {
+    auto stage = lk::Group::create();
+    auto outer = lk::Group::create();
+    outer->x = 100;
+    outer->y = 100;
+    outer->xScale = outer->yScale = 0.5;
+    auto inner = lk::Group::create();
+    inner->x = 100;  // 50 stage points right of outer
+    inner->rotation = 90;
+    auto r = lk::Rect::create(0, 0, 100, 40);
+    r->anchorX = 0;  // spans x 0..100 in inner space -> downward on stage after 90 degrees
+    inner->insert(r);
+    outer->insert(inner);
+    stage->insert(outer);
+    expectBounds(r->contentBounds(), 140, 100, 160, 150);
+    expectBounds(outer->contentBounds(), 140, 100, 160, 150);
+    expectBounds(stage->contentBounds(), 140, 100, 160, 150);
+    EXPECT_NEAR(outer->width(), 40, 1e-6);  // local width of the content box
+    double sx, sy;
+    r->localToStage(100, 0, sx, sy);
+    EXPECT_NEAR(sx, 150, 1e-6);
+    EXPECT_NEAR(sy, 150, 1e-6);
+    double lx, ly;
+    r->stageToLocal(sx, sy, lx, ly);
+    EXPECT_NEAR(lx, 100, 1e-6);
+    EXPECT_NEAR(ly, 0, 1e-6);
+}
+
+TEST(DisplayBounds, EmptyGroupAndLinesAndAnchoredGroups) {
+    auto g = lk::Group::create();
+    g->x = 50;
+    expectBounds(g->contentBounds(), 0, 0, 0, 0);
+
+    auto line = lk::Line::create({{0, 0}, {100, 0}, {100, 50}}, 4);
+    line->x = 10;
+    line->y = 20;
+    expectBounds(line->contentBounds(), 8, 18, 112, 72);
+
+    // Anchored on its children: x, y is the centre of the content box.
+    auto a = lk::Group::create();
+    a->anchorChildren = true;
+    a->insert(lk::Rect::create(0, 0, 20, 20));     // -10..10
+    a->insert(lk::Rect::create(100, 40, 20, 20));  // 90..110, 30..50
+    a->x = 400;
+    a->y = 240;
+    expectBounds(a->contentBounds(), 400 - 60, 240 - 30, 400 + 60, 240 + 30);
+    a->anchorChildren = false;
+    expectBounds(a->contentBounds(), 390, 230, 510, 290);
+}
+
+TEST(DisplayHit, ShapesTransformsAndNesting) {
+    auto stage = lk::Group::create();
+    auto rot = lk::Rect::create(200, 200, 100, 100);
+    rot->rotation = 45;
+    stage->insert(rot);
+    EXPECT_TRUE(rot->hitTest(200, 200));
+    EXPECT_TRUE(rot->hitTest(200, 265));   // along the diagonal, inside the diamond
+    EXPECT_FALSE(rot->hitTest(255, 255));  // in the box's corner, outside the diamond
+
+    auto flip = lk::Rect::create(100, 400, 50, 20);
+    flip->anchorX = 0;
+    flip->xScale = -1;  // covers x 50..100
+    stage->insert(flip);
+    EXPECT_TRUE(flip->hitTest(75, 400));
+    EXPECT_FALSE(flip->hitTest(125, 400));
+
+    auto circle = lk::Circle::create(500, 100, 50);
+    stage->insert(circle);
+    EXPECT_TRUE(circle->hitTest(540, 100));
+    EXPECT_FALSE(circle->hitTest(545, 145));  // box corner
+
+    auto rounded = lk::Rect::create(500, 300, 100, 100, 30);
+    stage->insert(rounded);
+    EXPECT_TRUE(rounded->hitTest(500, 252));
+    EXPECT_FALSE(rounded->hitTest(452, 252));  // cut-off corner
+
+    auto g = lk::Group::create();
+    g->x = 600;
+    g->y = 200;
+    g->xScale = 2;
+    g->yScale = 0.5;
+    auto inner = lk::Rect::create(10, 0, 20, 20);  // stage x 600..640, y 195..205
+    g->insert(inner);
+    stage->insert(g);
+    EXPECT_TRUE(inner->hitTest(635, 203));
+    EXPECT_FALSE(inner->hitTest(635, 208));
+    EXPECT_FALSE(inner->hitTest(645, 200));
+    EXPECT_TRUE(g->hitTest(635, 203));
+    EXPECT_FALSE(g->hitTest(595, 200));
+
+    std::vector<lk::Point> vee = {{0, 0}, {50, 100}, {100, 0}, {50, 40}};
+    auto poly = lk::Polygon::create(300, 400, vee);  // box 100x100 centred on 300,400
+    stage->insert(poly);
+    EXPECT_TRUE(poly->hitTest(300, 420));   // lower part of the V
+    EXPECT_FALSE(poly->hitTest(300, 360));  // the notch
+
+    auto line = lk::Line::create({{0, 0}, {100, 100}}, 10);
+    line->x = 0;
+    line->y = 0;
+    stage->insert(line);
+    EXPECT_TRUE(line->hitTest(52, 48));
+    EXPECT_FALSE(line->hitTest(80, 20));
+}
+
+TEST(DisplayHit, AlphaVisibilityAndHitTestable) {
+    struct Case {
+        const char* what;
+        double alpha, parentAlpha;
+        bool visible, parentVisible, hitTestable, hits;
+    };
+    const Case cases[] = {
+        {"plain", 1, 1, true, true, false, true},
+        {"alpha 0", 0, 1, true, true, false, false},
+        {"alpha 0.01", 0.01, 1, true, true, false, true},
+        {"invisible", 1, 1, false, true, false, false},
+        {"parent alpha 0", 1, 0, true, true, false, false},
+        {"parent invisible", 1, 1, true, false, false, false},
+        {"alpha 0 but hit-testable", 0, 1, true, true, true, true},
+        {"invisible but hit-testable", 1, 1, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = lk::Group::create();
+        parent->alpha = c.parentAlpha;
+        parent->isVisible = c.parentVisible;
+        auto r = lk::Rect::create(100, 100, 50, 50);
+        r->alpha = c.alpha;
+        r->isVisible = c.visible;
+        r->isHitTestable = c.hitTestable;
+        parent->insert(r);
+        EXPECT_EQ(r->hitTest(100, 100), c.hits);
+        EXPECT_EQ(parent->hitTest(100, 100), c.hits && c.parentAlpha > 0 && c.parentVisible);
+    }
+}
+
+TEST(DisplayHit, ZeroScaleAndMaskClip) {
+    auto r = lk::Rect::create(100, 100, 50, 50);
+    r->xScale = 0;
+    EXPECT_FALSE(r->hitTest(100, 100));  // no inverse: nothing to hit, no crash
+    r->xScale = 1;
+    // A mask showing only the left half of a 50x50 box.
+    lk::PixelBuffer px(50, 50, {0, 0, 0, 255});
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 25; ++x) px.at(x, y) = {255, 255, 255, 255};
+    r->setMask(lk::Mask::fromPixels(px));
+    EXPECT_TRUE(r->hitTest(90, 100));
+    EXPECT_FALSE(r->hitTest(110, 100));
+    r->maskX = 20;  // shifts the shown half right
+    EXPECT_TRUE(r->hitTest(110, 100));
+}
+
+TEST(DisplayTree, RemovalFiresHooksOnceChildrenFirst) {
+    std::vector<std::string> seen;
+    const int id = lk::DisplayObject::addGlobalRemovalHook(
+        [&](lk::DisplayObject& o) { seen.push_back(o.name); });
+    const long before = lk::DisplayObject::liveCount();
+    {
+        auto stage = lk::Group::create();
+        auto g = lk::Group::create();
+        g->name = "g";
+        auto a = lk::Rect::create(0, 0, 1, 1);
+        a->name = "a";
+        auto inner = lk::Group::create();
+        inner->name = "inner";
+        auto b = lk::Circle::create(0, 0, 1);
+        b->name = "b";
+        inner->insert(b);
+        g->insert(a);
+        g->insert(inner);
+        stage->insert(g);
+        lk::DisplayRef weakB = b;
+        b.reset();
+
+        g->removeSelf();
+        g->removeSelf();  // second time does nothing
+        stage->remove(*g);
+        EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "inner", "g"}));
+        EXPECT_EQ(g->parent(), nullptr);
+        EXPECT_TRUE(g->isRemoved());
+        EXPECT_TRUE(a->isRemoved());
+        EXPECT_EQ(stage->numChildren(), 0);
+        EXPECT_FALSE(weakB.expired());  // still owned by inner, which g owns
+        g.reset();
+        inner.reset();
+        EXPECT_TRUE(weakB.expired());
+
+        // Moving between parents is not a removal.
+        seen.clear();
+        auto p1 = lk::Group::create(), p2 = lk::Group::create();
+        auto c = lk::Rect::create(0, 0, 1, 1);
+        c->name = "c";
+        p1->insert(c);
+        p2->insert(c);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(p1->numChildren(), 0);
+        EXPECT_EQ(c->parent(), p2.get());
+        p2->removeAll();
+        EXPECT_EQ(seen, std::vector<std::string>{"c"});
+    }
+    lk::DisplayObject::removeGlobalRemovalHook(id);
+    EXPECT_EQ(lk::DisplayObject::liveCount(), before);
+}
+
+TEST(DisplayTree, HookMayRemoveOthersAndThrow) {
+    auto stage = lk::Group::create();
+    auto a = lk::Rect::create(0, 0, 1, 1);
+    auto b = lk::Rect::create(0, 0, 1, 1);
+    stage->insert(a);
+    stage->insert(b);
+    int calls = 0;
+    const int id = lk::DisplayObject::addGlobalRemovalHook([&](lk::DisplayObject& o) {
+        ++calls;
+        if (&o == a.get()) {
+            b->removeSelf();  // re-entrant removal of a sibling
+            throw std::runtime_error("hook failed");
+        }
+    });
+    a->removeSelf();
+    lk::DisplayObject::removeGlobalRemovalHook(id);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(stage->numChildren(), 0);
+}
+
+TEST(DisplayTree, InsertOrderAndCycles) {
+    auto g = lk::Group::create();
+    auto a = lk::Rect::create(0, 0, 1, 1), b = lk::Rect::create(0, 0, 1, 1),
+         c = lk::Rect::create(0, 0, 1, 1);
+    g->insert(a);
+    g->insert(b);
+    g->insert(c, 0);
+    EXPECT_EQ(g->child(0), c);
+    EXPECT_EQ(g->child(2), b);
+    g->toFront(*c);
+    EXPECT_EQ(g->child(2), c);
+    g->toBack(*b);
+    EXPECT_EQ(g->child(0), b);
+    g->insert(a);  // re-insert moves it on top, no duplicate
+    EXPECT_EQ(g->numChildren(), 3);
+    EXPECT_EQ(g->child(2), a);
+
+    auto inner = lk::Group::create();
+    g->insert(inner);
+    inner->insert(g);  // would make a cycle
+    EXPECT_EQ(inner->numChildren(), 0);
+    g->insert(g);
+    EXPECT_EQ(g->numChildren(), 4);
+}
+
+TEST(DisplayTree, PropsAndFields) {
+    auto r = lk::Rect::create(0, 0, 10, 20);
+    r->setProp(lk::Prop::Alpha, 1.4);  // an overshooting tween
+    EXPECT_EQ(r->alpha, 1);
+    r->setProp(lk::Prop::Alpha, -0.2);
+    EXPECT_EQ(r->alpha, 0);
+    r->setProp(lk::Prop::Width, 30);
+    EXPECT_EQ(r->width(), 30);
+    EXPECT_EQ(r->getProp(lk::Prop::Height), 20);
+    r->setProp(lk::Prop::MaskScaleX, 2);
+    EXPECT_EQ(r->maskScaleX, 2);
+
+    r->setField<int>("page", 3);
+    ASSERT_NE(r->field<int>("page"), nullptr);
+    EXPECT_EQ(*r->field<int>("page"), 3);
+    EXPECT_EQ(r->field<std::string>("page"), nullptr);  // wrong type is not a crash
+    r->clearField("page");
+    EXPECT_FALSE(r->hasField("page"));
+}
+
+TEST(DisplaySprite, SequencesStepAndStop) {
+    lk::PixelBuffer px(64, 32, {255, 0, 0, 255});
+    auto sheet = std::make_shared<lk::ImageSheet>(lk::TextureCache::fromPixels(px),
+                                                  lk::SheetOptions{32, 32, 0});
+    EXPECT_EQ(sheet->frameCount(), 2);
+    auto s = lk::Sprite::create(
+        sheet, {{.name = "walk", .start = 1, .count = 2, .time = 200},
+                {.name = "once", .frames = {2, 1, 2}, .time = 300, .loopCount = 1}});
+    EXPECT_EQ(s->width(), 32);
+    s->play();
+    lk::Sprite::advanceAll(100);
+    EXPECT_EQ(s->sheetFrame(), 2);
+    lk::Sprite::advanceAll(100);
+    EXPECT_EQ(s->sheetFrame(), 1);  // loops
+    s->setSequence("once");
+    EXPECT_FALSE(s->isPlaying());
+    s->play();
+    for (int i = 0; i < 10; ++i) lk::Sprite::advanceAll(100);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->frame(), 3);  // ends on its last frame
+    EXPECT_EQ(s->sheetFrame(), 2);
+    s->setSequence("nope");  // logged, unchanged
+    EXPECT_EQ(s->sequence(), "once");
+    s->setFrame(99);
+    EXPECT_EQ(s->frame(), 3);
+    s->play();
+    s->removeSelf();
+    lk::Sprite::advanceAll(1000);  // a removed sprite stays put
+    EXPECT_EQ(s->frame(), 3);
+    lk::Sprite::clearAll();
+}
+
+}  // namespace

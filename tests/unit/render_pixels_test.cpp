@@ -1,0 +1,414 @@
+// What the renderer draws, read back from the headless opengl renderer:
+// colours, tint, alpha, masks, capture, placeholders, text, texture lifetimes.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>  // fixture pictures only (a JPEG to load)
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/backend/backend.hpp"
+#include "platform/display/assets.hpp"
+#include "platform/display/capture.hpp"
+#include "platform/display/image.hpp"
+#include "platform/display/mask.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/sprite.hpp"
+#include "platform/display/text.hpp"
+#include "platform/system/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+::testing::AssertionResult near(lk::Rgba got, lk::Rgba want, int tol = 6) {
+    auto d = [](int a, int b) { return std::abs(a - b); };
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol &&
+        d(got.a, want.a) <= tol) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
+           << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ","
+           << int(want.a) << ")";
+}
+
+constexpr lk::Rgba kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255},
+    kBlue{0, 0, 255, 255};
+
+class RenderPixels : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("lumeko-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "image");
+        backend_ = lk::Backend::create({.headless = true}).release();
+        ASSERT_NE(backend_, nullptr);
+        // Fixture pictures: a 40x20 PNG, red left half and blue right half, and a JPEG.
+        lk::PixelBuffer px(40, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) px.at(x, y) = x < 20 ? kRed : kBlue;
+        ASSERT_TRUE(lk::Backend::savePng(px, (dir_ / "image/halves.png").string()));
+        SDL_Surface* s = IMG_Load((dir_ / "image/halves.png").c_str());
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(IMG_SaveJPG(s, (dir_ / "image/halves.jpg").c_str(), 95), 0);
+        SDL_FreeSurface(s);
+    }
+    static void TearDownTestSuite() {
+        delete backend_;  // owned here for the whole suite
+        backend_ = nullptr;
+        fs::remove_all(dir_);
+    }
+    void SetUp() override {
+        lk::Assets::setRoot(dir_.string());
+        textures_ = lk::Texture::liveCount();
+        objects_ = lk::DisplayObject::liveCount();
+        stage_ = lk::Group::create();
+    }
+    void TearDown() override {
+        stage_.reset();
+        lk::Log::setSink(nullptr);
+        EXPECT_EQ(lk::DisplayObject::liveCount(), objects_);
+        EXPECT_EQ(lk::Texture::liveCount(), textures_);
+    }
+    lk::PixelBuffer draw() {
+        backend_->render(*stage_);
+        return backend_->readPixels();
+    }
+
+    static inline lk::Backend* backend_ = nullptr;
+    static inline fs::path dir_;
+    long textures_ = 0, objects_ = 0;
+    lk::GroupPtr stage_;
+};
+
+TEST_F(RenderPixels, OpenglRendererAtStageSize) {
+    EXPECT_EQ(backend_->rendererName(), "opengl");
+    EXPECT_EQ(backend_->outputWidth(), 800);
+    EXPECT_EQ(backend_->contentScale().sx, 1);
+    auto px = draw();
+    EXPECT_EQ(px.width, 800);
+    EXPECT_EQ(px.height, 480);
+    EXPECT_TRUE(near(px.at(400, 240), kBlack));
+}
+
+TEST_F(RenderPixels, FillsTintAndAlpha) {
+    auto red = lk::Rect::create(100, 100, 100, 100);
+    red->setFillColor({1, 0, 0});
+    stage_->insert(red);
+    auto tinted = lk::Image::fromPixels(lk::PixelBuffer(50, 50, kWhite));
+    tinted->x = 300;
+    tinted->y = 100;
+    tinted->tint = {1, 0.5, 0};
+    stage_->insert(tinted);
+    auto half = lk::Rect::create(500, 100, 50, 50);
+    half->alpha = 0.5;
+    stage_->insert(half);
+    auto group = lk::Group::create();
+    group->alpha = 0.5;  // multiplies its children
+    auto child = lk::Rect::create(700, 100, 50, 50);
+    child->alpha = 0.5;
+    group->insert(child);
+    stage_->insert(group);
+    auto hidden = lk::Rect::create(100, 300, 50, 50);
+    hidden->isVisible = false;
+    stage_->insert(hidden);
+    auto stroked = lk::Rect::create(300, 300, 100, 100);
+    stroked->setFillColor({0, 0, 1});
+    stroked->strokeWidth = 10;
+    stroked->setStrokeColor({0, 1, 0});
+    stage_->insert(stroked);
+
+    auto px = draw();
+    EXPECT_TRUE(near(px.at(100, 100), kRed));
+    EXPECT_TRUE(near(px.at(300, 100), {255, 128, 0, 255}));
+    EXPECT_TRUE(near(px.at(500, 100), {128, 128, 128, 255}));
+    EXPECT_TRUE(near(px.at(700, 100), {64, 64, 64, 255}));
+    EXPECT_TRUE(near(px.at(100, 300), kBlack));
+    EXPECT_TRUE(near(px.at(300, 300), kBlue));
+    EXPECT_TRUE(near(px.at(300, 251), {0, 255, 0, 255}));  // the stroke straddles the edge
+    EXPECT_TRUE(near(px.at(300, 246), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(px.at(300, 243), kBlack));
+}
+
+TEST_F(RenderPixels, PicturesFromFilesAtNaturalAndGivenSize) {
+    for (const char* file : {"image/halves.png", "image/halves.jpg"}) {
+        SCOPED_TRACE(file);
+        stage_->removeAll();
+        auto natural = lk::Image::create(file);
+        EXPECT_FALSE(natural->isPlaceholder());
+        EXPECT_EQ(natural->width(), 40);
+        EXPECT_EQ(natural->height(), 20);
+        EXPECT_EQ(natural->fileImage, file);
+        natural->x = 100;
+        natural->y = 100;
+        auto big = lk::Image::create(file, 200, 100);
+        big->x = 400;
+        big->y = 240;
+        big->xScale = -1;  // flipped: blue on the left
+        stage_->insert(natural);
+        stage_->insert(big);
+        auto px = draw();
+        const int tol = 40;  // JPEG
+        EXPECT_TRUE(near(px.at(85, 100), kRed, tol));
+        EXPECT_TRUE(near(px.at(115, 100), kBlue, tol));
+        EXPECT_TRUE(near(px.at(330, 240), kBlue, tol));
+        EXPECT_TRUE(near(px.at(470, 240), kRed, tol));
+        EXPECT_TRUE(near(px.at(400, 300), kBlack, tol));
+    }
+}
+
+TEST_F(RenderPixels, MissingPictureGivesPlaceholderAndEvent) {
+    std::vector<nlohmann::json> events;
+    lk::Log::setSink([&](const nlohmann::json& j) { events.push_back(j); });
+    auto img = lk::Image::create("image/nope/absent.png", 100, 100);
+    EXPECT_TRUE(img->isPlaceholder());
+    EXPECT_EQ(img->width(), 100);
+    EXPECT_EQ(img->fileImage, "image/nope/absent.png");
+    img->x = 400;
+    img->y = 240;
+    stage_->insert(img);
+    auto natural = lk::Image::create("image/nope/other.png");
+    EXPECT_EQ(natural->width(), 64);
+    bool missingEvent = false, errorEvent = false;
+    for (const auto& e : events) {
+        if (e.value("ev", "") == "missing" && e.value("file", "") == "image/nope/absent.png") {
+            missingEvent = true;
+        }
+        if (e.value("ev", "") == "error" &&
+            e.value("msg", "").find("image/nope/absent.png") != std::string::npos) {
+            errorEvent = true;
+        }
+    }
+    EXPECT_TRUE(missingEvent);
+    EXPECT_TRUE(errorEvent);
+    // Magenta and black checks are drawn, clearly visible.
+    auto px = draw();
+    int magenta = 0;
+    for (int x = 360; x < 440; ++x) magenta += near(px.at(x, 246), {255, 0, 255, 255}, 10) ? 1 : 0;
+    EXPECT_GT(magenta, 20);
+    // A sprite sheet and a mask from missing files do not crash either.
+    auto sheet = lk::ImageSheet::create("image/nope/sheet.png", {.frameWidth = 10});
+    auto sprite = lk::Sprite::create(sheet);
+    sprite->setFrame(5);
+    stage_->insert(sprite);
+    auto mask = lk::Mask::load("image/nope/mask.png");
+    img->setMask(mask);
+    draw();
+}
+
+TEST_F(RenderPixels, TextureCacheSharesAndFrees) {
+    const std::string file = "image/halves.png";
+    {
+        auto a = lk::Image::create(file);
+        auto b = lk::Image::create(file, 10, 10);
+        EXPECT_EQ(a->texture(), b->texture());
+        EXPECT_EQ(lk::Texture::liveCount(), textures_ + 1);
+        EXPECT_EQ(lk::TextureCache::useCount(file), 2);
+        stage_->insert(a);
+        stage_->insert(b);
+        draw();  // uploads
+        a->removeSelf();
+        a.reset();
+        EXPECT_EQ(lk::TextureCache::useCount(file), 1);
+        stage_->removeAll();
+    }
+    EXPECT_EQ(lk::TextureCache::useCount(file), 0);
+    EXPECT_EQ(lk::Texture::liveCount(), textures_);
+    EXPECT_TRUE(lk::TextureCache::exists(file));
+    EXPECT_FALSE(lk::TextureCache::exists("image/none.png"));
+}
+
+// A mask picture: white on the left half, black on the right, 100x100.
+lk::MaskPtr halfMask() {
+    lk::PixelBuffer px(100, 100, {0, 0, 0, 255});
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 50; ++x) px.at(x, y) = kWhite;
+    return lk::Mask::fromPixels(px);
+}
+
+TEST_F(RenderPixels, MaskShowsWhiteHidesBlackAndOutside) {
+    auto img = lk::Image::fromPixels(lk::PixelBuffer(300, 300, kWhite));
+    img->x = 400;
+    img->y = 240;
+    img->setMask(halfMask());  // covers 350..450 x 190..290; white part 350..400
+    stage_->insert(img);
+    auto px = draw();
+    EXPECT_TRUE(near(px.at(375, 240), kWhite));
+    EXPECT_TRUE(near(px.at(425, 240), kBlack));
+    EXPECT_TRUE(near(px.at(300, 240), kBlack));  // picture, but outside the mask
+    EXPECT_TRUE(near(px.at(375, 320), kBlack));
+
+    img->maskScaleX = 2;  // white part now 300..400
+    img->maskX = 50;      // and moved: 350..450
+    px = draw();
+    EXPECT_TRUE(near(px.at(360, 240), kWhite));
+    EXPECT_TRUE(near(px.at(440, 240), kWhite));
+    EXPECT_TRUE(near(px.at(460, 240), kBlack));
+    EXPECT_TRUE(near(px.at(340, 240), kBlack));
+
+    // The mask follows the object's own transform.
+    img->maskScaleX = 1;
+    img->maskX = 0;
+    img->rotation = 180;  // the white half is now on the right
+    px = draw();
+    EXPECT_TRUE(near(px.at(425, 240), kWhite));
+    EXPECT_TRUE(near(px.at(375, 240), kBlack));
+}
+
+TEST_F(RenderPixels, GreyMaskAndMaskedGroupsNest) {
+    lk::PixelBuffer grey(100, 100, {128, 128, 128, 255});
+    auto outer = lk::Group::create();
+    outer->x = 200;
+    outer->y = 200;
+    outer->setMask(lk::Mask::fromPixels(grey));
+    auto r = lk::Rect::create(0, 0, 200, 200);
+    outer->insert(r);
+    stage_->insert(outer);
+
+    auto g = lk::Group::create();
+    g->x = 600;
+    g->y = 200;
+    g->setMask(halfMask());
+    auto inner = lk::Group::create();
+    inner->setMask(lk::Mask::fromPixels(lk::PixelBuffer(40, 40, kWhite)));
+    auto blue = lk::Rect::create(0, 0, 200, 200);
+    blue->setFillColor({0, 0, 1});
+    inner->insert(blue);
+    g->insert(inner);
+    auto red = lk::Rect::create(20, 40, 20, 20);  // right half: hidden by g's mask
+    red->setFillColor({1, 0, 0});
+    g->insert(red);
+    stage_->insert(g);
+
+    auto px = draw();
+    EXPECT_TRUE(near(px.at(200, 200), {128, 128, 128, 255}, 8));
+    EXPECT_TRUE(near(px.at(590, 200), kBlue));   // inside both masks
+    EXPECT_TRUE(near(px.at(570, 200), kBlack));  // outside the inner 40x40 mask
+    EXPECT_TRUE(near(px.at(610, 200), kBlack));  // right half hidden by the outer mask
+    EXPECT_TRUE(near(px.at(620, 240), kBlack));  // red child hidden too
+}
+
+TEST_F(RenderPixels, CaptureMatchesTheStage) {
+    auto group = lk::Group::create();
+    group->x = 200;
+    group->y = 200;
+    auto red = lk::Rect::create(0, 0, 100, 60);
+    red->setFillColor({1, 0, 0});
+    auto blue = lk::Circle::create(0, 0, 20);
+    blue->setFillColor({0, 0, 1});
+    group->insert(red);
+    group->insert(blue);
+    stage_->insert(group);
+
+    lk::Bounds b;
+    auto px = lk::captureToPixels(*group, &b);
+    ASSERT_EQ(px.width, 100);
+    ASSERT_EQ(px.height, 60);
+    EXPECT_TRUE(near(px.at(50, 30), kBlue));
+    EXPECT_TRUE(near(px.at(5, 5), kRed));
+
+    auto shot = lk::capture(*group);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 100);
+    EXPECT_EQ(shot->height(), 60);
+    EXPECT_EQ(shot->x, 200);
+    EXPECT_EQ(shot->y, 200);
+    // The capture drawn elsewhere looks like the group.
+    shot->x = 500;
+    stage_->insert(shot);
+    auto stage = draw();
+    for (int dy = -25; dy <= 25; dy += 5) {
+        for (int dx = -45; dx <= 45; dx += 5) {
+            ASSERT_TRUE(near(stage.at(500 + dx, 200 + dy), stage.at(200 + dx, 200 + dy), 8))
+                << dx << "," << dy;
+        }
+    }
+
+    // A half-transparent object captures as straight alpha.
+    auto ghost = lk::Rect::create(100, 400, 20, 20);
+    ghost->setFillColor({0, 1, 0});
+    ghost->alpha = 0.5;
+    stage_->insert(ghost);
+    auto gp = lk::captureToPixels(*ghost);
+    ASSERT_FALSE(gp.empty());
+    EXPECT_TRUE(near(gp.at(10, 10), {0, 255, 0, 128}, 4));
+
+    // Capture of a masked group inside a masked group keeps the masks.
+    group->setMask(halfMask());
+    auto masked = lk::captureToPixels(*group);
+    ASSERT_FALSE(masked.empty());
+    EXPECT_TRUE(near(masked.at(30, 30), kBlue));
+    EXPECT_EQ(masked.at(80, 30).a, 0);
+
+    // Nothing to capture: empty, logged.
+    auto empty = lk::Group::create();
+    EXPECT_TRUE(lk::captureToPixels(*empty).empty());
+    EXPECT_EQ(lk::capture(*empty), nullptr);
+}
+
+TEST_F(RenderPixels, TextFallbackFontWrapAndColour) {
+    std::vector<nlohmann::json> events;
+    lk::Log::setSink([&](const nlohmann::json& j) { events.push_back(j); });
+    auto t = lk::Text::create(
+        {.text = "Hello", .font = "fonts/absent.ttf", .fontSize = 40, .color = {1, 0, 0}});
+    EXPECT_GT(t->width(), 60);
+    EXPECT_GT(t->height(), 30);
+    bool missing = false;
+    for (const auto& e : events) missing |= e.value("file", "") == "fonts/absent.ttf";
+    EXPECT_TRUE(missing);
+
+    auto one = lk::Text::create({.text = "one two three four", .font = "fonts/absent.ttf"});
+    auto wrapped = lk::Text::create(
+        {.text = "one two three four", .font = "fonts/absent.ttf", .wrapWidth = 80});
+    EXPECT_EQ(wrapped->width(), 80);
+    EXPECT_GT(wrapped->height(), 2 * one->height() - 2);
+    auto empty = lk::Text::create({.text = ""});
+    EXPECT_EQ(empty->width(), 0);
+    empty->setText("now");
+    EXPECT_GT(empty->width(), 0);
+
+    // A big filled glyph: the middle of an "I" bar is red.
+    auto bar = lk::Text::create({.text = "I", .font = "fonts/absent.ttf", .fontSize = 200});
+    bar->setColor({1, 0, 0});
+    bar->x = 400;
+    bar->y = 240;
+    stage_->insert(bar);
+    auto px = draw();
+    int red = 0;
+    for (int x = 380; x < 420; ++x) red += near(px.at(x, 240), kRed, 10) ? 1 : 0;
+    EXPECT_GT(red, 5);
+}
+
+TEST_F(RenderPixels, LinesPolygonsAndSprites) {
+    auto line = lk::Line::create({{0, 0}, {200, 0}, {200, 100}}, 10, {1, 1, 1});
+    line->x = 100;
+    line->y = 100;
+    stage_->insert(line);
+    std::vector<lk::Point> vee = {{0, 0}, {50, 100}, {100, 0}, {50, 40}};
+    auto poly = lk::Polygon::create(500, 100, vee);
+    poly->setFillColor({0, 0, 1});
+    stage_->insert(poly);
+    lk::PixelBuffer sheetPx(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) sheetPx.at(x, y) = x < 10 ? kRed : kBlue;
+    auto sheet = std::make_shared<lk::ImageSheet>(lk::TextureCache::fromPixels(sheetPx),
+                                                  lk::SheetOptions{10, 10, 2});
+    auto sprite = lk::Sprite::create(sheet);
+    sprite->x = 400;
+    sprite->y = 400;
+    sprite->xScale = sprite->yScale = 4;
+    stage_->insert(sprite);
+
+    auto px = draw();
+    EXPECT_TRUE(near(px.at(200, 100), kWhite));
+    EXPECT_TRUE(near(px.at(300, 150), kWhite));
+    EXPECT_TRUE(near(px.at(200, 120), kBlack));
+    EXPECT_TRUE(near(px.at(500, 120), kBlue));  // lower part of the V
+    EXPECT_TRUE(near(px.at(500, 60), kBlack));  // the notch
+    EXPECT_TRUE(near(px.at(400, 400), kRed));
+    sprite->setFrame(2);
+    px = draw();
+    EXPECT_TRUE(near(px.at(400, 400), kBlue));
+}
+
+}  // namespace
