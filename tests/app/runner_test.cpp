@@ -1,0 +1,139 @@
+// Runs the headless runner binary on small scripts and checks its log, its
+// files and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    std::vector<nlohmann::json> log;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lumeko-runner-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the script; returns the exit status and fills `log`.
+    int run(const std::string& script, const std::string& extra = "") {
+        std::string exe = std::string(LUMEKO_BINARY_DIR) + "/lumeko-headless";
+        EXPECT_TRUE(fs::exists(exe)) << "build lumeko-headless first";
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = exe + " --script " + (dir / "script.txt").string() + " --log " +
+                          (dir / "log.jsonl").string() + " --shots " + (dir / "shots").string() +
+                          " --documents " + (dir / "docs").string() + " " + extra + " >" +
+                          (dir / "out.txt").string() + " 2>&1";
+        int status = std::system(cmd.c_str());
+        log.clear();
+        std::ifstream in(dir / "log.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << line;
+            EXPECT_TRUE(j.contains("t") && j.contains("ev")) << line;
+            log.push_back(j);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<nlohmann::json> events(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (auto& j : log) {
+            if (j["ev"] == ev) out.push_back(j);
+        }
+        return out;
+    }
+};
+
+TEST_F(RunnerTest, ScriptDrivesTheAppAndLogsWhatHappened) {
+    int rc = run(R"(# the demo stage
+expect scene demo
+wait 500
+shot first
+dump tree
+key escape
+alert Cancel
+stats
+)");
+    EXPECT_EQ(rc, 0) << std::ifstream(dir / "out.txt").rdbuf();
+    auto scenes = events("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["name"], "demo");
+    EXPECT_EQ(scenes[0]["t"], 0);
+    auto alerts = events("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]["buttons"], (nlohmann::json{"Ok", "Cancel"}));
+    EXPECT_GE(alerts[0]["t"].get<int>(), 500);
+    auto stats = events("stats");
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0]["alerts"], 0);
+    EXPECT_GT(stats[0]["displayObjects"].get<int>(), 10);
+
+    // The screenshot is a PNG; the dump is the display tree.
+    std::ifstream png(dir / "shots" / "first.png", std::ios::binary);
+    char sig[8] = {};
+    png.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::ifstream dumpFile(dir / "shots" / "tree.json");
+    auto tree = nlohmann::json::parse(dumpFile, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded());
+    EXPECT_EQ(tree["kind"], "group");
+    EXPECT_TRUE(tree["children"].is_array());
+    EXPECT_EQ(tree["children"][0]["name"], "scenes");
+}
+
+TEST_F(RunnerTest, FailedExpectationsAndBadCommandsExitWithOne) {
+    struct Case {
+        std::string script;
+        int rc;
+    };
+    for (const Case& c :
+         {Case{"expect scene demo\n", 0}, Case{"expect scene script.menu\n", 1},
+          Case{"until scene elsewhere 300\n", 1}, Case{"alert Ok\n", 1}, Case{"frobnicate\n", 1},
+          Case{"wait soon\n", 1}, Case{"tapimg no-such-picture\n", 1},
+          Case{"quit\nexpect scene nowhere\n", 0},
+          Case{"key escape\nalert Ok\nexpect scene nowhere\n", 0}}) {
+        EXPECT_EQ(run(c.script), c.rc) << c.script;
+    }
+    run("until scene elsewhere 300\n");
+    auto fails = events("fail");
+    ASSERT_EQ(fails.size(), 1u);
+    EXPECT_GE(fails[0]["t"].get<int>(), 300);  // it waited the whole time
+}
+
+TEST_F(RunnerTest, TenMinutesOfAppTimeTakeFarLessWallTime) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("wait 600000\nexpect scene demo\n"), 0);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(secs, 30);
+    RecordProperty("wall_seconds", std::to_string(secs));
+}
+
+TEST_F(RunnerTest, AutoplayWritesScreenshotsEveryFewSeconds) {
+    std::string exe = std::string(LUMEKO_BINARY_DIR) + "/lumeko-headless";
+    std::string cmd = exe + " --autoplay --duration 10000 --shot-every 5000 --shots " +
+                      (dir / "auto").string() + " --documents " + (dir / "docs").string() +
+                      " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / "auto" / "autoplay-0000.png"));
+    EXPECT_TRUE(fs::exists(dir / "auto" / "autoplay-0001.png"));
+    EXPECT_FALSE(fs::exists(dir / "auto" / "autoplay-0002.png"));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// lumeko-headless: boots the app on the virtual clock, runs a script (or plays
+// by itself with --autoplay), writes screenshots and a JSON-lines log. Exits
+// 0, 1 when an expectation or a command failed, 2 on bad options.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "boot.hpp"
+#include "platform/engine.hpp"
+#include "platform/system/log.hpp"
+#include "runner.hpp"
+
+namespace {
+
+const char* kUsage = R"(usage: lumeko-headless [options]
+  --platform NAME   linux (default), tvos, ios, android, WinPhone
+  --env NAME        simulator (default) or device
+  --model NAME      device model (default Linux; "iPad" picks tablet layouts)
+  --seed N          seed of the app's random generator (default 1)
+  --documents DIR   documents folder (default: a fresh temporary folder)
+  --assets DIR      asset folder (default: the generated pack beside the binary)
+  --script FILE     script to run, "-" for standard input
+  --log FILE        JSON-lines event log ("-" for standard output)
+  --shots DIR       where shot and dump write (default: the current folder)
+  --autoplay        the app plays by itself; without a script, screenshots every few seconds
+  --duration MS     autoplay length without a script (default 60000)
+  --shot-every MS   autoplay screenshot period (default 5000)
+)";
+
+std::string exeDir() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : p.parent_path().string();
+}
+
+std::string freshDocuments() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lumeko-docs-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return "lumeko-docs";
+    return buf.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lk::EngineOptions eo;
+    eo.backend = lk::BackendMode::Headless;
+    std::string script, logPath, shots;
+    bool autoplay = false;
+    unsigned seed = 1;
+    double duration = 60000, shotEvery = 5000;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << a << " needs a value\n" << kUsage;
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        auto number = [&](double& out) {
+            std::string v = value();
+            char* end = nullptr;
+            out = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(out >= 0)) {
+                std::cerr << a << ": not a number: " << v << "\n";
+                std::exit(2);
+            }
+        };
+        if (a == "--platform") {
+            eo.system.platform = value();
+        } else if (a == "--env") {
+            eo.system.environment = value();
+        } else if (a == "--model") {
+            eo.system.model = value();
+        } else if (a == "--seed") {
+            double s;
+            number(s);
+            seed = unsigned(s);
+        } else if (a == "--documents") {
+            eo.documentsDir = value();
+        } else if (a == "--assets") {
+            eo.assetDir = value();
+        } else if (a == "--script") {
+            script = value();
+        } else if (a == "--log") {
+            logPath = value();
+        } else if (a == "--shots") {
+            shots = value();
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--duration") {
+            number(duration);
+        } else if (a == "--shot-every") {
+            number(shotEvery);
+        } else if (a == "-h" || a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (script.empty() && !autoplay) {
+        std::cerr << "give --script FILE or --autoplay\n" << kUsage;
+        return 2;
+    }
+    if (eo.assetDir.empty()) eo.assetDir = exeDir() + "/assets";
+    // Tests and scripts must not touch the user's real save files.
+    if (eo.documentsDir.empty()) eo.documentsDir = freshDocuments();
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    std::ofstream logFile;
+    if (!logPath.empty() && logPath != "-") {
+        logFile.open(logPath, std::ios::trunc);
+        if (!logFile) {
+            std::cerr << "cannot write the log " << logPath << "\n";
+            return 2;
+        }
+    }
+    std::ostream* logOut = logPath == "-" ? &std::cout : (logFile.is_open() ? &logFile : nullptr);
+    if (logOut) {
+        lk::Log::setSink([logOut](const nlohmann::json& j) {
+            *logOut << lk::encodeJson(j) << "\n";
+            logOut->flush();
+        });
+    }
+
+    std::ifstream scriptFile;
+    std::istream* scriptIn = nullptr;
+    if (script == "-") {
+        scriptIn = &std::cin;
+    } else if (!script.empty()) {
+        scriptFile.open(script);
+        if (!scriptFile) {
+            std::cerr << "cannot read the script " << script << "\n";
+            return 2;
+        }
+        scriptIn = &scriptFile;
+    }
+
+    int failures = 0;
+    {
+        lk::Engine engine(eo);
+        auto app = lumeko::bootApp(engine, {.seed = seed, .autoplay = autoplay});
+        lumeko::Runner runner(engine, shots);
+        engine.step(1);  // the first frame: start-up timers of 0 ms run
+        if (scriptIn) {
+            failures = runner.runScript(*scriptIn).failures;
+        } else {
+            runner.autoplay(duration, shotEvery);
+            failures = runner.failures();
+        }
+        app.reset();
+    }
+    lk::Log::setSink(nullptr);
+    return failures > 0 ? 1 : 0;
+}

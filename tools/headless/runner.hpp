@@ -1,0 +1,59 @@
+#pragma once
+// The headless scenario runner: boots the app on the virtual clock, runs a
+// script, writes screenshots, display-tree dumps and a JSON-lines log.
+//
+// Script: one command a line, `#` starts a comment.
+//   wait MS                    advance app time (update only, no rendering)
+//   tap X Y                    touch down and up at a stage point
+//   drag X1 Y1 X2 Y2 MS        touch down, move over MS, up
+//   tapimg PATTERN             tap the topmost visible, touchable picture whose file name contains
+//   PATTERN taptext TEXT               tap the topmost visible, touchable text showing TEXT key
+//   NAME                   key down and up ("escape", "back", "left", ...) suspend / resume system
+//   events alert BUTTON               answer the open alert shot NAME                  render and
+//   write SHOTS/NAME.png dump NAME                  write the display tree to SHOTS/NAME.json
+//   expect scene NAME          fail unless NAME is the current scene
+//   until scene NAME MS        advance until NAME is current; fail after MS
+//   stats                      print the live counters (timers, tweens, listeners, objects)
+//   quit                       stop here
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+
+namespace lumeko {
+
+struct RunnerResult {
+    int failures = 0;  // failed expectations and commands
+    bool quit = false;
+};
+
+class Runner {
+  public:
+    Runner(lk::Engine& engine, std::string shotsDir);
+
+    // Runs one command line; false once the script should stop (quit).
+    bool runLine(const std::string& line, int lineNo);
+    RunnerResult runScript(std::istream& in);
+    // Plays for ms of app time, writing a screenshot every shotEveryMs.
+    void autoplay(double ms, double shotEveryMs);
+
+    int failures() const { return failures_; }
+
+    // The display tree as JSON: kind, name, file or text, stage bounds, alpha,
+    // visible, children.
+    static nlohmann::json dumpTree(const lk::DisplayObject& obj);
+
+  private:
+    void fail(const std::string& msg, int lineNo);
+    void tapAt(double x, double y);
+    bool shot(const std::string& name);
+    std::string outPath(const std::string& name, const std::string& ext) const;
+
+    lk::Engine& engine_;
+    std::string shotsDir_;
+    int failures_ = 0;
+    int shotCount_ = 0;
+};
+
+}  // namespace lumeko
