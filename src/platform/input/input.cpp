@@ -222,8 +222,10 @@ void Input::collect(const DisplayObject& obj, double x, double y, bool tap,
             return !l->dead && !l->ownerGone() && l->kind == (tap ? kTap : kTouch);
         });
     if (!wanted || !obj.hitTest(x, y)) return;
-    auto self = const_cast<DisplayObject&>(obj).shared_from_this();
-    out.push_back(std::move(self));
+    // Held strongly for the dispatch, so a listener that removes it is safe.
+    if (auto self = const_cast<DisplayObject&>(obj).weak_from_this().lock()) {
+        out.push_back(std::move(self));
+    }
 }
 
 std::vector<DisplayPtr> Input::touchTargetsAt(double x, double y) const {

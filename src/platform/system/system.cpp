@@ -200,9 +200,11 @@ void System::build(Alert& a) {
                                    .color = {1, 1, 1, 1}});
         button->insert(label);
         a.view->insert(button);
-        input_.addTouchListener(*button, [this, id, i, b = button.get()](const TouchEvent& e) {
+        input_.addTouchListener(*button, [this, id, i, ref = button->ref()](const TouchEvent& e) {
+            auto b = ref.lock();
+            if (!b) return true;
             if (e.phase == TouchPhase::Began) {
-                input_.setFocus(b, e.id);
+                input_.setFocus(b.get(), e.id);
                 b->alpha = 0.7;
             } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
                 input_.setFocus(nullptr, e.id);
