@@ -145,13 +145,15 @@ class TrainGroup : public lk::Group {
     // True between run and the run's end (or stop).
     bool isRunning() const { return running_; }
 
-    // The train's left edge on the stage now.
+    // The train's left edge on the stage now: the left side of the box its
+    // pictures had when it was built (a turning wheel does not move it).
     double leftEdge() const;
 
   private:
     friend class Func;
     Func* func_ = nullptr;
     Kind kind_ = Kind::Reward;
+    lk::Bounds box_;  // the pictures' box when built, in the group's coordinates
     bool running_ = false;
     unsigned runId_ = 0;
 };

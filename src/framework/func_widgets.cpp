@@ -90,6 +90,7 @@ TrainPtr Func::makeTrain(TrainGroup::Kind kind) {
         g->insert(w);
     }
     centreChildren(*g);
+    g->box_ = g->contentBounds();
     if (!reward) g->xScale = g->yScale = 1.1;
     return g;
 }
@@ -102,7 +103,9 @@ TrainPtr Func::c_train2() {
 }
 
 double TrainGroup::leftEdge() const {
-    return contentBounds().xMin;
+    double sx, sy;
+    localToStage(box_.xMin, box_.centerY(), sx, sy);
+    return sx;
 }
 
 std::optional<double> TrainGroup::run(std::optional<double> x, TrainRunOptions options) {
