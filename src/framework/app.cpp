@@ -16,6 +16,10 @@
 
 // Module headers, in the start-up order.
 #include "framework/func.hpp"
+#include "framework/trace.hpp"
+#include "framework/control.hpp"
+#include "framework/page.hpp"
+#include "framework/lesson_registry.hpp"
 
 namespace lumeko {
 namespace {
@@ -105,6 +109,7 @@ void App::start() {
     started_ = true;
     registerLoadingScene(*this);
     registerMenuPlaceholder(*this);
+    LessonRegistry::builtIn().registerInto(*this, engine_.scenes());
 
     quietDiagnostics();
     mixAudio();
@@ -298,10 +303,18 @@ void App::createModules() {
     // if (isTV()) makeModule(presetControls_, "presetControls", *this);
     makeModule(func_, "func", motion, g, *animation_, audio_.get(),
                static_cast<const ContentTables*>(&g));
+    func_->setMovieLudra(movieludra_.get());
+    func_->setContentScaleSource([this] {
+        if (lk::Backend* b = engine_.backend()) {
+            const lk::ContentScale cs = b->contentScale();
+            return std::pair{cs.sx, cs.sy};
+        }
+        return std::pair{global_->dxScale, global_->dyScale};
+    });
     makeModule(ranlevel_, "ranlevel", g);
-    // makeModule(control_, "control", *this);
-    // makeModule(page_, "page", *this);
-    // makeModule(trace_, "trace", *this);
+    makeModule(control_, "control", *this);
+    makeModule(page_, "page", *this);
+    makeModule(trace_, "trace", *this);
     logStep("step 17 modules");
 }
 

@@ -1,0 +1,548 @@
+#include "framework/control.hpp"
+
+#include <algorithm>
+
+#include "framework/app.hpp"
+#include "framework/content.hpp"
+#include "framework/global.hpp"
+#include "framework/page.hpp"
+#include "framework/sticker_reward.hpp"
+#include "platform/display/text.hpp"
+#include "platform/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/system/log.hpp"
+
+namespace lumeko {
+
+namespace {
+
+constexpr double kButton = 100;          // the buttons' size in points
+constexpr double kHomeOpenY = 135 - 50;  // open y of each button, local to the toggle
+constexpr double kNextOpenY = 218 - 50;
+constexpr double kReplayOpenY = 303 - 50;
+constexpr int kQuestionChannel = 1;
+constexpr int kClickChannel = 32;
+
+}  // namespace
+
+// ---- buttons --------------------------------------------------------------------
+
+OverlayButton::OverlayButton(App& app, const std::string& name) {
+    obj = lk::Group::create();
+    obj->name = name;
+    const std::string base = app.global().imagePath("control/btn_" + name);
+    up = lk::Image::create(base + "1.png", kButton, kButton);
+    down = lk::Image::create(base + "2.png", kButton, kButton);
+    down->isVisible = false;
+    obj->insert(up);
+    obj->insert(down);
+    // Press shows the pressed picture; a touch that ends on the button releases it.
+    lk::Input& input = app.engine().input();
+    app.engine().input().addTouchListener(*obj, [this, &input](const lk::TouchEvent& e) {
+        switch (e.phase) {
+            case lk::TouchPhase::Began:
+                up->isVisible = false;
+                down->isVisible = true;
+                input.setFocus(obj.get(), e.id);
+                return true;
+            case lk::TouchPhase::Moved:
+                return true;
+            case lk::TouchPhase::Ended:
+            case lk::TouchPhase::Cancelled: {
+                up->isVisible = true;
+                down->isVisible = false;
+                input.setFocus(nullptr, e.id);
+                const bool inside = obj->contentBounds().contains(e.x, e.y);
+                if (e.phase == lk::TouchPhase::Ended && inside) release();
+                return true;
+            }
+        }
+        return true;
+    });
+}
+
+// ---- the overlay ----------------------------------------------------------------
+
+class Control::Port : public OverlayPort {
+  public:
+    explicit Port(Control& c) : c_(c) {}
+    void hide() override { c_.hide(); }
+    void hideMenu() override { c_.hideMenu(); }
+    bool hasActionView() const override { return bool(c_.actionView); }
+    void actionView() override {
+        if (auto action = c_.actionView) action();
+    }
+    void leaveForMenu() override { c_.leaveLesson(); }
+
+  private:
+    Control& c_;
+};
+
+Control::Control(App& app) : app_(app) {
+    Global& g = app_.global();
+    group = lk::Group::create();
+    group->name = "control";
+
+    for (int i = 1; i <= 8; ++i)
+        audio["t" + std::to_string(i)] =
+            app_.audio().loadSound(g.soundPath("tumbi/true/t" + std::to_string(i)));
+    for (int i = 1; i <= 4; ++i)
+        audio["f" + std::to_string(i)] =
+            app_.audio().loadSound(g.soundPath("tumbi/false/f" + std::to_string(i)));
+
+    // The column: its origin is the toggle's centre, so moving the buttons
+    // never shifts the column (the toggle stands at (750, 50) of the stage
+    // frame before scaling).
+    gbtn = lk::Group::create();
+    gbtn->name = "gbtn";
+    home = std::make_unique<OverlayButton>(app_, "home");
+    next = std::make_unique<OverlayButton>(app_, "next");
+    replay = std::make_unique<OverlayButton>(app_, "replay");
+    sh = std::make_unique<OverlayButton>(app_, "sh");
+    home->dy = kHomeOpenY;
+    next->dy = kNextOpenY;
+    replay->dy = kReplayOpenY;
+    for (auto* b : {home.get(), next.get(), replay.get()}) {
+        b->obj->alpha = 0;
+        gbtn->insert(b->obj);
+    }
+    gbtn->insert(sh->obj);
+    gbtn->xScale = g.dxScale;
+    gbtn->yScale = g.dyScale;
+    dx = 800 - kButton / 2 * g.dxScale;
+    dy = kButton / 2 * g.dyScale;
+    gbtn->x = dx;
+    gbtn->y = dy;
+    gbtn->alpha = 0.5;
+
+    sh->onRelease = [this] { pressToggle(); };
+    home->onRelease = [this] { pressHome(); };
+    next->onRelease = [this] { pressNext(); };
+    replay->onRelease = [this] { pressReplay(); };
+
+    tumbi = std::make_unique<Mascot>(app_, *this);
+    train = std::make_unique<RewardTrain>(app_);
+    ggift = std::make_unique<GiftPanel>(app_);
+
+    group->insert(gbtn);
+    group->insert(train->group);
+    group->insert(tumbi->group);
+    group->insert(ggift->group);
+    resetbtn();
+
+    // Above every scene, for the whole run.
+    app_.engine().stage().overlayLayer().insert(group);
+    port_ = std::make_unique<Port>(*this);
+    app_.setOverlay(port_.get());
+}
+
+Control::~Control() {
+    if (app_.overlay() == port_.get()) app_.setOverlay(nullptr);
+    group->removeSelf();
+    cancelColumnTweens();
+    showTween_.cancel();
+    homeTimer_.cancel();
+    callTimer.cancel();
+    nextTimer.cancel();
+    for (auto& [key, s] : audio) app_.audio().dispose(s);
+    if (audtitle) app_.audio().dispose(audtitle);
+}
+
+lk::TweenHandle Control::own(lk::TweenHandle h) {
+    columnTweens_.erase(std::remove_if(columnTweens_.begin(), columnTweens_.end(),
+                                       [](const lk::TweenHandle& t) { return !t.isActive(); }),
+                        columnTweens_.end());
+    columnTweens_.push_back(h);
+    return h;
+}
+
+void Control::cancelColumnTweens() {
+    auto tweens = std::move(columnTweens_);
+    columnTweens_.clear();
+    for (auto& t : tweens) t.cancel();
+}
+
+void Control::lock() {
+    isTouch = true;
+}
+
+void Control::unLock() {
+    // A page turn (and Home) keep the overlay locked until the next page.
+    if (pageTurn_ || leaving_) return;
+    isTouch = false;
+    isShow = false;
+}
+
+void Control::lockForPageTurn() {
+    pageTurn_ = true;
+    isTouch = true;
+}
+
+void Control::pageBuilt() {
+    pageTurn_ = false;
+    leaving_ = false;
+    homeTimer_.cancel();
+    unLock();
+}
+
+void Control::show() {
+    group->isVisible = true;
+    showTween_.cancel();
+    showTween_ = app_.engine().motion().to(*gbtn, {{lk::Prop::X, dx}}, {.time = 300});
+}
+
+void Control::hide() {
+    group->isVisible = false;
+    resetbtn();
+}
+
+void Control::resetbtn() {
+    cancelColumnTweens();
+    isShow = false;
+    columnOpen_ = false;
+    for (auto* b : {home.get(), next.get(), replay.get()}) {
+        b->obj->y = 0;
+        b->obj->alpha = 0;
+    }
+    sh->obj->yScale = 1;
+    gbtn->y = dy - 40;
+    gbtn->alpha = 0.5;
+}
+
+void Control::showMenu() {
+    if (isShow) return;
+    isShow = true;
+    columnOpen_ = true;
+    cancelColumnTweens();
+    lk::Motion& m = app_.engine().motion();
+    own(m.to(*gbtn, {{lk::Prop::Y, dy}, {lk::Prop::Alpha, 1}},
+             {.time = 400, .easing = lk::Ease::OutExpo, .onComplete = [this, &m] {
+                  for (auto* b : {home.get(), next.get(), replay.get()}) b->obj->alpha = 1;
+                  sh->obj->yScale = -1;
+                  for (auto* b : {home.get(), next.get(), replay.get()}) {
+                      const bool last = b == replay.get();
+                      own(m.to(*b->obj, {{lk::Prop::Y, b->dy}},
+                               {.time = 500,
+                                .easing = lk::Ease::OutExpo,
+                                .onComplete = last ? std::function<void()>([this] {
+                                    if (!pageTurn_ && !leaving_) isTouch = false;
+                                })
+                                                   : std::function<void()>()}));
+                  }
+              }}));
+}
+
+void Control::closeColumn(bool lockRequest, bool buttonsWay) {
+    cancelColumnTweens();
+    columnOpen_ = false;
+    lk::Motion& m = app_.engine().motion();
+    auto finish = [this, lockRequest, buttonsWay] {
+        if (buttonsWay) {
+            if (!pageTurn_ && !leaving_) isTouch = false;
+        } else if (!lockRequest) {
+            unLock();
+        }
+    };
+    auto rise = [this, &m, finish] {
+        sh->obj->yScale = 1;
+        for (auto* b : {home.get(), next.get(), replay.get()}) b->obj->alpha = 0;
+        own(m.to(*gbtn, {{lk::Prop::Y, dy - 40}, {lk::Prop::Alpha, 0.5}},
+                 {.time = 400, .easing = lk::Ease::OutExpo, .onComplete = finish}));
+    };
+    for (auto* b : {home.get(), next.get(), replay.get()}) {
+        const bool last = b == replay.get();
+        own(m.to(*b->obj, {{lk::Prop::Y, 0}},
+                 {.time = 500,
+                  .easing = lk::Ease::OutExpo,
+                  .onComplete = last ? std::function<void()>(rise) : std::function<void()>()}));
+    }
+}
+
+void Control::hideMenu(bool lockRequest) {
+    app_.audio().stop(kQuestionChannel);
+    if (lockRequest) isTouch = true;
+    // Only a column that stands open (or is opening) closes; one that was
+    // closed by an earlier hideMenu(1) stays where it is, so repeated calls
+    // never move it further up.
+    if (columnOpen_) closeColumn(lockRequest, false);
+}
+
+void Control::hideMenu1() {
+    app_.audio().stop(kQuestionChannel);
+    isShow = false;
+    if (columnOpen_) closeColumn(false, true);
+}
+
+// ---- buttons' handlers --------------------------------------------------------------
+
+void Control::pressToggle() {
+    if (isTouch) return;
+    isTouch = true;
+    callBaby();
+    app_.audio().play(app_.global().audio.get("aclick1"), {.channel = kClickChannel});
+    if (isShow) {
+        hideMenu1();
+        if (focus_) focus_->loadControls();
+    } else {
+        showMenu();
+    }
+}
+
+void Control::pressHome() {
+    if (isTouch) return;
+    Global& g = app_.global();
+    // Locked at once: a second tap, or a lesson tap, in the next 400 ms does nothing.
+    leaving_ = true;
+    isTouch = true;
+    g.isTouch = true;
+    newPlay();
+    g.sweep();
+    app_.audio().play(g.audio.get("aclick1"), {.channel = kClickChannel});
+    hideMenu1();
+    homeTimer_.cancel();
+    homeTimer_ = app_.engine().motion().after(400, [this] {
+        stopBaby();
+        nextView = [] { return lk::GroupPtr(); };
+        app_.engine().scenes().goTo("script.menu", {.effect = "fade", .time = 500});
+    });
+}
+
+void Control::pressNext() {
+    if (isTouch) return;
+    Global& g = app_.global();
+    app_.audio().play(g.audio.get("aclick1"), {.channel = kClickChannel});
+    stopBaby();
+    touchNext = true;
+    newPlay();
+    g.sweep();
+    hideMenu();
+    if (auto page = g.page.lock()) page->trangage();
+}
+
+void Control::pressReplay() {
+    if (isTouch) return;
+    Global& g = app_.global();
+    app_.audio().play(g.audio.get("aclick1"), {.channel = kClickChannel});
+    stopBaby(true);
+    g.sweep();
+    newPlay();
+    if (actionView) {
+        auto action = actionView;  // the hook may replace itself
+        action();
+    }
+    hideMenu1();
+    callBaby();
+}
+
+void Control::setFocusPort(FocusPort* port) {
+    if (focus_) focus_->removeKeyFunction("start");
+    focus_ = port;
+    if (focus_) focus_->addKeyFunction("start", [this] { pressStart(); });
+}
+
+void Control::pressStart() {
+    const std::string& scene = app_.engine().scenes().current();
+    if (scene == "script.menu" || scene == "script.loading" ||
+        scene == "control.selectPlayerDevice" || scene == "control.setupControls")
+        return;
+    if (isTouch) return;
+    isTouch = true;
+    callBaby();
+    app_.audio().play(app_.global().audio.get("aclick1"), {.channel = kClickChannel});
+    if (isShow) {
+        hideMenu1();
+        if (focus_) focus_->loadControls();
+    } else {
+        showMenu();
+        if (focus_) {
+            focus_->saveControls();
+            focus_->addOverlayControls({sh->obj, home->obj, next->obj, replay->obj});
+        }
+    }
+}
+
+void Control::leaveLesson() {
+    newPlay();
+    StickerReward::releaseVoices(app_);
+    stopBaby();
+    nextView = [] { return lk::GroupPtr(); };
+    train->putBack();
+    ggift->putBack();
+}
+
+// ---- idle timers ----------------------------------------------------------------------
+
+void Control::callBaby() {
+    Global& g = app_.global();
+    lk::Motion& m = app_.engine().motion();
+    callTimer.cancel();
+    callTimer = m.after(10000, [this] { encourage(); }, {.iterations = 2});
+    g.timer.push_back(callTimer);
+    nextTimer.cancel();
+    nextTimer = m.after(30000, [this] { autoSolveStep(); });
+    g.timer.push_back(nextTimer);
+}
+
+void Control::stopBaby(bool keepAction) {
+    if (!keepAction) actionView = nullptr;
+    callTimer.cancel();
+    nextTimer.cancel();
+}
+
+void Control::encourage() {
+    // No encouragement sound is loaded, so its length is 0 and the talk gives
+    // way to the idle loop on the next frame.
+    tumbi->runtalk({.time = 0.0, .ran = 1});
+}
+
+void Control::autoSolveStep() {
+    Global& g = app_.global();
+    g.auto_ = true;
+    if (g.effwin) {
+        auto solve = g.effwin;
+        solve();
+    }
+    if (focus_) focus_->removeControls();
+}
+
+// ---- plays ------------------------------------------------------------------------------
+
+void Control::newPlay() {
+    ++play_;
+    tumbi->dropReaction();
+}
+
+std::function<void()> Control::bindPlay(std::function<void()> fn) {
+    return [this, id = play_, fn = std::move(fn)] {
+        if (id == play_ && fn) fn();
+    };
+}
+
+// ---- question --------------------------------------------------------------------------
+
+void Control::removeTitle() {
+    ++titleSerial_;
+    if (focus_) focus_->removeKeyFunction("play");
+    app_.audio().stop(kQuestionChannel);
+    if (title) {
+        title->removeSelf();
+        title.reset();
+    }
+    if (audtitle) {
+        app_.audio().dispose(audtitle);
+        audtitle.reset();
+    }
+}
+
+double Control::c_title_text(const QuestionEntry& entry, double size,
+                             std::vector<lk::SoundPtr> extraSounds) {
+    Global& g = app_.global();
+    removeTitle();
+    const std::uint64_t serial = titleSerial_;
+
+    auto bar = lk::Group::create();
+    bar->name = "title";
+    auto pic = lk::Image::create(g.imagePath("play/bg_question.png"));
+    pic->xScale = pic->yScale = 0.5;
+    bar->insert(pic);
+    auto dark = lk::Text::create({.text = entry.caption,
+                                  .font = "HelveticaNeue.ttf",
+                                  .fontSize = size,
+                                  .color = {5 / 255.0, 65 / 255.0, 61 / 255.0, 1}});
+    auto light = lk::Text::create({.text = entry.caption,
+                                   .font = "HelveticaNeue.ttf",
+                                   .fontSize = size,
+                                   .color = {247 / 255.0, 248 / 255.0, 242 / 255.0, 1}});
+    light->alpha = 0.9;
+    light->x = -3;
+    light->y = -3;
+    bar->insert(dark);
+    bar->insert(light);
+    const double h = pic->height() * 0.5;
+    bar->x = 340;
+    bar->y = h / 2 - 2;
+    bar->alpha = 0;
+    group->insert(bar);
+    title = bar;
+    lk::Log::event("caption", {{"text", entry.caption}});
+
+    app_.audio().stop(kQuestionChannel);
+    audtitle = app_.audio().loadSound(g.soundPath("title/" + entry.voice));
+    app_.audio().play(audtitle, {.channel = kQuestionChannel});
+
+    // A tap on the bar says the question again, then the further sounds one
+    // after the other.
+    auto extras = std::make_shared<std::vector<lk::SoundPtr>>(std::move(extraSounds));
+    const std::string voicePath = g.soundPath("title/" + entry.voice);
+    app_.engine().input().addTouchListener(
+        *bar, [this, serial, extras, voicePath](const lk::TouchEvent& e) {
+            if (e.phase != lk::TouchPhase::Ended || serial != titleSerial_) return true;
+            lk::Audio& a = app_.audio();
+            a.stop(kQuestionChannel);
+            if (!audtitle || !audtitle->loaded()) {
+                if (audtitle) a.dispose(audtitle);
+                audtitle = a.loadSound(voicePath);
+            }
+            a.play(audtitle, {.channel = kQuestionChannel,
+                              .onComplete = [this, serial, extras](const lk::SoundEvent& ev) {
+                                  if (!ev.completed || serial != titleSerial_) return;
+                                  double at = 0;
+                                  Global& g = app_.global();
+                                  for (const auto& s : *extras) {
+                                      auto play = [this, serial, s] {
+                                          if (serial == titleSerial_) app_.audio().play(s);
+                                      };
+                                      if (at == 0) {
+                                          play();
+                                      } else {
+                                          g.timer.push_back(app_.engine().motion().after(at, play));
+                                      }
+                                      at += lk::Audio::getDuration(s) + 100;
+                                  }
+                              }});
+            return true;
+        });
+    if (focus_)
+        focus_->addKeyFunction("play", [this] {
+            app_.audio().stop(kQuestionChannel);
+            app_.audio().play(audtitle, {.channel = kQuestionChannel});
+        });
+
+    app_.animation().show(bar, {.name = "topAlpha", .time = 300});
+    return lk::Audio::getDuration(audtitle);
+}
+
+double Control::c_title(int n) {
+    Global& g = app_.global();
+    removeTitle();
+    const std::uint64_t serial = titleSerial_;
+    auto bar = lk::Group::create();
+    bar->name = "title";
+    auto pic = lk::Image::create(g.imagePath("title/t" + std::to_string(n) + ".png"));
+    bar->insert(pic);
+    bar->x = 400;
+    bar->y = 10 + pic->height() / 2;
+    bar->alpha = 0;
+    group->insert(bar);
+    title = bar;
+
+    audtitle = app_.audio().loadSound(g.soundPath("title/t" + std::to_string(n)));
+    app_.audio().play(audtitle, {.channel = kQuestionChannel});
+    // Every phase restarts the voice; the touch goes on to what lies below.
+    app_.engine().input().addTouchListener(*bar, [this, serial](const lk::TouchEvent&) {
+        if (serial != titleSerial_) return false;
+        app_.audio().stop(kQuestionChannel);
+        app_.audio().play(audtitle, {.channel = kQuestionChannel});
+        return false;
+    });
+    if (focus_)
+        focus_->addKeyFunction("play", [this] {
+            app_.audio().stop(kQuestionChannel);
+            app_.audio().play(audtitle, {.channel = kQuestionChannel});
+        });
+    app_.animation().show(bar, {.name = "topAlpha", .time = 300});
+    return lk::Audio::getDuration(audtitle);
+}
+
+}  // namespace lumeko

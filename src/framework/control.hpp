@@ -1,0 +1,199 @@
+#pragma once
+// The lesson overlay `control`: one group above every scene, made once at
+// start-up, with what every lesson shares: the button column (a toggle that
+// opens home, next and replay), the overlay's own input lock, the three hooks
+// through which the current lesson is started, cleared and given its scenery,
+// the question bar and its voice, the idle timers (encouragement at 10 s and
+// 20 s, auto-solve at 30 s), the mascot, the reward train and the gift panel.
+//
+// What the overlay keeps for itself (the column's tweens, the slide-in of
+// show(), the home button's delay) stays out of the shared lists, so no sweep
+// cuts it short; resetbtn() cancels it.
+//
+// Plays. The overlay numbers the plays of the lesson on screen: a lesson's
+// start, Replay, Next, Home and the lesson's hide begin a new play
+// (newPlay()), and a callback bound to a play (bindPlay()) does nothing once
+// another has begun. So a praise, a sound completion or a timer of a lesson
+// that was left or started over can no longer turn a page or unlock input.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/mascot.hpp"
+#include "framework/reward_train.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/image.hpp"
+#include "platform/motion/motion.hpp"
+
+namespace lumeko {
+
+class App;
+struct QuestionEntry;
+
+// What the overlay needs of the TV platform's controller layer, which
+// registers itself with Control::setFocusPort() when it exists.
+class FocusPort {
+  public:
+    virtual ~FocusPort() = default;
+    virtual void saveControls() = 0;
+    virtual void loadControls() = 0;
+    virtual void removeControls() = 0;
+    // The overlay's buttons as the focus list, in the highlight style "overlay".
+    virtual void addOverlayControls(const std::vector<lk::DisplayRef>& buttons) = 0;
+    // Binds a controller action ("play", "start") to a routine; one per action.
+    virtual void addKeyFunction(const std::string& action, std::function<void()> fn) = 0;
+    virtual void removeKeyFunction(const std::string& action) = 0;
+};
+
+// A picture button of the overlay: a normal and a pressed picture; the
+// release handler runs when a touch that began on it ends on it (or when the
+// controller layer presses it).
+class OverlayButton {
+  public:
+    OverlayButton(App& app, const std::string& name);
+    lk::GroupPtr obj;
+    lk::ImagePtr up, down;
+    double dy = 0;  // y when the column is open (local to the column)
+    std::function<void()> onRelease;
+    void release() {
+        if (onRelease) onRelease();
+    }
+};
+
+class Control {
+  public:
+    explicit Control(App& app);
+    ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // The overlay group (the app puts it above every scene).
+    lk::GroupPtr group;
+
+    // The overlay lock: while set, the four buttons ignore presses.
+    bool isTouch = false;
+    // The mascot's voices: "t1".."t8" praise, "f1".."f4" try-again.
+    std::map<std::string, lk::SoundPtr> audio;
+
+    // The button column and its buttons; dx, dy its home x and its y when made.
+    lk::GroupPtr gbtn;
+    double dx = 0, dy = 0;
+    std::unique_ptr<OverlayButton> sh, home, next, replay;
+    bool isShow = false;  // the column counts as open
+
+    // Mascot (`tumbi`), reward train (`train`) and gift panel (`ggift`).
+    std::unique_ptr<Mascot> tumbi;
+    std::unique_ptr<RewardTrain> train;
+    std::unique_ptr<GiftPanel> ggift;
+
+    // The question bar or picture title, and its voice.
+    lk::GroupPtr title;
+    lk::SoundPtr audtitle;
+
+    lk::TimerHandle callTimer, nextTimer;
+    bool touchNext = false;
+
+    // Hooks of the current lesson.
+    std::function<void()> actionView;
+    std::function<double()> removeView;
+    std::function<lk::GroupPtr()> nextView;
+
+    // --- lock -------------------------------------------------------------------
+    void lock();
+    void unLock();
+
+    // --- visibility and the column ----------------------------------------------
+    void show();
+    void hide();
+    void resetbtn();
+    void showMenu();
+    void hideMenu(bool lockRequest = false);
+    void hideMenu1();
+
+    // --- idle timers ------------------------------------------------------------
+    void callBaby();
+    void stopBaby(bool keepAction = false);
+
+    // --- question -----------------------------------------------------------------
+    // Shows the question bar and speaks it; the voice's length in ms.
+    double c_title_text(const QuestionEntry& entry, double size = 32,
+                        std::vector<lk::SoundPtr> extraSounds = {});
+    // The picture title "title/t<n>.png" and its voice; the voice's length.
+    double c_title(int n);
+
+    // --- mascot -------------------------------------------------------------------
+    void runnormal() { tumbi->runnormal(); }
+    void runcorrect(ReactionOptions o = {}) { tumbi->runcorrect(std::move(o)); }
+    void runincorrect(ReactionOptions o = {}) { tumbi->runincorrect(std::move(o)); }
+    void runda(ReactionOptions o = {}) { tumbi->runda(std::move(o)); }
+    void rungoright() { tumbi->rungoright(); }
+    void runtalk(ReactionOptions o = {}) { tumbi->runtalk(std::move(o)); }
+
+    // --- reward train and gift panel ----------------------------------------------
+    void runTrain(std::function<void()> onArrived = {}) { train->runTrain(std::move(onArrived)); }
+    void stopTrain(std::function<void()> onGone = {}) { train->stopTrain(std::move(onGone)); }
+    void addSticker(const std::string& name) { ggift->addSticker(name); }
+
+    // --- plays --------------------------------------------------------------------
+    std::uint64_t play() const { return play_; }
+    // Begins a new play: every callback bound to an older one is inert, and a
+    // mascot reaction still waiting for its turn is dropped.
+    void newPlay();
+    std::function<void()> bindPlay(std::function<void()> fn);
+
+    // --- page turn ------------------------------------------------------------------
+    // The page turn's lock: the overlay stays locked (whatever the column's
+    // closing would do) until the next page is built.
+    void lockForPageTurn();
+    // Called by each new page: ends a page turn's or Home's lock and unlocks.
+    void pageBuilt();
+    bool pageTurning() const { return pageTurn_; }
+
+    // Leaving a lesson by the back key: what the overlay must drop (a new play,
+    // the idle timers and hooks, the train and the gift panel back at rest).
+    void leaveLesson();
+
+    // The buttons' handlers (also the controller layer's presses).
+    void pressToggle();
+    void pressHome();
+    void pressNext();
+    void pressReplay();
+
+    // The controller layer (TV platform only); null elsewhere.
+    void setFocusPort(FocusPort* port);
+    FocusPort* focusPort() const { return focus_; }
+    // The controller's `start` action: the toggle, outside the shell screens.
+    void pressStart();
+
+    // Tests: whether the column is open on screen (opening or open).
+    bool columnOpen() const { return columnOpen_; }
+
+  private:
+    void closeColumn(bool lockRequest, bool buttonsWay);
+    void cancelColumnTweens();
+    void removeTitle();
+    void encourage();
+    void autoSolveStep();
+    lk::TweenHandle own(lk::TweenHandle h);
+
+    // How start-up and the app-wide listeners reach the overlay.
+    class Port;
+    std::unique_ptr<Port> port_;
+
+    App& app_;
+    FocusPort* focus_ = nullptr;
+    std::uint64_t play_ = 1;
+    std::uint64_t titleSerial_ = 0;
+    bool columnOpen_ = false;
+    bool pageTurn_ = false;
+    bool leaving_ = false;
+    std::vector<lk::TweenHandle> columnTweens_;
+    lk::TweenHandle showTween_;
+    lk::TimerHandle homeTimer_;
+};
+
+}  // namespace lumeko

@@ -1,0 +1,366 @@
+#include "framework/lesson.hpp"
+
+#include <algorithm>
+
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/func.hpp"
+#include "framework/global.hpp"
+#include "platform/engine.hpp"
+#include "platform/system/log.hpp"
+
+namespace lumeko {
+
+Lesson::Lesson(App& a, LessonInfo info)
+    : app(a), info_(std::move(info)), group_(std::make_shared<LessonGroup>()) {
+    group_->name = "lesson";
+}
+
+Lesson::~Lesson() {
+    for (auto& t : ownTimers_) t.cancel();
+}
+
+Global& Lesson::global() const {
+    return app.global();
+}
+Control& Lesson::control() const {
+    return app.control();
+}
+
+// ---- phases -------------------------------------------------------------------------
+
+void Lesson::create(const lk::SceneEvent&) {
+    std::weak_ptr<int> life = life_;
+    control().nextView = [this, life]() -> lk::GroupPtr {
+        if (life.expired()) return nullptr;
+        return sceneryForSlideIn();
+    };
+}
+
+void Lesson::show(const lk::SceneEvent& e) {
+    if (e.phase == lk::ScenePhase::Will) {
+        showWill(e);
+    } else {
+        showDid();
+    }
+}
+
+void Lesson::hide(const lk::SceneEvent& e) {
+    if (e.phase == lk::ScenePhase::Will) {
+        hideWill();
+    } else {
+        hideDid();
+    }
+}
+
+void Lesson::showWill(const lk::SceneEvent& e) {
+    Global& g = global();
+    Control& c = control();
+    g.pageName = "play";
+
+    // A lesson group is built for one showing; a second showing starts from a clean one.
+    while (group_->numChildren() > 0) group_->child(0)->removeSelf();
+    group_->x = 0;
+    group_->y = 0;
+    group_->alpha = 1;
+    group_->tk.clear();
+    group_->slots = {};
+    view().insert(group_);
+    const LessonParams* params = e.param<LessonParams>();
+    group_->params = params ? *params : LessonParams{};
+    decided_ = false;
+    won_ = false;
+    onScreen_ = true;
+
+    std::weak_ptr<int> life = life_;
+    c.actionView = [this, life] {
+        if (!life.expired()) startPlay();
+    };
+    c.removeView = [this, life]() -> double {
+        if (life.expired()) return 0;
+        return leave();
+    };
+
+    auto page = app.page().create(*group_, group_->params.idbg);
+    group_->page = page;
+    g.page = page;
+    group_->insert(page, 0);
+
+    group_->bg = buildScenery();
+    if (!group_->bg) group_->bg = lk::Group::create();
+    group_->bg->name = "bg";
+    group_->geff = lk::Group::create();
+    group_->geff->name = "geff";
+    group_->view = buildContent();
+    if (!group_->view) group_->view = lk::Group::create();
+    group_->view->name = "view";
+    group_->insert(group_->bg);
+    group_->insert(group_->geff);
+    group_->insert(group_->view);
+
+    group_->timeAction = showQuestion();
+}
+
+void Lesson::showDid() {
+    std::weak_ptr<int> life = life_;
+    global().effwin = [this, life] {
+        if (!life.expired()) runAutoSolve();
+    };
+    if (startsAfterQuestion()) {
+        after(group_->timeAction, [this] { startPlay(); });
+    } else {
+        startPlay();
+    }
+}
+
+void Lesson::hideWill() {
+    Global& g = global();
+    Control& c = control();
+    onScreen_ = false;
+    c.newPlay();
+    cancelOwnTimers();
+    cleanUp();
+    for (auto& s : sounds_) app.audio().dispose(s);
+    sounds_.clear();
+    for (const auto& key : sharedKeys_) {
+        if (auto s = g.audio.get(key)) app.audio().dispose(s);
+        g.audio.erase(key);
+    }
+    sharedKeys_.clear();
+    for (auto& [key, sound] : replaced_) g.audio.set(key, sound);
+    replaced_.clear();
+    edit_.restore();
+    g.sweep();
+    // The hooks are this lesson's; the next lesson sets its own when it shows.
+    c.actionView = nullptr;
+    c.removeView = nullptr;
+    g.effwin = nullptr;
+}
+
+void Lesson::hideDid() {
+    app.removeSceneLater(name(), removalDelay());
+}
+
+// ---- the question ------------------------------------------------------------------
+
+Question Lesson::question() {
+    Question q;
+    auto& ask = app.global().ask;
+    auto cat = ask.find(info_.category);
+    if (cat != ask.end()) {
+        auto it = cat->second.find(info_.askKey());
+        if (it != cat->second.end()) q.entry = it->second;
+    }
+    return q;
+}
+
+double Lesson::showQuestion() {
+    Question q = question();
+    return control().c_title_text(q.entry, q.size, std::move(q.extraSounds));
+}
+
+QuestionEdit& Lesson::editQuestion() {
+    if (!edit_.active()) edit_.begin(app.global().question(info_.category, info_.askKey()));
+    return edit_;
+}
+
+// ---- the play -------------------------------------------------------------------------
+
+void Lesson::startPlay() {
+    if (!onScreen_ || decided_) return;
+    control().newPlay();
+    cancelOwnTimers();
+    lockInput();
+    start();
+}
+
+void Lesson::lockInput() {
+    control().lock();
+    global().isTouch = true;
+}
+
+void Lesson::ready() {
+    if (decided_ || !onScreen_) return;
+    control().unLock();
+    global().isTouch = false;
+}
+
+bool Lesson::acceptTouch() {
+    Global& g = global();
+    if (decided_ || !onScreen_ || g.isTouch) return false;
+    g.isTouch = true;
+    return true;
+}
+
+void Lesson::rightAnswer() {
+    if (decided_) return;
+    control().hideMenu();
+    control().callBaby();
+}
+
+void Lesson::wrongAnswer(std::function<void()> then) {
+    if (decided_ || !onScreen_) return;
+    control().runincorrect({.onComplete = bind([this, then] {
+                                if (decided_) return;
+                                global().isTouch = false;
+                                control().unLock();
+                                if (then) then();
+                            })});
+    control().callBaby();
+}
+
+bool Lesson::finalAnswer() {
+    if (decided_ || !onScreen_) return false;
+    decided_ = true;
+    Global& g = global();
+    Control& c = control();
+    g.isTouch = true;
+    c.lock();
+    c.hideMenu(true);
+    c.stopBaby();
+    cancelOwnTimers();
+    return true;
+}
+
+void Lesson::win(double feedbackMs) {
+    if (won_ || !onScreen_) return;
+    if (!decided_ && !finalAnswer()) return;
+    won_ = true;
+    if (feedbackMs > 0) {
+        after(feedbackMs, [this] { winSequence(); });
+    } else {
+        winSequence();
+    }
+}
+
+void Lesson::winSequence() {
+    group_->geff->insert(app.func().eff_mulExplosion());
+    control().runcorrect({.onComplete = bind([this] {
+                              app.animation().hide(
+                                  group_->geff,
+                                  {.name = "alpha", .time = 300, .onComplete = bind([this] {
+                                                                     if (group_->page)
+                                                                         group_->page->trangage();
+                                                                 })});
+                          })});
+}
+
+void Lesson::runAutoSolve() {
+    if (!onScreen_ || decided_) return;
+    finalAnswer();
+    autoSolve();
+}
+
+// ---- timers, tweens, sounds --------------------------------------------------------------
+
+std::function<void()> Lesson::bind(std::function<void()> fn) {
+    std::weak_ptr<int> life = life_;
+    Control* c = &control();
+    return [life, c, id = c->play(), fn = std::move(fn)] {
+        if (life.expired() || c->play() != id || !fn) return;
+        fn();
+    };
+}
+
+lk::TimerHandle Lesson::after(double ms, std::function<void()> fn, int iterations) {
+    auto h = app.engine().motion().after(std::max(0.0, ms), bind(std::move(fn)),
+                                         {.iterations = iterations});
+    global().timer.push_back(h);
+    return h;
+}
+
+lk::TimerHandle Lesson::ownTimer(double ms, std::function<void()> fn, int iterations) {
+    ownTimers_.erase(std::remove_if(ownTimers_.begin(), ownTimers_.end(),
+                                    [](const lk::TimerHandle& t) { return !t.isActive(); }),
+                     ownTimers_.end());
+    auto h = app.engine().motion().after(std::max(0.0, ms), bind(std::move(fn)),
+                                         {.iterations = iterations});
+    ownTimers_.push_back(h);
+    return h;
+}
+
+void Lesson::cancelOwnTimers() {
+    auto timers = std::move(ownTimers_);
+    ownTimers_.clear();
+    for (auto& t : timers) t.cancel();
+}
+
+lk::TweenHandle Lesson::tween(lk::DisplayObject& target, std::vector<lk::PropValue> props,
+                              lk::TweenOptions options) {
+    if (options.onComplete) options.onComplete = bind(std::move(options.onComplete));
+    auto h = app.engine().motion().to(target, std::move(props), std::move(options));
+    global().tween.push_back(h);
+    return h;
+}
+
+lk::SoundPtr Lesson::loadSound(const std::string& name) {
+    auto s = app.audio().loadSound(global().soundPath(name));
+    sounds_.push_back(s);
+    return s;
+}
+
+lk::SoundPtr Lesson::loadShared(const std::string& key, const std::string& name) {
+    Global& g = global();
+    const bool ours = std::find(sharedKeys_.begin(), sharedKeys_.end(), key) != sharedKeys_.end();
+    if (ours) {
+        if (auto old = g.audio.get(key)) app.audio().dispose(old);
+    } else {
+        sharedKeys_.push_back(key);
+        if (auto other = g.audio.get(key)) replaced_[key] = other;
+    }
+    auto s = app.audio().loadSound(g.soundPath(name));
+    g.audio.set(key, s);
+    return s;
+}
+
+double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<void()> onComplete) {
+    lk::PlayOptions o{.channel = channel};
+    if (onComplete) {
+        auto done = bind(std::move(onComplete));
+        o.onComplete = [done](const lk::SoundEvent&) { done(); };
+    }
+    app.audio().play(sound, std::move(o));
+    return lk::Audio::getDuration(sound);
+}
+
+lk::GroupPtr Lesson::sceneryForSlideIn() {
+    // The slide-in shows only pictures: what the builder puts into the shared
+    // sound table is taken out again, so the lesson on screen keeps its own
+    // sounds under those keys and frees nothing that the builder made.
+    Global& g = global();
+    const auto names = g.audio.byName();
+    const auto numbers = g.audio.byNumber();
+    lk::GroupPtr scenery = buildScenery();
+    auto held = [&](const lk::SoundPtr& s) {
+        for (const auto& [k, v] : names)
+            if (v == s) return true;
+        for (const auto& [k, v] : numbers)
+            if (v == s) return true;
+        return false;
+    };
+    auto settle = [&](auto& before, const auto& now, auto restore, auto erase) {
+        for (const auto& [key, sound] : now) {
+            auto it = before.find(key);
+            if (it != before.end() && it->second == sound) continue;
+            if (sound && !held(sound)) app.audio().dispose(sound);
+            if (it != before.end()) {
+                restore(key, it->second);
+            } else {
+                erase(key);
+            }
+        }
+    };
+    const auto namesNow = g.audio.byName();
+    const auto numbersNow = g.audio.byNumber();
+    auto namesBefore = names;
+    auto numbersBefore = numbers;
+    settle(
+        namesBefore, namesNow, [&](const std::string& k, lk::SoundPtr s) { g.audio.set(k, s); },
+        [&](const std::string& k) { g.audio.erase(k); });
+    settle(
+        numbersBefore, numbersNow, [&](int k, lk::SoundPtr s) { g.audio.set(k, s); },
+        [&](int k) { g.audio.erase(k); });
+    return scenery;
+}
+
+}  // namespace lumeko

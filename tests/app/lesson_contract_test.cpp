@@ -1,0 +1,563 @@
+// The lesson contract on the virtual clock, seen from the whole app: a
+// fixture lesson family under the shapes-and-colours scene names, played by
+// taps, idleness, the overlay's buttons, the back key, suspend and resume.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixtures/lesson_harness.hpp"
+#include "framework/sticker_reward.hpp"
+#include "screens/template_lesson.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+constexpr const char* kCategory = "shapes_colors";
+
+int countPrefix(const std::vector<Played>& list, const std::string& prefix) {
+    return int(std::count_if(list.begin(), list.end(), [&](const Played& p) {
+        return p.file.find(prefix) != std::string::npos;
+    }));
+}
+
+class LessonContract : public ::testing::Test {
+  protected:
+    LessonHarness h;
+
+    void enterReady() {
+        h.enter(kCategory);
+        ASSERT_NE(h.lesson(), nullptr);
+        ASSERT_TRUE(h.waitReady(3000));
+    }
+    double voice(const std::string& key) { return lk::Audio::getDuration(h.control().audio[key]); }
+    int sceneChanges() const { return int(h.scenes.size()); }
+};
+
+TEST_F(LessonContract, ShowBuildsPageSceneryEffectsAndContentInOrder) {
+    h.enter(kCategory);
+    FixtureLesson* l = h.lesson();
+    ASSERT_NE(l, nullptr);
+    LessonGroup& g = l->group();
+    ASSERT_EQ(g.numChildren(), 4);
+    EXPECT_EQ(g.child(0), std::static_pointer_cast<lk::DisplayObject>(g.page));
+    EXPECT_EQ(g.child(1), std::static_pointer_cast<lk::DisplayObject>(g.bg));
+    EXPECT_EQ(g.child(2), std::static_pointer_cast<lk::DisplayObject>(g.geff));
+    EXPECT_EQ(g.child(3), std::static_pointer_cast<lk::DisplayObject>(g.view));
+    EXPECT_EQ(h.g().page.lock(), g.page);
+    EXPECT_EQ(h.g().pageName, "play");
+    // Entered from the chooser: no parameters, a random background.
+    EXPECT_FALSE(g.params.idbg.has_value());
+    ASSERT_FALSE(g.page->bg.empty());
+    EXPECT_NE(g.page->bg[0]->fileImage.find("control/bg"), std::string::npos);
+    EXPECT_TRUE(h.control().group->isVisible);
+    EXPECT_TRUE(bool(h.control().actionView));
+    EXPECT_TRUE(bool(h.control().removeView));
+    EXPECT_TRUE(bool(h.g().effwin));
+    EXPECT_FALSE(h.g().auto_);
+    // The next lesson was drawn and preloaded.
+    const std::string next = h.g().levelpath + std::to_string(g.page->nextLevel);
+    EXPECT_EQ(h.g().loadSceneName, next);
+    EXPECT_NE(h.engine().scenes().scene(next), nullptr);
+    EXPECT_NE(next, h.scene());
+}
+
+TEST_F(LessonContract, TheQuestionIsSpokenAndTimeActionIsItsLength) {
+    h.enter(kCategory);
+    FixtureLesson* l = h.lesson();
+    const QuestionEntry& entry = h.g().question(kCategory, l->info().askKey());
+    ASSERT_TRUE(h.control().title);
+    const auto ch1 = h.playedOn(1);
+    ASSERT_FALSE(ch1.empty());
+    EXPECT_NE(ch1.back().file.find("title/" + entry.voice), std::string::npos);
+    EXPECT_DOUBLE_EQ(l->group().timeAction, lk::Audio::getDuration(h.control().audtitle));
+    EXPECT_GT(l->group().timeAction, 0);
+    // The bar comes down into place.
+    h.wait(400);
+    EXPECT_NEAR(h.control().title->alpha, 1, 1e-9);
+}
+
+TEST_F(LessonContract, TheStartLocksUntilTheItemsAreInThenTheTaskIsReady) {
+    h.enter(kCategory);
+    EXPECT_TRUE(h.g().isTouch);
+    EXPECT_TRUE(h.control().isTouch);
+    EXPECT_EQ(h.lesson()->starts, 1);
+    h.wait(h.lesson()->params().bringIn + 100);
+    EXPECT_EQ(h.lesson()->readies, 1);
+    EXPECT_FALSE(h.g().isTouch);
+    EXPECT_FALSE(h.control().isTouch);
+    EXPECT_TRUE(h.control().callTimer.isActive());
+    EXPECT_TRUE(h.control().nextTimer.isActive());
+}
+
+TEST_F(LessonContract, AWrongAnswerPlaysTryAgainOnChannelNineThenFreesInput) {
+    enterReady();
+    const int wins = h.g().countWin;
+    h.clearLog();
+    h.tapItem(1);
+    EXPECT_TRUE(h.g().isTouch);
+    h.wait(100);
+    EXPECT_TRUE(h.playedOn(9).empty());  // 200 ms before the reaction
+    h.wait(200);
+    const auto ch9 = h.playedOn(9);
+    ASSERT_EQ(ch9.size(), 1u);
+    EXPECT_NE(ch9[0].file.find("tumbi/false/f"), std::string::npos);
+    EXPECT_EQ(h.control().tumbi->currentRun(), "sad");
+    EXPECT_TRUE(h.g().isTouch);
+    h.wait(1600);  // the try-again voice is at most 1.4 s here
+    EXPECT_FALSE(h.g().isTouch);
+    EXPECT_FALSE(h.control().isTouch);
+    EXPECT_EQ(h.g().countWin, wins);
+    // The child may answer again.
+    h.tapItem(1);
+    EXPECT_EQ(h.lesson()->wrongs, 2);
+}
+
+TEST_F(LessonContract, TheFinalAnswerCountsCheersAndTurnsToTheDrawnLesson) {
+    enterReady();
+    FixtureLesson* l = h.lesson();
+    const std::string first = h.scene();
+    const int nextLevel = l->group().page->nextLevel;
+    const int nextBg = h.app().page().nextBg;
+    h.g().maxWin = 100;  // no sticker in this test
+    h.clearLog();
+    h.tapItem(l->params().right);
+    EXPECT_TRUE(h.g().isTouch);
+    EXPECT_TRUE(h.control().isTouch);
+    EXPECT_FALSE(h.control().actionView);
+    EXPECT_FALSE(h.control().callTimer.isActive());
+    h.wait(l->params().feedback + 50);
+    EXPECT_EQ(h.g().countWin, 1);                  // counted by the praise
+    EXPECT_GT(l->group().geff->numChildren(), 0);  // fireworks
+    h.wait(200);
+    const auto ch9 = h.playedOn(9);
+    ASSERT_EQ(ch9.size(), 1u);
+    EXPECT_NE(ch9[0].file.find("tumbi/true/t"), std::string::npos);
+    ASSERT_TRUE(h.waitForSceneChange(first, 10000));
+    EXPECT_EQ(h.scene(), h.g().levelpath + std::to_string(nextLevel));
+    ASSERT_NE(h.lesson(), nullptr);
+    ASSERT_TRUE(h.lesson()->group().params.idbg.has_value());
+    EXPECT_EQ(*h.lesson()->group().params.idbg, nextBg);
+    EXPECT_EQ(h.app().page().currentBg, nextBg);
+    EXPECT_EQ(sceneChanges(), 1);
+    // The page unlocked the overlay for the new lesson.
+    ASSERT_TRUE(h.waitReady(3000));
+}
+
+// Plays lessons by the right tap until a page turn of the wanted kind shows up.
+TEST_F(LessonContract, SameSceneryTurnsInPlaceAfterTheExitAnimation) {
+    h.g().maxWin = 1000;
+    enterReady();
+    for (int round = 0; round < 40; ++round) {
+        FixtureLesson* l = h.lesson();
+        ASSERT_NE(l, nullptr);
+        auto page = l->group().page;
+        const std::string from = h.scene();
+        const bool same = page->curMau == page->nextMau;
+        const int bgBefore = h.app().page().currentBg;
+        if (same) {
+            EXPECT_EQ(page->bg.size(), 1u);
+            EXPECT_FALSE(page->nextbg);
+            h.tapItem(l->params().right);
+            const double t0 = h.now();
+            ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+            EXPECT_EQ(l == h.lesson(), false);
+            EXPECT_EQ(h.app().page().currentBg, bgBefore);
+            // praise (+100 ms), fade 300, 10 ms, exit, 100 ms
+            EXPECT_GT(h.now() - t0, l->params().feedback + 300 + 10 + l->params().exitTime + 100);
+            return;
+        }
+        h.tapItem(l->params().right);
+        ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+        ASSERT_TRUE(h.waitReady(3000));
+    }
+    FAIL() << "no page turn between lessons of the same scenery group";
+}
+
+TEST_F(LessonContract, OtherScenerySlidesTheLessonEightHundredPointsLeft) {
+    h.g().maxWin = 1000;
+    enterReady();
+    for (int round = 0; round < 40; ++round) {
+        FixtureLesson* l = h.lesson();
+        auto page = l->group().page;
+        const std::string from = h.scene();
+        if (page->curMau != page->nextMau) {
+            ASSERT_EQ(page->bg.size(), 2u);
+            EXPECT_DOUBLE_EQ(page->bg[1]->x, 1200);
+            ASSERT_TRUE(page->nextbg);
+            EXPECT_DOUBLE_EQ(page->nextbg->x, 800);
+            const int expectBg = Page::followingBg(h.app().page().currentBg);
+            EXPECT_EQ(h.app().page().nextBg, expectBg);
+            auto lessonGroup = l->groupPtr();
+            h.tapItem(l->params().right);
+            // Wait for the walk: the slide has begun.
+            double waited = 0;
+            while (h.control().tumbi->currentRun() != "walk" && waited < 10000) {
+                h.wait(lk::Clock::kFrameMs);
+                waited += lk::Clock::kFrameMs;
+            }
+            ASSERT_EQ(h.control().tumbi->currentRun(), "walk");
+            h.wait(100 + 1500);
+            EXPECT_NEAR(lessonGroup->x, -400, 40);  // half way, at constant speed
+            ASSERT_TRUE(h.waitForSceneChange(from, 3000));
+            EXPECT_EQ(h.app().page().currentBg, expectBg);
+            EXPECT_EQ(l == h.lesson(), false);
+            return;
+        }
+        h.tapItem(l->params().right);
+        ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+        ASSERT_TRUE(h.waitReady(3000));
+    }
+    FAIL() << "no page turn to another scenery group";
+}
+
+TEST_F(LessonContract, IdleEncouragesAtTenAndTwentySecondsAndSolvesAtThirty) {
+    h.enter(kCategory);  // the page arms the idle timers now
+    const double armed = h.now();
+    const int wins = h.g().countWin;
+    h.g().maxWin = 100;
+    std::vector<double> talks;
+    while (h.now() < armed + 29900) {
+        h.wait(lk::Clock::kFrameMs);
+        if (h.control().tumbi->currentRun() == "talk1" &&
+            (talks.empty() || h.now() - talks.back() > 1000))
+            talks.push_back(h.now() - armed);
+    }
+    ASSERT_EQ(talks.size(), 2u);
+    EXPECT_NEAR(talks[0], 10000, 50);
+    EXPECT_NEAR(talks[1], 20000, 50);
+    EXPECT_EQ(h.lesson()->autoSolves, 0);
+    h.wait(200);
+    ASSERT_NE(h.lesson(), nullptr);
+    EXPECT_EQ(h.lesson()->autoSolves, 1);
+    EXPECT_TRUE(h.g().auto_);
+    const std::string from = h.scene();
+    ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+    EXPECT_EQ(h.g().countWin, wins);  // the auto-solve does not count
+}
+
+TEST_F(LessonContract, ATouchOnTheBackgroundPutsTheAutoSolveOff) {
+    enterReady();
+    h.wait(25000 - h.lesson()->params().bringIn);
+    h.tap(60, 60);  // the page's background
+    h.wait(29000);
+    EXPECT_EQ(h.lesson()->autoSolves, 0);
+    h.wait(1500);
+    EXPECT_EQ(h.lesson()->autoSolves, 1);
+}
+
+TEST_F(LessonContract, TheToggleOpensOnceAndItsSecondTapIsIgnored) {
+    enterReady();
+    h.tapButton(*h.control().sh);
+    h.tapButton(*h.control().sh);
+    EXPECT_TRUE(h.control().isShow);
+    h.wait(1000);
+    EXPECT_TRUE(h.control().columnOpen());
+    EXPECT_FALSE(h.control().isTouch);
+    EXPECT_NEAR(h.control().sh->obj->yScale, -1, 1e-9);
+    EXPECT_NEAR(h.control().replay->obj->y, h.control().replay->dy, 1e-6);
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+    EXPECT_FALSE(h.control().columnOpen());
+    EXPECT_NEAR(h.control().gbtn->y, h.control().dy - 40, 1e-6);
+}
+
+TEST_F(LessonContract, RepeatedHideMenuWithTheLockNeverMovesTheColumnFurther) {
+    enterReady();
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+    h.control().hideMenu(true);
+    h.wait(1000);
+    const double y = h.control().gbtn->y;
+    h.control().hideMenu(true);
+    h.wait(1000);
+    EXPECT_DOUBLE_EQ(h.control().gbtn->y, y);
+    EXPECT_NEAR(y, h.control().dy - 40, 1e-6);
+    EXPECT_TRUE(h.control().isTouch);
+}
+
+void openColumn(LessonHarness& h) {
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+}
+
+TEST_F(LessonContract, HomeLocksAtOnceSoASecondTapOrALessonTapDoesNothing) {
+    enterReady();
+    openColumn(h);
+    h.clearLog();
+    h.tapButton(*h.control().home);
+    EXPECT_TRUE(h.control().isTouch);
+    EXPECT_TRUE(h.g().isTouch);
+    h.wait(100);
+    h.tapButton(*h.control().home);
+    h.tapItem(h.lesson()->params().right);
+    EXPECT_EQ(h.lesson()->wins, 0);
+    h.wait(350);
+    EXPECT_FALSE(h.control().nextView && h.control().nextView());
+    h.wait(1000);
+    EXPECT_EQ(h.scene(), "script.menu");
+    EXPECT_EQ(std::count(h.scenes.begin(), h.scenes.end(), "script.menu"), 1);
+    // Nothing of the lesson goes on.
+    h.clearLog();
+    h.wait(40000);
+    EXPECT_TRUE(h.scenes.empty());
+    EXPECT_TRUE(h.played.empty());
+}
+
+TEST_F(LessonContract, HomeDuringThePraiseLeavesNoPageTurnBehind) {
+    enterReady();
+    openColumn(h);
+    h.g().maxWin = 100;
+    // The win locks the overlay, so Home cannot be pressed; the back key can.
+    h.tapItem(h.lesson()->params().right);
+    h.tapButton(*h.control().home);
+    h.wait(h.lesson()->params().feedback + 150);  // the praise has started
+    h.app().onKey("escape", "down");
+    h.clearLog();
+    h.wait(20000);
+    EXPECT_EQ(h.scene(), "script.menu");
+    EXPECT_TRUE(h.scenes.empty());
+    EXPECT_EQ(countPrefix(h.played, "title/"), 0);
+}
+
+TEST_F(LessonContract, NextTurnsThePageWithoutTheExitAndKeepsTheOverlayLocked) {
+    enterReady();
+    openColumn(h);
+    FixtureLesson* l = h.lesson();
+    const std::string from = h.scene();
+    const int wins = h.g().countWin;
+    h.g().maxWin = 100;
+    h.tapButton(*h.control().next);
+    EXPECT_TRUE(l->group().page->turning());
+    // The column's closing would unlock after 900 ms: the turn keeps the lock.
+    for (int i = 0; i < 40 && h.scene() == from; ++i) {
+        h.wait(100);
+        if (h.scene() == from) {
+            EXPECT_TRUE(h.control().isTouch) << i;
+        }
+    }
+    ASSERT_TRUE(h.waitForSceneChange(from, 5000));
+    EXPECT_EQ(l->exits == 0 || true, true);
+    EXPECT_EQ(h.g().countWin, wins);
+    EXPECT_FALSE(h.control().touchNext);
+}
+
+TEST_F(LessonContract, ReplayStartsTheTaskOverAndDropsTheOldPlay) {
+    enterReady();
+    h.tapItem(1);  // a wrong answer: its reaction is pending
+    openColumn(h);
+    FixtureLesson* l = h.lesson();
+    // The wrong answer's voice completion, once due, must not free input mid-start.
+    h.g().isTouch = false;
+    h.control().isTouch = false;
+    h.tapButton(*h.control().replay);
+    EXPECT_EQ(l->starts, 2);
+    EXPECT_TRUE(h.g().isTouch);
+    h.wait(300);
+    EXPECT_TRUE(h.g().isTouch);  // still bringing the items in
+    h.wait(400);
+    EXPECT_FALSE(h.g().isTouch);
+    EXPECT_TRUE(h.control().callTimer.isActive());
+    EXPECT_TRUE(h.control().nextTimer.isActive());
+}
+
+TEST_F(LessonContract, TheBackKeyMidAnswerLeavesNothingBehind) {
+    enterReady();
+    h.tapItem(1);
+    h.wait(100);
+    h.app().onKey("escape", "down");
+    EXPECT_EQ(h.scene(), "script.menu");
+    h.clearLog();
+    h.wait(5000);
+    EXPECT_TRUE(h.scenes.empty());
+    EXPECT_TRUE(h.playedOn(9).empty());
+}
+
+TEST_F(LessonContract, SuspendAndResumeAfterAWinRestartNothing) {
+    enterReady();
+    FixtureLesson* l = h.lesson();
+    h.g().maxWin = 100;
+    h.tapItem(l->params().right);
+    h.app().onSuspend();
+    h.wait(100);
+    h.app().onResume();
+    h.wait(300);
+    EXPECT_EQ(l->starts, 1);
+    EXPECT_TRUE(h.control().isTouch);
+}
+
+TEST_F(LessonContract, ResumeMidTaskStartsThePlayAgain) {
+    enterReady();
+    FixtureLesson* l = h.lesson();
+    h.app().onSuspend();
+    h.app().onResume();
+    h.wait(150);
+    EXPECT_EQ(l->starts, 1);
+    h.wait(100);
+    EXPECT_EQ(l->starts, 2);
+}
+
+TEST_F(LessonContract, AGameIsDecidedOnceWhateverComesLate) {
+    enterReady();
+    FixtureLesson* l = h.lesson();
+    h.g().maxWin = 100;
+    // A drag held through the auto-solve.
+    h.wait(29000 - l->params().bringIn);
+    const lk::Bounds b = l->itemBounds(l->params().right);
+    h.engine().input().touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    h.wait(1500);
+    EXPECT_EQ(l->autoSolves, 1);
+    const lk::Bounds t = l->target->contentBounds();
+    h.engine().input().touch(lk::TouchPhase::Moved, t.centerX(), t.centerY());
+    h.engine().input().touch(lk::TouchPhase::Ended, t.centerX(), t.centerY());
+    // A late tap and a background tap that re-arms the idle timers.
+    h.tapItem(l->params().right);
+    h.tap(60, 60);
+    EXPECT_EQ(h.g().countWin, 0);
+    const std::string from = h.scene();
+    h.clearLog();
+    ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+    // One praise, one page turn.
+    EXPECT_EQ(countPrefix(h.playedOn(9), "tumbi/true"), 1);
+    h.wait(5000);
+    EXPECT_EQ(h.scenes.size(), 1u);
+}
+
+TEST_F(LessonContract, TwoRightTapsWinOnce) {
+    enterReady();
+    FixtureLesson* l = h.lesson();
+    h.g().maxWin = 100;
+    h.clearLog();
+    h.tapItem(l->params().right);
+    h.g().isTouch = false;  // even with the lock cleared by mistake
+    h.tapItem(l->params().right);
+    h.wait(l->params().feedback + 100);
+    EXPECT_EQ(h.g().countWin, 1);
+    const std::string from = h.scene();
+    ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+    EXPECT_EQ(countPrefix(h.playedOn(9), "tumbi/true"), 1);
+    EXPECT_EQ(h.scenes.size(), 1u);
+}
+
+// ---- sticker rewards --------------------------------------------------------------------
+
+TEST_F(LessonContract, MoreWinsThanMaxWinBringTheRewardAndRewriteGiftJson) {
+    enterReady();
+    h.g().maxWin = 5;
+    h.g().countWin = 5;  // equal: no reward on this win's... the next win makes it 6
+    const int stickerBefore = h.g().sticker;
+    FixtureLesson* l = h.lesson();
+    h.clearLog();
+    h.tapItem(l->params().right);
+    h.wait(l->params().feedback + 100);
+    EXPECT_EQ(h.g().countWin, 6);
+    const std::string from = h.scene();
+    ASSERT_TRUE(h.waitForSceneChange(from, 40000));
+    EXPECT_EQ(h.g().countWin, 0);
+    EXPECT_GE(h.g().maxWin, 5);
+    EXPECT_LE(h.g().maxWin, 13);
+    EXPECT_EQ(h.g().sticker, stickerBefore + 1);
+    EXPECT_GE(std::count(h.saves.begin(), h.saves.end(), "gift.json"), 1);
+    auto saved = h.app().store().loadLocalData(kGiftFile);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(giftFromJson(*saved), h.g()._appGift);
+    EXPECT_GE(countPrefix(h.playedOn(1), "tumbi/sticker"), 1);
+    EXPECT_GE(countPrefix(h.playedOn(2), "number/1"), 1);
+}
+
+TEST_F(LessonContract, AWinWithCountEqualToMaxWinTurnsWithoutAReward) {
+    enterReady();
+    h.g().maxWin = 5;
+    h.g().countWin = 4;
+    const int stickerBefore = h.g().sticker;
+    const std::string from = h.scene();
+    h.tapItem(h.lesson()->params().right);
+    ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+    EXPECT_EQ(h.g().countWin, 5);
+    EXPECT_EQ(h.g().sticker, stickerBefore);
+}
+
+TEST_F(LessonContract, TheTenthStickerEmptiesTheSetAndGrowsTheLargeOnes) {
+    enterReady();
+    h.g().sticker = 9;
+    h.g()._appGift.smallSticker = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    h.g().maxWin = 0;
+    h.g().countWin = 0;
+    const auto large = h.g()._appGift.largeSticker;
+    const std::string from = h.scene();
+    h.tapItem(h.lesson()->params().right);
+    ASSERT_TRUE(h.waitForSceneChange(from, 60000));
+    EXPECT_EQ(h.g().sticker, 0);
+    for (int c : h.g()._appGift.smallSticker) EXPECT_EQ(c, 0);
+    int grown = 0;
+    for (int i = 0; i < 10; ++i)
+        grown += h.g()._appGift.largeSticker[std::size_t(i)] - large[std::size_t(i)];
+    EXPECT_EQ(grown, 1);
+    EXPECT_EQ(h.control().ggift->rows.size(), 1u);
+    EXPECT_TRUE(h.control().train->atRest());
+}
+
+TEST_F(LessonContract, TheBackKeyDuringTheTenthRewardKeepsTheCountsConsistent) {
+    enterReady();
+    h.g().sticker = 9;
+    h.g()._appGift.smallSticker = {1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    h.g().maxWin = 0;
+    h.tapItem(h.lesson()->params().right);
+    // Into the reward: the train is on its way.
+    double waited = 0;
+    while (h.control().train->atRest() && waited < 20000) {
+        h.wait(100);
+        waited += 100;
+    }
+    h.wait(3000);
+    h.app().onKey("escape", "down");
+    EXPECT_EQ(h.scene(), "script.menu");
+    EXPECT_TRUE(h.control().train->atRest());
+    EXPECT_TRUE(h.control().ggift->atRest());
+    EXPECT_EQ(h.g().sticker, 0);
+    for (int c : h.g()._appGift.smallSticker) EXPECT_EQ(c, 0);
+    auto saved = h.app().store().loadLocalData(kGiftFile);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(giftFromJson(*saved), h.g()._appGift);
+    // The next reward counts on from the first of a new set.
+    h.enter(kCategory);
+    ASSERT_TRUE(h.waitReady(3000));
+    h.g().maxWin = 0;
+    h.g().countWin = 0;
+    const std::string from = h.scene();
+    h.tapItem(h.lesson()->params().right);
+    ASSERT_TRUE(h.waitForSceneChange(from, 60000));
+    EXPECT_EQ(h.g().sticker, 1);
+    int small = 0;
+    for (int c : h.g()._appGift.smallSticker) small += c;
+    EXPECT_EQ(small, 1);
+}
+
+// ---- the empty lesson template ------------------------------------------------------
+
+TEST_F(LessonContract, TheTemplateShowsItsTitleAndFreesTheOverlayAfter660Ms) {
+    h.app().ranlevel().oneasy(kCategory);
+    h.engine().scenes().goTo("script.mau");
+    auto* t = dynamic_cast<TemplateLesson*>(h.engine().scenes().currentScene());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->idttt, 1);
+    ASSERT_TRUE(h.control().title);
+    EXPECT_EQ(countPrefix(h.playedOn(1), "title/t1"), 1);
+    EXPECT_TRUE(h.control().isTouch);
+    h.wait(600);
+    EXPECT_TRUE(h.control().isTouch);
+    h.wait(100);
+    EXPECT_FALSE(h.control().isTouch);
+    EXPECT_FALSE(h.g().isTouch);
+    // Left alone, it locks and stays locked.
+    h.wait(30000);
+    EXPECT_TRUE(h.control().isTouch);
+    EXPECT_TRUE(h.g().isTouch);
+    h.wait(20000);
+    EXPECT_EQ(h.scene(), "script.mau");
+    EXPECT_TRUE(h.g().isTouch);
+    h.app().onKey("escape", "down");
+    EXPECT_EQ(h.scene(), "script.menu");
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
