@@ -28,7 +28,7 @@
 namespace lumeko {
 
 struct PresetOptions {
-    std::string name;  // the preset; none or an unknown name: a plain fade
+    std::string name = {};  // the preset; none or an unknown name: a plain fade
     double time = 300;
     double len = 50;     // slide distance of the four sliding presets
     double scale = 0.9;  // added by "fromBig" (entry) and "toBig" (exit)
@@ -60,8 +60,9 @@ struct BlinkOptions {
 };
 
 struct ArcOptions {
-    std::optional<double> x, y;  // the target, in the parent's coordinates
-    std::optional<double> r;     // radius; default half the distance
+    std::optional<double> x = {};  // the target, in the parent's coordinates
+    std::optional<double> y = {};
+    std::optional<double> r = {};  // radius; default half the distance
     double time = 2000;
     bool isRotationRight = false;  // true: clockwise on screen
     bool isRotationObj = false;    // true: the object turns with the move
