@@ -65,7 +65,11 @@ std::string keyName(SDL_Keycode k) {
     }
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('a' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(1 + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
+        std::string f = "f";
+        f += std::to_string(1 + (k - SDLK_F1));
+        return f;
+    }
     std::string n = SDL_GetKeyName(k);
     std::string out;
     for (char c : n) {
@@ -148,8 +152,12 @@ struct Backend::Impl {
     long drawCalls = 0;
     long drawCallsLast = 0;
 
+    // Geometry waiting to be drawn with `pending` (null: untextured). Objects
+    // that share a texture in a row go out in one call.
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
+    SDL_Texture* pending = nullptr;
+    float shapeU = 0, shapeV = 0;
 
     ~Impl();
     void freeLayers();
@@ -161,10 +169,20 @@ struct Backend::Impl {
     void draw(const DisplayObject& obj, const Affine& parent, double parentAlpha);
     void drawContent(const DisplayObject& obj, const Affine& m, double a);
     void drawMasked(const DisplayObject& obj, const Affine& m, double a);
-    void flush(SDL_Texture* tex);
-    void addVertex(const Affine& m, double lx, double ly, SDL_Color c, float u = 0, float v = 0);
+    // Starts an object drawn with tex (null: untextured); a different texture
+    // than the batch's draws the batch first.
+    void begin(SDL_Texture* tex);
+    // Draws the batch (before a target, blend or texture change).
+    void flush();
+    void addVertex(const Affine& m, double lx, double ly, SDL_Color c, float u, float v);
+    // Shapes: at the white spot chosen by beginShape.
+    void addVertex(const Affine& m, double lx, double ly, SDL_Color c) {
+        addVertex(m, lx, ly, c, shapeU, shapeV);
+    }
+    void beginShape();
+    // A textured quad; u/v are fractions of the picture, mapped into its place.
     void quad(const Affine& m, double l, double t, double w, double h, SDL_Color c,
-              SDL_Texture* tex, float u0, float v0, float u1, float v1);
+              const detail::BoundTexture& tex, float u0, float v0, float u1, float v1);
     void fillPath(const Affine& m, const std::vector<Point>& pts, SDL_Color c, bool convex);
     void strokeClosed(const Affine& m, const std::vector<Point>& pts, double width, SDL_Color c);
     void drawLine(const Affine& m, const Line& line, SDL_Color c);
@@ -220,6 +238,7 @@ Backend::Impl::Layer& Backend::Impl::layerAt(int d) {
 }
 
 void Backend::Impl::setTarget(SDL_Texture* t, int w, int h) {
+    flush();
     SDL_SetRenderTarget(renderer, t);
     currentTarget = t;
     targetW = w;
@@ -233,40 +252,64 @@ void Backend::Impl::addVertex(const Affine& m, double lx, double ly, SDL_Color c
     verts.push_back({{float(px), float(py)}, c, {u, v}});
 }
 
-void Backend::Impl::flush(SDL_Texture* tex) {
-    if (verts.empty()) return;
-    if (indices.empty()) {
-        SDL_RenderGeometry(renderer, tex, verts.data(), int(verts.size()), nullptr, 0);
-    } else {
-        SDL_RenderGeometry(renderer, tex, verts.data(), int(verts.size()), indices.data(),
+void Backend::Impl::begin(SDL_Texture* tex) {
+    if (tex != pending) flush();
+    pending = tex;
+}
+
+void Backend::Impl::flush() {
+    if (!verts.empty()) {
+        SDL_RenderGeometry(renderer, pending, verts.data(), int(verts.size()), indices.data(),
                            int(indices.size()));
+        ++drawCalls;
     }
-    ++drawCalls;
     verts.clear();
     indices.clear();
 }
 
+void Backend::Impl::beginShape() {
+    detail::BoundTexture white;
+    if (detail::whiteSpot(renderer, pending, white)) {
+        begin(white.texture);
+        shapeU = white.u0;
+        shapeV = white.v0;
+    } else {
+        begin(nullptr);
+        shapeU = shapeV = 0;
+    }
+}
+
 void Backend::Impl::quad(const Affine& m, double l, double t, double w, double h, SDL_Color c,
-                         SDL_Texture* tex, float u0, float v0, float u1, float v1) {
+                         const detail::BoundTexture& tex, float u0, float v0, float u1, float v1) {
+    begin(tex.texture);
+    const float du = tex.u1 - tex.u0, dv = tex.v1 - tex.v0;
+    u0 = tex.u0 + u0 * du;
+    u1 = tex.u0 + u1 * du;
+    v0 = tex.v0 + v0 * dv;
+    v1 = tex.v0 + v1 * dv;
     const int base = int(verts.size());
     addVertex(m, l, t, c, u0, v0);
     addVertex(m, l + w, t, c, u1, v0);
     addVertex(m, l + w, t + h, c, u1, v1);
     addVertex(m, l, t + h, c, u0, v1);
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    flush(tex);
 }
 
 void Backend::Impl::fillPath(const Affine& m, const std::vector<Point>& pts, SDL_Color c,
                              bool convex) {
     if (pts.size() < 3) return;
+    beginShape();
+    const int base = int(verts.size());
     for (const auto& p : pts) addVertex(m, p.x, p.y, c);
     if (convex) {
-        for (int i = 1; i + 1 < int(pts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        for (int i = 1; i + 1 < int(pts.size()); ++i) {
+            indices.insert(indices.end(), {base, base + i, base + i + 1});
+        }
     } else {
+        const size_t first = indices.size();
         triangulate(pts, indices);
+        for (size_t i = first; i < indices.size(); ++i) indices[i] += base;
     }
-    flush(nullptr);
 }
 
 void Backend::Impl::strokeClosed(const Affine& m, const std::vector<Point>& pts, double width,
@@ -274,6 +317,8 @@ void Backend::Impl::strokeClosed(const Affine& m, const std::vector<Point>& pts,
     const int n = int(pts.size());
     if (n < 2 || width <= 0) return;
     const double hw = width / 2;
+    beginShape();
+    const int base = int(verts.size());
     for (int i = 0; i < n; ++i) {
         const Point prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
         double ax = cur.x - prev.x, ay = cur.y - prev.y, bx = next.x - cur.x, by = next.y - cur.y;
@@ -295,16 +340,16 @@ void Backend::Impl::strokeClosed(const Affine& m, const std::vector<Point>& pts,
         addVertex(m, cur.x - nx * scale, cur.y - ny * scale, c);
     }
     for (int i = 0; i < n; ++i) {
-        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        const int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
         indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
     }
-    flush(nullptr);
 }
 
 void Backend::Impl::drawLine(const Affine& m, const Line& line, SDL_Color c) {
     const auto& pts = line.points();
     const double hw = std::max(line.strokeWidth, 0.0) / 2;
     if (pts.size() < 2 || hw <= 0) return;
+    beginShape();
     for (size_t i = 1; i < pts.size(); ++i) {
         const Point a = pts[i - 1], b = pts[i];
         double dx = b.x - a.x, dy = b.y - a.y;
@@ -330,7 +375,6 @@ void Backend::Impl::drawLine(const Affine& m, const Line& line, SDL_Color c) {
             if (k > 0) indices.insert(indices.end(), {centre, centre + k, centre + k + 1});
         }
     }
-    flush(nullptr);
 }
 
 namespace {
@@ -400,11 +444,12 @@ void Backend::Impl::drawMasked(const DisplayObject& obj, const Affine& m, double
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     const Mask& mk = *obj.mask;
-    if (SDL_Texture* cov = mk.coverage()->data().textureFor(renderer)) {
+    if (SDL_Texture* cov = mk.coverage()->data().ownTexture(renderer)) {
         SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_NONE);
         const double mw = mk.width() * obj.maskScaleX, mh = mk.height() * obj.maskScaleY;
-        quad(m, obj.maskX - mw / 2, obj.maskY - mh / 2, mw, mh, {255, 255, 255, 255}, cov, 0, 0, 1,
-             1);
+        quad(m, obj.maskX - mw / 2, obj.maskY - mh / 2, mw, mh, {255, 255, 255, 255},
+             {cov, 0, 0, 1, 1}, 0, 0, 1, 1);
+        flush();
         SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_BLEND);
     }
     // 3. Content times coverage.
@@ -431,7 +476,7 @@ void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, doubl
     const double l = -obj.anchorX * w, t = -obj.anchorY * h;
     if (auto* img = dynamic_cast<const Image*>(&obj)) {
         if (!img->texture()) return;
-        if (SDL_Texture* tex = img->texture()->data().textureFor(renderer)) {
+        if (detail::BoundTexture tex; img->texture()->data().bind(renderer, tex)) {
             quad(m, l, t, w, h, toSdl(obj.tint, a), tex, 0, 0, 1, 1);
         }
         return;
@@ -439,8 +484,8 @@ void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, doubl
     if (auto* sp = dynamic_cast<const Sprite*>(&obj)) {
         if (!sp->sheet() || !sp->sheet()->texture()) return;
         const auto& tx = sp->sheet()->texture();
-        SDL_Texture* tex = tx->data().textureFor(renderer);
-        if (!tex || tx->width() <= 0 || tx->height() <= 0) return;
+        detail::BoundTexture tex;
+        if (!tx->data().bind(renderer, tex) || tx->width() <= 0 || tx->height() <= 0) return;
         int sx, sy, sw, sh;
         sp->sheet()->frameRect(sp->sheetFrame(), sx, sy, sw, sh);
         const float tw = float(tx->width()), th = float(tx->height());
@@ -451,7 +496,7 @@ void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, doubl
     if (auto* txt = dynamic_cast<const Text*>(&obj)) {
         const auto& tx = txt->texture();
         if (!tx) return;
-        if (SDL_Texture* tex = tx->data().textureFor(renderer)) {
+        if (detail::BoundTexture tex; tx->data().bind(renderer, tex)) {
             quad(m, l, t, w, h, toSdl(mul(txt->color(), obj.tint), a), tex, 0, 0, 1, 1);
         }
         return;
@@ -705,15 +750,20 @@ void Backend::render(const Group& stage) {
     SDL_RenderClear(d.renderer);
     d.depth = 0;
     d.draw(stage, d.stageMatrix(), 1.0);
+    d.flush();
     d.drawCallsLast = d.drawCalls;
 }
 
 void Backend::present() {
     Impl& d = *impl_;
     d.setTarget(nullptr, d.outW, d.outH);
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    if (d.stageTarget) SDL_RenderCopy(d.renderer, d.stageTarget, nullptr, nullptr);
+    // The stage covers the whole output, so no clear is needed first.
+    if (d.stageTarget) {
+        SDL_RenderCopy(d.renderer, d.stageTarget, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(d.renderer);
+    }
     SDL_RenderPresent(d.renderer);
 }
 
@@ -781,6 +831,7 @@ PixelBuffer Backend::renderToPixels(const DisplayObject& obj, const Bounds& area
     }
     const Affine base = Affine{sx, 0, 0, sy, -area.xMin * sx, -area.yMin * sy} * parent;
     d.draw(obj, base, 1.0);
+    d.flush();
     PixelBuffer px = readTarget(d.renderer, w, h, true);
     d.freeLayers();
     d.layers = std::move(savedLayers);

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/raster.hpp"
 #include "platform/backend/sdl_internal.hpp"
@@ -76,6 +77,86 @@ SDL_Surface* loadSurface(const std::string& path) {
 
 namespace detail {
 
+struct AtlasPage {
+    static constexpr int kSize = 1024;
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
+    int shelfY = 0, shelfH = 0, cursorX = 0;
+    int live = 0;
+    void reset() {
+        // The white spot stays at the top-left corner.
+        shelfY = 0;
+        cursorX = 6;
+        shelfH = 6;
+    }
+};
+
+namespace {
+
+constexpr int kAtlasMaxSide = 256;
+constexpr size_t kMaxPages = 12;
+
+std::vector<std::unique_ptr<AtlasPage>>& pages() {
+    static std::vector<std::unique_ptr<AtlasPage>> p;
+    return p;
+}
+
+AtlasPage* newPage(SDL_Renderer* r) {
+    if (pages().size() >= kMaxPages) return nullptr;
+    auto page = std::make_unique<AtlasPage>();
+    page->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      AtlasPage::kSize, AtlasPage::kSize);
+    if (!page->texture) return nullptr;
+    page->owner = r;
+    SDL_SetTextureBlendMode(page->texture, SDL_BLENDMODE_BLEND);
+    // Clear, then the white spot.
+    std::vector<std::uint32_t> zero(AtlasPage::kSize * 64, 0);
+    for (int y = 0; y < AtlasPage::kSize; y += 64) {
+        SDL_Rect band{0, y, AtlasPage::kSize, 64};
+        SDL_UpdateTexture(page->texture, &band, zero.data(), AtlasPage::kSize * 4);
+    }
+    std::vector<std::uint32_t> white(6 * 6, 0xffffffffu);
+    SDL_Rect spot{0, 0, 6, 6};
+    SDL_UpdateTexture(page->texture, &spot, white.data(), 6 * 4);
+    page->reset();
+    pages().push_back(std::move(page));
+    return pages().back().get();
+}
+
+// Space for w x h on the page (shelf packing); false when it is full.
+bool place(AtlasPage& p, int w, int h, int& x, int& y) {
+    if (p.cursorX + w > AtlasPage::kSize) {
+        p.shelfY += p.shelfH;
+        p.cursorX = 0;
+        p.shelfH = 0;
+    }
+    if (p.shelfY + h > AtlasPage::kSize) return false;
+    x = p.cursorX;
+    y = p.shelfY;
+    p.cursorX += w;
+    p.shelfH = std::max(p.shelfH, h);
+    return true;
+}
+
+// The picture with a one-pixel border repeating its edges, so that linear
+// filtering at the edges never picks up a neighbour's pixels.
+std::vector<std::uint32_t> padded(SDL_Surface* s) {
+    const int w = s->w + 2, h = s->h + 2;
+    std::vector<std::uint32_t> out(std::size_t(w) * h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - 1, 0, s->h - 1);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s->pixels) + sy * s->pitch);
+        for (int x = 0; x < w; ++x)
+            out[std::size_t(y) * w + x] = row[std::clamp(x - 1, 0, s->w - 1)];
+    }
+    SDL_UnlockSurface(s);
+    return out;
+}
+
+}  // namespace
+
 TextureData::~TextureData() {
     dropGpu();
     if (surface) SDL_FreeSurface(surface);
@@ -86,9 +167,12 @@ void TextureData::dropGpu() {
     if (gpu) SDL_DestroyTexture(gpu);
     gpu = nullptr;
     owner = nullptr;
+    if (page && --page->live == 0) page->reset();
+    page = nullptr;
+    bound = {};
 }
 
-SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
+SDL_Texture* TextureData::ownTexture(SDL_Renderer* renderer) {
     if (gpu && owner == renderer) return gpu;
     dropGpu();
     if (!surface) return nullptr;
@@ -99,11 +183,73 @@ SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
     }
     owner = renderer;
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    bound = {gpu, 0, 0, 1, 1};
     return gpu;
+}
+
+bool TextureData::bind(SDL_Renderer* renderer, BoundTexture& out) {
+    if (owner == renderer && (gpu || page)) {
+        out = bound;
+        return true;
+    }
+    dropGpu();
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    if (atlasable && surface->w <= kAtlasMaxSide && surface->h <= kAtlasMaxSide) {
+        const int w = surface->w + 2, h = surface->h + 2;
+        int x = 0, y = 0;
+        AtlasPage* target = nullptr;
+        for (auto& p : pages()) {
+            if (p->owner == renderer && place(*p, w, h, x, y)) {
+                target = p.get();
+                break;
+            }
+        }
+        if (!target) {
+            target = newPage(renderer);
+            if (target && !place(*target, w, h, x, y)) target = nullptr;
+        }
+        if (target) {
+            auto px = padded(surface);
+            SDL_Rect area{x, y, w, h};
+            SDL_UpdateTexture(target->texture, &area, px.data(), w * 4);
+            page = target;
+            ++page->live;
+            owner = renderer;
+            const float k = 1.0f / AtlasPage::kSize;
+            bound = {target->texture, (x + 1) * k, (y + 1) * k, (x + 1 + surface->w) * k,
+                     (y + 1 + surface->h) * k};
+            out = bound;
+            return true;
+        }
+    }
+    if (!ownTexture(renderer)) return false;
+    out = bound;
+    return true;
+}
+
+bool whiteSpot(SDL_Renderer* renderer, SDL_Texture* preferred, BoundTexture& out) {
+    AtlasPage* page = nullptr;
+    for (auto& p : pages()) {
+        if (p->owner != renderer) continue;
+        if (!page) page = p.get();
+        if (p->texture == preferred) {
+            page = p.get();
+            break;
+        }
+    }
+    if (!page) page = newPage(renderer);
+    if (!page) return false;
+    const float c = 3.0f / AtlasPage::kSize;
+    out = {page->texture, c, c, c, c};
+    return true;
 }
 
 void dropAllGpuTextures() {
     for (TextureData* d : allData()) d->dropGpu();
+    for (auto& p : pages()) {
+        if (p->texture) SDL_DestroyTexture(p->texture);
+    }
+    pages().clear();
 }
 
 TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
