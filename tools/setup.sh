@@ -10,7 +10,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libegl1 libgl1-mesa-dri libegl-mesa0
   flite lame vorbis-tools sox
-  fonts-dejavu-core fonts-freefont-ttf
+  fonts-dejavu-core fonts-freefont-ttf fonts-comic-neue fonts-noto-color-emoji
   clang libclang-rt-14-dev
 )
 

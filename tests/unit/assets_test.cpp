@@ -1,0 +1,275 @@
+// The generated asset pack: every file of its index exists and loads, and the
+// files that the naming rules derive from the content tables are all there.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+    std::string path, kind;
+    int w = 0, h = 0;
+};
+
+fs::path packDir() {
+    const char* env = std::getenv("LUMEKO_ASSET_DIR");
+    return env && *env ? fs::path(env) : fs::path(LUMEKO_ASSET_DIR);
+}
+
+std::vector<Entry> readIndex() {
+    std::vector<Entry> out;
+    std::ifstream in(packDir() / "manifest.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        Entry e;
+        std::string w, h;
+        std::getline(s, e.path, '\t');
+        std::getline(s, e.kind, '\t');
+        std::getline(s, w, '\t');
+        std::getline(s, h, '\t');
+        e.w = std::atoi(w.c_str());
+        e.h = std::atoi(h.c_str());
+        out.push_back(e);
+    }
+    return out;
+}
+
+class AssetPack : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+        ASSERT_EQ(TTF_Init(), 0);
+        index_ = readIndex();
+        for (const auto& e : index_) paths_.insert(e.path);
+    }
+    static void TearDownTestSuite() {
+        TTF_Quit();
+        Mix_CloseAudio();
+        Mix_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+    static bool has(const std::string& p) { return paths_.count(p) > 0; }
+    // Both encodings of a sound name.
+    static void expectSound(const std::string& name, std::vector<std::string>& missing) {
+        for (const auto& p : {"audio/common/" + name + ".mp3", "audio/winphone/" + name + ".ogg"})
+            if (!has(p)) missing.push_back(p);
+    }
+    static void expectPicture(const std::string& p, std::vector<std::string>& missing) {
+        if (!has("image/" + p)) missing.push_back("image/" + p);
+    }
+
+    static std::vector<Entry> index_;
+    static std::set<std::string> paths_;
+};
+
+std::vector<Entry> AssetPack::index_;
+std::set<std::string> AssetPack::paths_;
+
+TEST_F(AssetPack, EveryFileExistsAndLoads) {
+    ASSERT_GT(index_.size(), 500u) << "the pack's index is missing or nearly empty: " << packDir();
+    for (const auto& e : index_) {
+        SCOPED_TRACE(e.path);
+        fs::path file = packDir() / e.path;
+        ASSERT_TRUE(fs::exists(file));
+        if (e.kind == "picture") {
+            SDL_Surface* s = IMG_Load(file.string().c_str());
+            ASSERT_NE(s, nullptr) << IMG_GetError();
+            if (e.w > 0) {
+                EXPECT_EQ(s->w, e.w);
+                EXPECT_EQ(s->h, e.h);
+            }
+            SDL_FreeSurface(s);
+        } else if (e.kind == "sound") {
+            Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
+            ASSERT_NE(c, nullptr) << Mix_GetError();
+            EXPECT_GT(c->alen, 0u);
+            Mix_FreeChunk(c);
+        } else if (e.kind == "font") {
+            TTF_Font* f = TTF_OpenFont(file.string().c_str(), 32);
+            ASSERT_NE(f, nullptr) << TTF_GetError();
+            int w = 0, h = 0;
+            EXPECT_EQ(TTF_SizeUTF8(f, "Tap the color", &w, &h), 0);
+            EXPECT_GT(w, 0);
+            TTF_CloseFont(f);
+        } else if (file.extension() == ".json") {
+            std::ifstream in(file);
+            nlohmann::json doc;
+            EXPECT_NO_THROW(doc = nlohmann::json::parse(in, nullptr, true, true));
+        }
+    }
+}
+
+TEST_F(AssetPack, ContentTablesHaveTheirFiles) {
+    std::ifstream in(packDir() / "content.json");
+    ASSERT_TRUE(in) << "content.json is not in the pack";
+    nlohmann::json c = nlohmann::json::parse(in);
+    std::vector<std::string> missing;
+
+    for (const auto& row : c["color"]) {
+        std::string n = row[0];
+        expectPicture("color/" + n + ".png", missing);
+        expectSound("color/" + n, missing);
+    }
+    for (const auto& s : c["shape"]) {
+        std::string n = s;
+        for (const char* k : {"1", "2", "3"}) expectPicture("shape/" + n + k + ".png", missing);
+        expectSound("shape/" + n, missing);
+        expectSound("shape/" + n + "s", missing);
+    }
+    for (const auto& l : c["letter"]) {
+        std::string n = l;
+        expectPicture("letter/" + n + ".png", missing);
+        expectSound("letter/" + n, missing);
+        if (!has("trace/alphabet/" + n + ".png")) missing.push_back("trace/alphabet/" + n + ".png");
+    }
+    // The lessons count to 20, past the table's last row.
+    for (int n = 0; n <= 20; ++n) {
+        expectPicture("number/" + std::to_string(n) + ".png", missing);
+        expectSound("number/" + std::to_string(n), missing);
+    }
+    std::set<std::string> words;
+    for (auto& [letter, list] : c["vocabulary"].items()) {
+        for (const auto& w : list) words.insert(w);
+        std::string first = list.at(0);
+        expectSound("alp_voc/" + letter + "_" + first, missing);
+    }
+    for (const char* t : {"fruit", "animal", "animal1", "item"})
+        for (const auto& w : c[t]) words.insert(w);
+    for (const auto& group : c["ghephinh"])
+        for (const auto& w : group) words.insert(w);
+    for (const auto& w : words) {
+        expectPicture("vocabulary/" + w + ".png", missing);
+        expectSound("vocabulary/" + w, missing);
+    }
+    if (c.contains("pictureVariants"))
+        for (const auto& w : c["pictureVariants"])
+            for (const char* k : {"1", "2"})
+                expectPicture("vocabulary/" + std::string(w) + k + ".png", missing);
+    for (const auto& v : c["verbs"]) {
+        expectPicture("verbs/" + std::string(v) + ".png", missing);
+        expectSound("vocabulary/verb/" + std::string(v), missing);
+    }
+    for (const auto& a : c["animal1"]) expectSound("sound_animal/" + std::string(a), missing);
+    for (const auto& b : c["body"]) expectPicture("play/" + std::string(b) + ".png", missing);
+    for (auto& [closeup, parts] : c["body1"].items())
+        for (const auto& p : parts) {
+            expectPicture("play/" + std::string(p) + ".png", missing);
+            expectSound("body/" + std::string(p), missing);
+        }
+    for (auto& [category, lessons] : c["ask"].items())
+        for (auto& [lesson, entry] : lessons.items())
+            expectSound("title/" + std::string(entry.at(1)), missing);
+    if (c.contains("voices"))
+        for (auto& [voice, text] : c["voices"].items()) expectSound("title/" + voice, missing);
+
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
+}
+
+TEST_F(AssetPack, SharedFilesOfTheFrameworkArePresent) {
+    std::vector<std::string> missing;
+    // The loading screen's shared sounds.
+    for (const char* s :
+         {"menu", "click1", "play", "balloon", "ting", "ting1", "ting2", "ting3", "ting4", "bbn",
+          "hand", "tip1", "tip2", "tip3", "tip4", "tip5", "xylophone"})
+        expectSound(s, missing);
+    for (int i = 1; i <= 8; ++i) expectSound("tumbi/true/t" + std::to_string(i), missing);
+    for (int i = 1; i <= 4; ++i) expectSound("tumbi/false/f" + std::to_string(i), missing);
+    for (int i = 1; i <= 45; ++i)
+        expectPicture("tumbi/tumbi" + std::to_string(i) + ".png", missing);
+    for (const char* b : {"sh", "home", "next", "replay"})
+        for (const char* k : {"1", "2"})
+            expectPicture(std::string("control/btn_") + b + k + ".png", missing);
+    for (int i = 1; i <= 10; ++i) {
+        expectPicture("play/sticker" + std::to_string(i) + ".png", missing);
+        expectPicture("sticker/p" + std::to_string(i) + ".png", missing);
+    }
+    for (const char* f : {"HelveticaNeue.ttf", "GosmickSansBold.ttf"})
+        if (!has(f)) missing.push_back(f);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
+}
+
+TEST_F(AssetPack, PicturesMeetTheirStageSizes) {
+    struct Case {
+        std::string path;
+        int w, h;
+    };
+    // Backgrounds cover the stage; overlay buttons are 100 x 100 points; the
+    // question bar is shown at half scale; the focus frame is 431 x 372.
+    const std::vector<Case> cases = {
+        {"image/control/bg1.jpg", 800, 480},
+        {"image/control/bg2.jpg", 800, 480},
+        {"image/control/bg3.jpg", 800, 480},
+        {"image/menu/bgmenu.jpg", 800, 480},
+        {"image/menu/bgloading.jpg", 800, 480},
+        {"image/control/btn_home1.png", 100, 100},
+        {"image/control/btn_sh1.png", 100, 100},
+        {"image/play/bg_question.png", 1000, 110},
+        {"module/mParentalGates/bg.png", 1600, 960},
+        {"image/control/view_choice2.png", 431, 372},
+        {"image/play/elephant.png", 735, 466},
+        {"image/play/dog.png", 648, 458},
+        {"image/play/cat.png", 444, 470},
+    };
+    std::map<std::string, Entry> byPath;
+    for (const auto& e : index_) byPath[e.path] = e;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(byPath.count(c.path));
+        EXPECT_EQ(byPath[c.path].w, c.w);
+        EXPECT_EQ(byPath[c.path].h, c.h);
+    }
+}
+
+TEST_F(AssetPack, JpegsAreJpegsAndMasksAreBlackAndWhite) {
+    for (const auto& e : index_) {
+        if (e.kind != "picture") continue;
+        SCOPED_TRACE(e.path);
+        fs::path file = packDir() / e.path;
+        if (file.extension() == ".jpg") {
+            std::ifstream in(file, std::ios::binary);
+            unsigned char magic[2] = {0, 0};
+            in.read(reinterpret_cast<char*>(magic), 2);
+            EXPECT_TRUE(magic[0] == 0xFF && magic[1] == 0xD8);
+        }
+        if (file.filename().string().rfind("mask", 0) != 0) continue;
+        SDL_Surface* raw = IMG_Load(file.string().c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        int grey = 0, coloured = 0, seeThrough = 0, white = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                if (p[3] != 255) ++seeThrough;
+                if (p[0] != p[1] || p[1] != p[2]) ++coloured;
+                if (p[0] > 8 && p[0] < 247) ++grey;  // only the anti-aliased edge
+                if (p[0] >= 247) ++white;
+            }
+        SDL_FreeSurface(s);
+        EXPECT_EQ(seeThrough, 0);
+        EXPECT_EQ(coloured, 0);
+        EXPECT_GT(white, 0);
+        EXPECT_LT(grey, e.w * e.h / 20);
+    }
+}
+
+}  // namespace
