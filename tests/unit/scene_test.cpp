@@ -15,12 +15,14 @@ using lk::ScenePhase;
 // Records every scene event as "name:event[:phase]".
 class SceneTest : public ::testing::Test {
   protected:
+    // Declared first so they outlive the scene manager, whose destructor
+    // still reports destroy events into them.
+    std::vector<std::string> events;
+    int made = 0;
     lk::Clock clock;
     lk::Motion motion{clock};
     lk::Stage stage;
     lk::SceneManager scenes{stage.sceneLayer(), motion};
-    std::vector<std::string> events;
-    int made = 0;
 
     void add(const std::string& name) {
         auto phase = [](const lk::SceneEvent& e) {
