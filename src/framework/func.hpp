@@ -11,8 +11,10 @@
 // position: the children are shifted once, when the group is built, so that
 // the centre of their box is the group's origin. (The box is fixed at build
 // time so that a turning wheel or a growing burst picture never moves the rest
-// of the group.) The drawing shape is the one exception: its children stand at
-// the group's own coordinates. The caller inserts the group and places it.
+// of the group.) Two exceptions: the drawing shape, whose children stand at
+// the group's own coordinates, and the puzzle quarter, whose picture stays on
+// the group's origin (its hit square lies off in its quarter). The caller
+// inserts the group and places it.
 //
 // The group's parts are typed members (`train`, `banh`, `obj`, `no1` ...),
 // and its methods are member functions. Timers and tweens that a method

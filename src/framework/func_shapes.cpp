@@ -167,9 +167,10 @@ MaskMauPtr Func::c_maskmau(std::optional<int> k) {
     const Point off = funcrules::maskmauHitOffset(g->k);
     g->obj2 = lk::Rect::create(off.x, off.y, 113, 113);
     g->obj2->alpha = 0.01;  // invisible, yet it takes touches
+    // Not re-centred: the picture stays on the group's origin, so the four
+    // quarters of a puzzle laid on one spot line up whatever their pictures.
     g->insert(g->obj1);
     g->insert(g->obj2);
-    centreChildren(*g);
     return g;
 }
 
