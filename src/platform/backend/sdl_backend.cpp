@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -120,7 +125,46 @@ void triangulate(const std::vector<Point>& pts, std::vector<int>& out) {
     for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's GL stack keeps some allocations until exit, and SDL unloads it when
+// video shuts down, so LeakSanitizer reports them from an unknown module that
+// no suppression can name. Keeping the driver libraries loaded lets the
+// suppressions below name them; our own leaks are still reported.
+void pinGlDrivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            for (const char* part : {"dri", "gallium", "LLVM", "EGL", "GLX", "libGL", "glapi"}) {
+                if (name.find(part) != std::string::npos) {
+                    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
+#endif
+
 }  // namespace
+
+}  // namespace lk
+
+#if defined(__SANITIZE_ADDRESS__)
+// Allocations that the GL driver stack keeps for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libEGL_mesa\n"
+           "leak:libGLX_mesa\n"
+           "leak:libglapi\n"
+           "leak:libEGL.so\n"
+           "leak:libGL.so\n";
+}
+#endif
+
+namespace lk {
 
 struct Backend::Impl {
     BackendOptions options;
@@ -718,6 +762,9 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
         return nullptr;
     }
     impl->rendererName = info.name;
+#if defined(__SANITIZE_ADDRESS__)
+    pinGlDrivers();
+#endif
     impl->premultiplied = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
