@@ -138,7 +138,9 @@ void Lesson::hideWill() {
 }
 
 void Lesson::hideDid() {
-    app.removeSceneLater(name(), removalDelay());
+    // When the next page has already built this lesson afresh under the same
+    // name, the fresh one is not ours to remove (the manager destroys this one).
+    if (manager().scene(name()) == this) app.removeSceneLater(name(), removalDelay());
 }
 
 // ---- the question ------------------------------------------------------------------

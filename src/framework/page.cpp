@@ -44,8 +44,15 @@ std::shared_ptr<LessonPage> Page::create(LessonGroup& lesson, std::optional<int>
     page->nextLevel = chooser.getnextlevel();
     page->nextMau = chooser.getnextmau();
 
-    // The preload runs the next lesson's create, which sets nextView.
+    // The preload runs the next lesson's create, which sets nextView. The
+    // next lesson may be the one that is leaving now (a lesson can come back
+    // after one other): it is built afresh, so that its create runs.
     const std::string nextScene = g.levelpath + std::to_string(page->nextLevel);
+    lk::SceneManager& scenes = app_.engine().scenes();
+    if (scenes.scene(nextScene) && scenes.current() != nextScene) {
+        app_.settleRemoval(nextScene);
+        scenes.remove(nextScene);
+    }
     app_.preloadScene(nextScene);
     g.loadSceneName = nextScene;
 

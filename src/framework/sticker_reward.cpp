@@ -350,10 +350,16 @@ void StickerReward::run(App& app, LessonGroup& lesson, std::function<void()> don
     Control& control = app.control();
     lk::Audio& audio = app.audio();
 
+    // The reward's voices go when it is over, so nothing of it stays loaded
+    // into the next lesson.
+    auto end = [&app, done = std::move(done)] {
+        StickerReward::releaseVoices(app);
+        if (done) done();
+    };
     auto r = std::make_shared<RewardRun>(
         RewardRun{.app = app,
                   .lesson = std::static_pointer_cast<LessonGroup>(lesson.shared_from_this()),
-                  .done = std::move(done)});
+                  .done = std::move(end)});
 
     g.audio.set("sticker", audio.loadSound(g.soundPath("tumbi/sticker" +
                                                        std::to_string(g.random.range(1, 3)))));
