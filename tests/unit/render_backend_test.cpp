@@ -9,6 +9,7 @@
 
 #include "platform/backend/backend.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/text.hpp"
 
 namespace {
 
@@ -95,6 +96,19 @@ TEST_F(RenderBackend, StageIsStretchedToTheOutput) {
     EXPECT_GT(backend_->readPixels().at(200, 100).r, 200);
     // A second backend is refused while this one lives.
     EXPECT_EQ(lk::Backend::create({.headless = true}), nullptr);
+}
+
+TEST_F(RenderBackend, TextIsRasterisedAtOutputScaleAndMeasuredInPoints) {
+    // The output is 2 pixels per point on x: glyphs are drawn twice as big and
+    // the text's size stays in points.
+    auto t = lk::Text::create({.text = "Hello", .font = "absent.ttf", .fontSize = 40});
+    ASSERT_TRUE(t->texture());
+    EXPECT_GT(t->width(), 60);
+    EXPECT_LT(t->width(), 160);
+    EXPECT_NEAR(t->texture()->width(), 2 * t->width(), 1);
+    EXPECT_NEAR(t->texture()->height(), 2 * t->height(), 1);
+    auto w = lk::Text::create({.text = "a b c d e f", .font = "absent.ttf", .wrapWidth = 50});
+    EXPECT_EQ(w->width(), 50);
 }
 
 TEST_F(RenderBackend, MouseBecomesPointerZeroInStagePoints) {

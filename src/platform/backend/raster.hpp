@@ -13,6 +13,11 @@ struct TextRaster {
 
 TextRaster rasterizeText(const TextOptions& options);
 
+// Output pixels per stage point (the larger axis): text is rasterised at this
+// scale so that it stays sharp in a window larger than the stage. Sizes in
+// TextRaster stay in stage points.
+void setTextScale(double pixelsPerPoint);
+
 // Open fonts kept for reuse; freed here (tests call it to check for leaks).
 void closeFonts();
 

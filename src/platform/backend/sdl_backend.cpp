@@ -258,6 +258,7 @@ void Backend::Impl::freeLayers() {
 void Backend::Impl::ensureStageTarget() {
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     if (stageTarget && stageW == outW && stageH == outH) return;
+    detail::setTextScale(std::max(double(outW) / kStageWidth, double(outH) / kStageHeight));
     if (stageTarget) SDL_DestroyTexture(stageTarget);
     stageTarget =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
@@ -688,6 +689,7 @@ Backend::Backend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Backend::~Backend() {
     impl_.reset();
+    detail::setTextScale(1);
     if (gCurrent == this) gCurrent = nullptr;
     detail::closeFonts();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);

@@ -411,6 +411,14 @@ TTF_Font* openFont(const std::string& file, int size) {
 
 }  // namespace
 
+namespace {
+double gTextScale = 1;
+}
+
+void setTextScale(double pixelsPerPoint) {
+    gTextScale = std::clamp(pixelsPerPoint, 0.25, 8.0);
+}
+
 void closeFonts() {
     for (auto& [k, font] : fonts()) {
         if (font) TTF_CloseFont(font);
@@ -420,17 +428,18 @@ void closeFonts() {
 
 TextRaster rasterizeText(const TextOptions& o) {
     TextRaster r;
-    const int size = std::max(1, int(std::lround(o.fontSize)));
+    const double k = gTextScale;
+    const int size = std::max(1, int(std::lround(o.fontSize * k)));
     TTF_Font* font = openFont(o.font, size);
     if (!font) return r;
-    r.height = TTF_FontLineSkip(font);
+    r.height = TTF_FontLineSkip(font) / k;
     r.width = o.wrapWidth > 0 ? o.wrapWidth : 0;
     if (o.text.empty()) return r;
     TTF_SetFontWrappedAlign(font, o.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : o.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                 : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    const Uint32 wrap = o.wrapWidth > 0 ? Uint32(std::lround(o.wrapWidth)) : 0;
+    const Uint32 wrap = o.wrapWidth > 0 ? Uint32(std::lround(o.wrapWidth * k)) : 0;
     SDL_Surface* s = toRgba(TTF_RenderUTF8_Blended_Wrapped(font, o.text.c_str(), white, wrap));
     if (!s) {
         Log::error(std::string("text: could not render \"") + o.text + "\": " + TTF_GetError());
@@ -451,8 +460,8 @@ TextRaster rasterizeText(const TextOptions& o) {
             s = wide;
         }
     }
-    r.width = s->w;
-    r.height = s->h;
+    r.width = wrap > 0 ? o.wrapWidth : s->w / k;
+    r.height = s->h / k;
     r.texture = makeTexture(s, "", false);
     return r;
 }
