@@ -11,6 +11,7 @@
 #include "platform/backend/sdl_audio.hpp"
 #include "platform/display/image.hpp"
 #include "platform/engine.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 
@@ -65,6 +66,10 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
     lk::Audio* audio = audio_.get();
     audioUpdater_ = engine_.addUpdater(lk::UpdatePhase::Audio,
                                        [audio](const lk::FrameInfo& f) { audio->update(f.now); });
+    physics_ = std::make_unique<lk::Physics>();
+    lk::Physics* physics = physics_.get();
+    physicsUpdater_ = engine_.addUpdater(lk::UpdatePhase::Physics,
+                                         [physics](const lk::FrameInfo& f) { physics->update(f.dt); });
     diagnosticsBefore_ = lk::Log::diagnostics();
 }
 
@@ -83,6 +88,8 @@ App::~App() {
         global_->hand.reset();
     }
     global_.reset();
+    engine_.removeUpdater(physicsUpdater_);
+    physics_.reset();
     engine_.removeUpdater(audioUpdater_);
     audio_.reset();
     lk::Log::setDiagnostics(diagnosticsBefore_);
@@ -165,6 +172,9 @@ void App::setUpScreen() {
 void App::startPhysics() {
     // Gravity pulls up and a little to the left on the stage; lessons that use
     // physics start the world themselves.
+    physics_->start();
+    physics_->setGravity(-0.3, -1.9);
+    physics_->pause();
     logStep("step 5 physics");
 }
 

@@ -46,6 +46,7 @@
 #include "framework/save_data.hpp"
 
 namespace lk {
+class Physics;
 class Audio;
 class AudioBackend;
 class Engine;
@@ -111,6 +112,9 @@ class App {
 
     lk::Engine& engine() { return engine_; }
     lk::Audio& audio() { return *audio_; }
+    // The one physics world: started with the app's gravity and paused at
+    // once; lessons that use physics run it themselves.
+    lk::Physics& physics() { return *physics_; }
     Global& global() { return need(global_, "global"); }
     const LocalStore& store() const { return *store_; }
 
@@ -233,6 +237,8 @@ class App {
 
     std::unique_ptr<lk::Audio> audio_;
     int audioUpdater_ = 0;
+    std::unique_ptr<lk::Physics> physics_;
+    int physicsUpdater_ = 0;
     std::unique_ptr<LocalStore> store_;
     std::uint32_t seed_ = 0;
     std::shared_ptr<Global> global_;

@@ -406,6 +406,22 @@ TEST_F(SdlAudio, DecodedLengthsAndPlaybackOnTheDummyDevice) {
     EXPECT_EQ(audio.playingChannels(), 0);
 }
 
+TEST_F(SdlAudio, WithoutADeviceTheDummyOneStillGivesLengths) {
+    writeWav(dir / "half.wav", 22050, 1, 11025);
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string keep = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    auto backend = lk::makeSdlAudioBackend();
+    if (keep.empty()) {
+        ::unsetenv("SDL_AUDIODRIVER");
+    } else {
+        ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    }
+    ASSERT_TRUE(backend);
+    lk::Audio audio(std::move(backend), [] { return 0.0; });
+    EXPECT_NEAR(lk::Audio::getDuration(audio.loadSound((dir / "half.wav").string())), 500, 2);
+}
+
 TEST_F(SdlAudio, Mp3AndOggDecode) {
     writeWav(dir / "src.wav", 44100, 1, 44100);  // 1 s
     const std::string src = (dir / "src.wav").string();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/backend/raster.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
 #include "platform/system/standins.hpp"
@@ -26,7 +27,10 @@ class StandinsTest : public ::testing::Test {
             return true;
         });
     }
-    void TearDown() override { lk::Log::setSink(nullptr); }
+    void TearDown() override {
+        lk::Log::setSink(nullptr);
+        lk::detail::closeFonts();  // the web view's note opened one
+    }
     std::vector<nlohmann::json> events(const std::string& ev) const {
         std::vector<nlohmann::json> out;
         for (const auto& j : log) {

@@ -88,7 +88,7 @@ std::unique_ptr<AudioBackend> makeSdlAudioBackend() {
     bool open = openMixer();
     if (!open) {
         Log::info(std::string("No audio device (") + SDL_GetError() + "), using a silent one");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         open = openMixer();
     }
     if (!open) {
