@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
         }
     }
     if (eo.assetDir.empty()) eo.assetDir = exeDir(argv[0]) + "/assets";
+    if (eo.documentsDir.empty()) eo.documentsDir = lk::defaultDocumentsDir();
 
     lk::Engine engine(eo);
     if (!engine.backend()) {

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
@@ -30,10 +33,20 @@ std::string assetRootFor(const EngineOptions& o) {
     return Assets::root();
 }
 
-std::string documentsFor(const EngineOptions& o) {
-    std::string dir = o.documentsDir.empty() ? defaultDocumentsDir() : o.documentsDir;
-    Files::makeDirs(dir);
-    return dir;
+std::string documentsFor(EngineOptions& o, std::string& ownTemp) {
+    if (o.documentsDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lumeko-docs-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) {
+            ownTemp = buf.data();
+            return ownTemp;
+        }
+        Log::error("cannot make a temporary documents folder");
+        return "lumeko-documents";
+    }
+    Files::makeDirs(o.documentsDir);
+    return o.documentsDir;
 }
 
 }  // namespace
@@ -42,7 +55,7 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       motion_(clock_),
       input_(stage_.root()),
-      files_(assetRootFor(options_), documentsFor(options_)),
+      files_(assetRootFor(options_), documentsFor(options_, ownTempDocuments_)),
       system_(options_.system, input_, stage_.alertLayer()),
       scenes_(stage_.sceneLayer(), motion_) {
     input_.setTimeSource([this] { return clock_.now(); });
@@ -52,6 +65,10 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Log::setTimeSource(nullptr);
+    if (!ownTempDocuments_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownTempDocuments_, ec);
+    }
 }
 
 bool Engine::ensureBackend() {

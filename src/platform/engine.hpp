@@ -45,8 +45,10 @@ enum class BackendMode {
 
 struct EngineOptions {
     SystemSettings system = {};
-    std::string assetDir = "";      // "" keeps the current asset root
-    std::string documentsDir = "";  // "" -> defaultDocumentsDir()
+    std::string assetDir = "";  // "" keeps the current asset root
+    // "" -> a fresh temporary folder, removed with the engine, so that a test
+    // never touches the user's saves; the app passes defaultDocumentsDir().
+    std::string documentsDir = "";
     BackendMode backend = BackendMode::None;
     int windowWidth = 800, windowHeight = 480;
 };
@@ -120,6 +122,7 @@ class Engine {
     bool ensureBackend();
 
     EngineOptions options_;
+    std::string ownTempDocuments_;  // set while files_ is made; removed in the destructor
     Clock clock_;
     Stage stage_;
     Motion motion_;

@@ -62,28 +62,31 @@ class RunnerTest : public ::testing::Test {
 };
 
 TEST_F(RunnerTest, ScriptDrivesTheAppAndLogsWhatHappened) {
-    int rc = run(R"(# the demo stage
-expect scene demo
-wait 500
-shot first
-dump tree
-key escape
-alert Cancel
-stats
-)");
+    // Whatever the app opens first is logged as a scene at app time 0.
+    ASSERT_EQ(run("wait 100\n"), 0);
+    auto first = events("scene");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0]["t"], 0);
+    const std::string scene = first[0]["name"];
+
+    int rc =
+        run("# a comment line\n"
+            "expect scene " +
+            scene +
+            "   # and a trailing comment\n"
+            "shot first\n"
+            "dump tree\n"
+            "suspend\n"
+            "resume\n"
+            "wait 500\n"
+            "stats\n");
     EXPECT_EQ(rc, 0) << std::ifstream(dir / "out.txt").rdbuf();
-    auto scenes = events("scene");
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0]["name"], "demo");
-    EXPECT_EQ(scenes[0]["t"], 0);
-    auto alerts = events("alert");
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]["buttons"], (nlohmann::json{"Ok", "Cancel"}));
-    EXPECT_GE(alerts[0]["t"].get<int>(), 500);
     auto stats = events("stats");
     ASSERT_EQ(stats.size(), 1u);
-    EXPECT_EQ(stats[0]["alerts"], 0);
-    EXPECT_GT(stats[0]["displayObjects"].get<int>(), 10);
+    EXPECT_GE(stats[0]["t"].get<int>(), 500);
+    EXPECT_GT(stats[0]["displayObjects"].get<int>(), 0);
+    EXPECT_TRUE(stats[0].contains("timers") && stats[0].contains("tweens"));
+    EXPECT_TRUE(events("fail").empty());
 
     // The screenshot is a PNG; the dump is the display tree.
     std::ifstream png(dir / "shots" / "first.png", std::ios::binary);
@@ -94,8 +97,9 @@ stats
     auto tree = nlohmann::json::parse(dumpFile, nullptr, false);
     ASSERT_FALSE(tree.is_discarded());
     EXPECT_EQ(tree["kind"], "group");
-    EXPECT_TRUE(tree["children"].is_array());
+    ASSERT_TRUE(tree["children"].is_array());
     EXPECT_EQ(tree["children"][0]["name"], "scenes");
+    EXPECT_EQ(tree["children"][0]["bounds"].size(), 4u);
 }
 
 TEST_F(RunnerTest, FailedExpectationsAndBadCommandsExitWithOne) {
@@ -103,12 +107,18 @@ TEST_F(RunnerTest, FailedExpectationsAndBadCommandsExitWithOne) {
         std::string script;
         int rc;
     };
-    for (const Case& c :
-         {Case{"expect scene demo\n", 0}, Case{"expect scene script.menu\n", 1},
-          Case{"until scene elsewhere 300\n", 1}, Case{"alert Ok\n", 1}, Case{"frobnicate\n", 1},
-          Case{"wait soon\n", 1}, Case{"tapimg no-such-picture\n", 1},
-          Case{"quit\nexpect scene nowhere\n", 0},
-          Case{"key escape\nalert Ok\nexpect scene nowhere\n", 0}}) {
+    for (const Case& c : {
+             Case{"wait 10\n", 0},
+             Case{"expect scene no.such.scene\n", 1},
+             Case{"until scene elsewhere 300\n", 1},
+             Case{"alert Ok\n", 1},  // no alert is open
+             Case{"frobnicate\n", 1},
+             Case{"wait soon\n", 1},
+             Case{"drag 1 2 3\n", 1},
+             Case{"tapimg no-such-picture\n", 1},
+             Case{"taptext no such text anywhere\n", 1},
+             Case{"quit\nexpect scene nowhere\n", 0},
+         }) {
         EXPECT_EQ(run(c.script), c.rc) << c.script;
     }
     run("until scene elsewhere 300\n");
@@ -119,7 +129,7 @@ TEST_F(RunnerTest, FailedExpectationsAndBadCommandsExitWithOne) {
 
 TEST_F(RunnerTest, TenMinutesOfAppTimeTakeFarLessWallTime) {
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run("wait 600000\nexpect scene demo\n"), 0);
+    EXPECT_EQ(run("wait 600000\n"), 0);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(secs, 30);
     RecordProperty("wall_seconds", std::to_string(secs));

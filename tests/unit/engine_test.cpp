@@ -115,6 +115,18 @@ TEST(Engine, TearDownWithLiveScenesTweensAndListenersIsClean) {
     EXPECT_EQ(lk::DisplayObject::liveCount(), before);
 }
 
+TEST(Engine, WithoutADocumentsFolderItUsesItsOwnTemporaryOne) {
+    std::string dir;
+    {
+        lk::Engine engine;
+        dir = engine.files().documentsDir();
+        EXPECT_EQ(dir.find(lk::defaultDocumentsDir()), std::string::npos);
+        EXPECT_TRUE(engine.files().writeDocument("gift.json", "{}"));
+        EXPECT_TRUE(std::filesystem::exists(dir + "/gift.json"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
 TEST(Engine, DefaultDocumentsFolderIsPerUser) {
     std::string saved = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     ::setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);

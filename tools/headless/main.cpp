@@ -22,7 +22,7 @@ const char* kUsage = R"(usage: lumeko-headless [options]
   --env NAME        simulator (default) or device
   --model NAME      device model (default Linux; "iPad" picks tablet layouts)
   --seed N          seed of the app's random generator (default 1)
-  --documents DIR   documents folder (default: a fresh temporary folder)
+  --documents DIR   documents folder (default: a temporary folder, removed at the end)
   --assets DIR      asset folder (default: the generated pack beside the binary)
   --script FILE     script to run, "-" for standard input
   --log FILE        JSON-lines event log ("-" for standard output)
@@ -36,14 +36,6 @@ std::string exeDir() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : p.parent_path().string();
-}
-
-std::string freshDocuments() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lumeko-docs-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return "lumeko-docs";
-    return buf.data();
 }
 
 }  // namespace
@@ -113,8 +105,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (eo.assetDir.empty()) eo.assetDir = exeDir() + "/assets";
-    // Tests and scripts must not touch the user's real save files.
-    if (eo.documentsDir.empty()) eo.documentsDir = freshDocuments();
+    // Without --documents the engine uses a temporary folder of its own: a
+    // script never touches the user's real save files.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
 
