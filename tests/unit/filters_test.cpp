@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/display/filters/filtered_image.hpp"
 #include "platform/display/filters/filters.hpp"
 
 namespace {
@@ -168,6 +169,32 @@ TEST(FilterChain, UnknownOrSelfContainingFiltersLeaveThePictureAlone) {
         EXPECT_EQ(out.offsetX, 0);
     }
     EXPECT_TRUE(lib.has("blur"));
+}
+
+TEST(FilteredImage, TheCopyStandsWhereTheFilterMovesIt) {
+    lk::FilterLibrary lib;
+    lib.define(moveFilter());
+    lib.defineChain("blur_move", {"blur", "move"});
+    // A 40 x 40 pixel picture shown at 20 x 20 points, scaled 2 and placed at (100, 100).
+    auto src = lk::Image::fromPixels(PixelBuffer(40, 40, {0, 0, 0, 255}), 20, 20);
+    src->x = 100;
+    src->y = 100;
+    src->xScale = src->yScale = 2;
+    auto copy = lk::filteredImage(*src,
+                                  {.name = "blur_move",
+                                   .blur = {.sizeX = 4, .sigmaX = 2, .sizeY = 4, .sigmaY = 2},
+                                   .params = {{"light_angle", M_PI}}},
+                                  lib);
+    ASSERT_TRUE(copy);
+    EXPECT_DOUBLE_EQ(copy->width(), 20);
+    // 5 points to the right in the picture's own space, times its scale of 2.
+    EXPECT_NEAR(copy->x, 110, 1e-9);
+    EXPECT_NEAR(copy->y, 100, 1e-9);
+    EXPECT_DOUBLE_EQ(copy->xScale, 2);
+    const PixelBuffer px = copy->texture()->pixels();
+    ASSERT_EQ(px.width, 40);
+    EXPECT_LT(px.at(0, 20).a, 255);  // the blur softened the edge
+    EXPECT_NEAR(px.at(20, 20).r, std::lround((std::sin(5.1 * M_PI) * 0.5 + 0.5) * 255), 1);
 }
 
 }  // namespace
