@@ -12,6 +12,7 @@
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "platform/engine.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/system/log.hpp"
 
 namespace {
@@ -142,6 +143,9 @@ TEST_F(StartupTest, FreshInstall) {
     EXPECT_TRUE(engine_->system().multitouch());
     EXPECT_NEAR(app.audio().getVolume(12), 0.6, 1e-9);
     EXPECT_NEAR(app.audio().getVolume(13), 0.6, 1e-9);
+    EXPECT_FALSE(app.physics().isRunning()) << "started and paused at once";
+    EXPECT_DOUBLE_EQ(app.physics().gravity().x, -0.3);
+    EXPECT_DOUBLE_EQ(app.physics().gravity().y, -1.9);
     EXPECT_FALSE(app.isTV());
     EXPECT_EQ(app.presetControls(), nullptr);
 }
