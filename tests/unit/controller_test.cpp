@@ -202,7 +202,9 @@ TEST_F(ControllerTest, RunnerButtonsAndAxesAreLogged) {
 TEST(ControllerEngine, HeldSticksRepeatOnTheEngineClock) {
     lk::Engine engine;
     lk::Controllers pads(engine.input());
+    EXPECT_EQ(lk::Controllers::attachedTo(engine), nullptr);
     pads.attach(engine);
+    EXPECT_EQ(lk::Controllers::attachedTo(engine), &pads);
     int moves = 0;
     engine.input().addAxisListener([&](const lk::AxisEvent& e) {
         if (std::abs(e.normalizedValue) > 0.6) ++moves;
@@ -214,6 +216,7 @@ TEST(ControllerEngine, HeldSticksRepeatOnTheEngineClock) {
     EXPECT_GE(moves, 9);
     EXPECT_LE(moves, 11);
     pads.detach();
+    EXPECT_EQ(lk::Controllers::attachedTo(engine), nullptr);
     engine.advance(1000);
     EXPECT_LE(moves, 11);
 }

@@ -83,7 +83,17 @@ const char* remoteForKey(const std::string& key) {
     return nullptr;
 }
 
+std::map<const Engine*, Controllers*>& attachments() {
+    static std::map<const Engine*, Controllers*> m;
+    return m;
+}
+
 }  // namespace
+
+Controllers* Controllers::attachedTo(const Engine& engine) {
+    auto it = attachments().find(&engine);
+    return it == attachments().end() ? nullptr : it->second;
+}
 
 Controllers::Controllers(Input& input) : input_(input) {
     keyboard_ = std::make_unique<InputDevice>(InputDevice{0, kKeyboard, "Keyboard", "keyboard"});
@@ -106,12 +116,14 @@ void Controllers::attach(Engine& engine) {
     });
     updaterId_ =
         engine.addUpdater(UpdatePhase::Late, [this](const FrameInfo& f) { update(f.now); });
+    attachments()[&engine] = this;
 }
 
 void Controllers::detach() {
     if (!engine_) return;
     engine_->removeBackendListener(backendId_);
     engine_->removeUpdater(updaterId_);
+    if (attachedTo(*engine_) == this) attachments().erase(engine_);
     engine_ = nullptr;
 }
 

@@ -71,6 +71,8 @@ class Controllers {
     // held sticks from the engine's frames.
     void attach(Engine& engine);
     void detach();
+    // The Controllers attached to an engine, or null (the runner finds the app's this way).
+    static Controllers* attachedTo(const Engine& engine);
 
     // --- devices --------------------------------------------------------------
     // A new pad; returns its id. type is the platform's device type ("joystick").
