@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/display/capture.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 
@@ -109,6 +110,20 @@ TEST_F(RenderBackend, TextIsRasterisedAtOutputScaleAndMeasuredInPoints) {
     EXPECT_NEAR(t->texture()->height(), 2 * t->height(), 1);
     auto w = lk::Text::create({.text = "a b c d e f", .font = "absent.ttf", .wrapWidth = 50});
     EXPECT_EQ(w->width(), 50);
+}
+
+TEST_F(RenderBackend, CaptureIsAtOutputPixelsAndSizedInPoints) {
+    auto r = lk::Rect::create(100, 100, 20, 20);
+    r->setFillColor({0, 1, 0});
+    auto px = lk::captureToPixels(*r);
+    EXPECT_EQ(px.width, 40);
+    EXPECT_EQ(px.height, 20);
+    EXPECT_GT(px.at(20, 10).g, 240);
+    auto img = lk::capture(*r);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 20);
+    EXPECT_EQ(img->height(), 20);
+    EXPECT_EQ(img->texture()->width(), 40);
 }
 
 TEST_F(RenderBackend, MouseBecomesPointerZeroInStagePoints) {
