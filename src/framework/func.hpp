@@ -150,6 +150,8 @@ class TrainGroup : public lk::Group {
     // The train's left edge on the stage now: the left side of the box its
     // pictures had when it was built (a turning wheel does not move it).
     double leftEdge() const;
+    // The train's width on the stage, as built (the same whatever the wheels' turn).
+    double trainWidth() const;
 
   private:
     friend class Func;
@@ -308,8 +310,10 @@ using FramedPicturePtr = std::shared_ptr<FramedPictureGroup>;
 // One named part of a body close-up.
 struct BodyPart {
     std::string name;
-    lk::ImagePtr point;  // "play/point.png" on the part's place (its `name` is the part)
-    lk::ImagePtr obj;    // "play/<part>.png", alpha 0, over the close-up picture
+    // "play/point.png" on the part's place; its `name` is the part and its
+    // field "obj" (lk::DisplayRef) the part's picture.
+    lk::ImagePtr point;
+    lk::ImagePtr obj;  // "play/<part>.png", alpha 0, over the close-up picture
 };
 
 class BodyGroup : public lk::Group {

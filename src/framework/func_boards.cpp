@@ -106,6 +106,8 @@ BodyPtr Func::c_body(const std::string& name) {
             bp.point->name = part;
             bp.point->x = places[i].x - 230;
             bp.point->y = places[i].y - 75;
+            // A touch handler that is given the point finds its part here.
+            bp.point->setField<lk::DisplayRef>("obj", bp.obj->ref());
             g->insert(bp.obj);
             g->insert(bp.point);
             g->arr.push_back(bp);

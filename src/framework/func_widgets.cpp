@@ -148,9 +148,13 @@ std::optional<double> TrainGroup::run(std::optional<double> x, TrainRunOptions o
     const double turn = 5.0 * speed;
     timer = motion.after(
         reward ? 10 : 20,
-        [weak, id, reward, target, turn, finish] {
+        [weak, id, reward, target, turn, finish](const lk::TimerEvent& ev) {
             auto t = weak.lock();
-            if (!t || t->isRemoved() || !t->running_ || t->runId_ != id) return;
+            if (!t || t->isRemoved() || !t->running_ || t->runId_ != id) {
+                // A later run has taken over: this wheel timer is done.
+                lk::TimerHandle(ev.source).cancel();
+                return;
+            }
             for (auto& w : t->banh) w->rotation -= turn;
             const double l = t->leftEdge();
             // A small tolerance: the tween lands on the target up to rounding.
@@ -174,6 +178,13 @@ std::optional<double> TrainGroup::run(std::optional<double> x, TrainRunOptions o
     global.tween.push_back(tween);
     global.timer.push_back(timer);
     return T;
+}
+
+double TrainGroup::trainWidth() const {
+    double ax, ay, bx, by;
+    localToStage(box_.xMin, box_.centerY(), ax, ay);
+    localToStage(box_.xMax, box_.centerY(), bx, by);
+    return std::abs(bx - ax);
 }
 
 void TrainGroup::stop() {

@@ -91,6 +91,8 @@ TEST_F(FuncBoards, BodyCloseUpsPutAPointOnEachPlace) {
             EXPECT_NEAR(part.point->x - left, c.places[i].x - 230, 1e-9) << c.name << i;
             EXPECT_NEAR(part.point->y - top, c.places[i].y - 75, 1e-9) << c.name << i;
             EXPECT_EQ(part.obj->alpha, 0);
+            ASSERT_TRUE(part.point->field<lk::DisplayRef>("obj"));
+            EXPECT_EQ(part.point->field<lk::DisplayRef>("obj")->lock(), part.obj);
             EXPECT_EQ(part.obj->x, b->obj->x);
             ASSERT_TRUE(global.audio.get(parts[i]));
             EXPECT_EQ(global.audio.get(parts[i])->file(), "audio/common/body/" + parts[i] + ".mp3");

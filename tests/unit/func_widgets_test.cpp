@@ -80,6 +80,10 @@ TEST_F(FuncWidgets, TrainsFollowTheirWheelTables) {
         const lk::Bounds b = t->contentBounds();
         EXPECT_NEAR(b.centerX(), 500, 1e-6);
         EXPECT_NEAR(b.centerY(), 300, 1e-6);
+        EXPECT_NEAR(t->trainWidth(), b.width(), 1e-6);
+        for (auto& w : t->banh) w->rotation = 45;  // turning wheels move neither edge
+        EXPECT_NEAR(t->trainWidth(), b.width(), 1e-6);
+        EXPECT_NEAR(t->leftEdge(), b.xMin, 1e-6);
         t->removeSelf();
     }
     expectNoLeaks();
@@ -247,6 +251,21 @@ TEST_F(FuncWidgets, ZeroPaceTakesTheDefaultInsteadOfNeverArriving) {
     auto T = t->run(-800, {.speed = 0});
     ASSERT_TRUE(T);
     EXPECT_NEAR(*T, 10 * (left + 800) / 2, 1e-6);
+}
+
+TEST_F(FuncWidgets, ARunStartedDuringAnotherTakesOverItsWheelTimer) {
+    auto t = func.c_train2();
+    root->insert(t);
+    t->x = 1200;
+    int first = 0, second = 0;
+    t->run(-800, {.onComplete = [&] { ++first; }});
+    advance(200);
+    t->run(-800, {.onComplete = [&] { ++second; }});
+    advance(100);
+    EXPECT_EQ(motion.counts().timers, baseMotion.timers + 1) << "one wheel timer turns";
+    advance(10000);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
 }
 
 TEST_F(FuncWidgets, TrainRemovedMidRunLeavesNothingRunning) {
