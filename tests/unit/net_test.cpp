@@ -335,6 +335,23 @@ TEST_F(NetTest, CancelledRequestsStayQuietAndTheDestructorCancelsTheRest) {
     pumpUntil(http, [&] { return a.has_value(); });
     EXPECT_TRUE(a);
     (void)bCalled;  // may or may not have finished first; either way no crash
+
+    // A completion may even destroy the Http that runs it.
+    auto owner = std::make_unique<lk::Http>();
+    int calls = 0;
+    for (int i = 0; i < 3; ++i) {
+        owner->get(server.url("/ok"), [&](const lk::HttpResult&) {
+            ++calls;
+            owner.reset();
+        });
+    }
+    owner->get("ftp://x/", [&](const lk::HttpResult&) {
+        ++calls;
+        owner.reset();
+    });
+    owner->update();  // the refused one reports first and takes its owner with it
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(owner);
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ void logResult(const HttpResult& r) {
 
 struct Http::Impl {
     CURLM* multi = nullptr;
+    // Cleared when the Http goes away, so that a completion that destroys
+    // its owner ends the update loop safely.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     RequestId nextId = 0;
     std::map<RequestId, std::unique_ptr<Transfer>> running;
     // Requests that failed before starting; reported from the next update so
@@ -100,6 +103,7 @@ Http::Http() : impl_(std::make_unique<Impl>()) {
 }
 
 Http::~Http() {
+    *impl_->alive = false;
     for (auto& [id, t] : impl_->running) {
         curl_multi_remove_handle(impl_->multi, t->easy);
         curl_easy_cleanup(t->easy);
@@ -256,11 +260,13 @@ void Http::Impl::finish(RequestId id, CURLcode code) {
 }
 
 void Http::update() {
+    const std::shared_ptr<bool> alive = impl_->alive;
     std::vector<std::pair<Callback, HttpResult>> failed;
     failed.swap(impl_->failed);
     for (auto& [done, r] : failed) {
         logResult(r);
         deliver(done, r);
+        if (!*alive) return;
     }
     if (impl_->running.empty()) return;
     int still = 0;
@@ -274,7 +280,10 @@ void Http::update() {
         curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &priv);
         if (auto* t = reinterpret_cast<Transfer*>(priv)) done.emplace_back(t->id, m->data.result);
     }
-    for (auto& [id, code] : done) impl_->finish(id, code);
+    for (auto& [id, code] : done) {
+        impl_->finish(id, code);
+        if (!*alive) return;
+    }
 }
 
 }  // namespace lk
