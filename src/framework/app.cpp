@@ -21,6 +21,8 @@
 #include "framework/control.hpp"
 #include "framework/page.hpp"
 #include "framework/lesson_registry.hpp"
+#include "screens/parental_gate.hpp"
+#include "screens/screens.hpp"
 
 namespace lumeko {
 namespace {
@@ -115,7 +117,7 @@ void App::start() {
     if (started_) return;
     started_ = true;
     registerLoadingScene(*this);
-    registerMenuPlaceholder(*this);
+    registerScreens(*this);
     LessonRegistry::builtIn().registerInto(*this, engine_.scenes());
 
     quietDiagnostics();
@@ -330,7 +332,7 @@ void App::createModules() {
 
 void App::hideOverlayAndMakeGate() {
     if (overlay_) overlay_->hide();
-    // makeModule(parentalGates_, "parentalGates", *this);
+    makeModule(parentalGates_, "parentalGates", *this);
     logStep("step 18 overlay hidden");
 }
 

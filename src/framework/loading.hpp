@@ -56,8 +56,5 @@ class LoadingScene : public lk::Scene {
 
 // Registers "script.loading" with the app's scene manager.
 void registerLoadingScene(App& app);
-// A stand-in for the main menu "script.menu" until the menus exist: it takes
-// the menu's page name, so the back key there asks to quit.
-void registerMenuPlaceholder(App& app);
 
 }  // namespace lumeko

@@ -1,0 +1,71 @@
+#include "screens/screens.hpp"
+
+#include "framework/app.hpp"
+#include "framework/func.hpp"
+#include "framework/loading.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/engine.hpp"
+#include "promo/more_apps_placeholder.hpp"
+#include "screens/app_settings.hpp"
+#include "screens/menu.hpp"
+#include "screens/menu_tv.hpp"
+#include "screens/select_grade.hpp"
+#include "screens/sticker_gift.hpp"
+
+namespace lumeko {
+namespace {
+
+constexpr const char* kFocusVariable = "screenFocus";
+
+template <class SceneT>
+void add(App& app, const char* name) {
+    auto& scenes = app.engine().scenes();
+    if (scenes.isRegistered(name)) return;
+    scenes.registerScene(name, [&app] { return std::make_unique<SceneT>(app); });
+}
+
+}  // namespace
+
+void registerScreens(App& app) {
+    add<MenuScene>(app, kMenuScene);
+    add<SelectGradeScene>(app, kSelectGradeScene);
+    add<AppSettingsScene>(app, kSettingsScene);
+    add<StickerGiftScene>(app, kStickerScene);
+    add<MenuTvScene>(app, kMenuTvScene);
+    registerMoreAppsPlaceholder(app);
+}
+
+void atScale(App& app, lk::DisplayObject& obj, double s) {
+    const Global& g = app.global();
+    obj.xScale = s * g.dxScale;
+    obj.yScale = s * g.dyScale;
+}
+
+void atScaleKept(App& app, lk::DisplayObject& obj, double s) {
+    obj.xScale = s;
+    obj.yScale = s;
+    app.func().ScalseObj(obj);
+}
+
+void playClick(App& app, int channel) {
+    app.audio().play(app.global().audio.get("aclick1"), {.channel = channel});
+}
+
+void addFocusItems(App& app, const std::vector<lk::DisplayRef>& items, FocusOptions options) {
+    if (!app.isTV()) return;
+    app.engine().scenes().setVariable(kFocusVariable, ScreenFocus{items, options});
+    // The controller layer takes the list here once it exists
+    // (app.presetControls()->addControls(items, options)).
+}
+
+void removeFocusItems(App& app) {
+    if (!app.isTV()) return;
+    app.engine().scenes().clearVariable(kFocusVariable);
+    // And the layer's removeControls() once it exists.
+}
+
+const ScreenFocus* screenFocus(App& app) {
+    return app.engine().scenes().variable<ScreenFocus>(kFocusVariable);
+}
+
+}  // namespace lumeko
