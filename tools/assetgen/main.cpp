@@ -3,6 +3,7 @@
 //   lumeko-assetgen --assets <repo>/assets --out <build>/assets
 //                   [--font-round F] [--font-sans F] [--font-emoji F] [--jobs N] [--list]
 //   lumeko-assetgen --sheet <dir> --out <build>/assets [--only <text>]   contact sheets
+//   lumeko-assetgen --assets <dir> --out <build>/assets --check <model dir>   intelligibility
 //
 // Files whose row (and recipe code) did not change since the last run are kept,
 // so editing one row remakes one file. The pack's index "manifest.tsv" lists
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "check.hpp"
 #include "manifest.hpp"
 #include "pictures.hpp"
 #include "sheet.hpp"
@@ -34,7 +36,7 @@ namespace {
 
 // Bump when the spoken files change without their rows changing (voices take
 // the longest to make, so they do not follow the generator's code).
-constexpr const char* kVoiceVersion = "voice-2";
+constexpr const char* kVoiceVersion = "voice-4";
 
 const char* kIndex = "manifest.tsv";
 const char* kCache = ".assetgen-cache";
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     std::string assetsDir, outDir, fontRound, fontSans, fontEmoji;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool listOnly = false;
-    std::string sheetDir, only;
+    std::string sheetDir, only, checkModel;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
             sheetDir = next();
         else if (a == "--only")
             only = next();
+        else if (a == "--check")
+            checkModel = next();
         else {
             std::cerr << "assetgen: unknown argument " << a << "\n";
             return 2;
@@ -200,6 +204,11 @@ int main(int argc, char** argv) {
     }
     for (auto& w : manifest.warnings) warnings.push_back(w);
 
+    if (!checkModel.empty()) {
+        for (const auto& w : warnings) std::cerr << "assetgen: " << w << "\n";
+        return checkVoices(manifest, outDir, checkModel);
+    }
+
     if (listOnly) {
         for (const auto& it : manifest.items)
             std::cout << it.path << "\t" << it.recipe << "\t" << it.description << "\n";
@@ -228,8 +237,9 @@ int main(int argc, char** argv) {
             j.outputs.push_back({"audio/common/" + name + ".mp3", "sound"});
             j.outputs.push_back({"audio/winphone/" + name + ".ogg", "sound"});
             if (item.recipe == "voice") {
-                version = std::string(kVoiceVersion) + "\x1f" +
-                          spokenText(item.params.get("say", name), manifest.respell);
+                version = std::string(kVoiceVersion) +
+                          (item.params.get("voice") == "hts" && haveHtsVoice() ? "-hts" : "") +
+                          "\x1f" + spokenText(item.params.get("say", name), manifest.respell);
             } else {
                 version = codeVersion;
             }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <random>
@@ -201,14 +202,20 @@ bool readWav(const std::string& file, Audio& a) {
     return false;
 }
 
-bool runProgram(const std::vector<std::string>& argv, std::string& error) {
+bool runProgram(const std::vector<std::string>& argv, std::string& error,
+                const std::string& stdoutFile) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     // Encoders chatter on stdout; keep the build log readable.
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    if (stdoutFile.empty())
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&fa, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -335,30 +342,59 @@ std::string spokenText(const std::string& text, const std::map<std::string, std:
     return out;
 }
 
+bool haveHtsVoice() {
+    static const bool have =
+        haveProgram("text2wave") &&
+        std::filesystem::exists("/usr/share/festival/voices/us/cmu_us_slt_arctic_hts");
+    return have;
+}
+
 bool speak(const std::string& text, const std::string& voice, const std::string& wavOut,
            std::string& error) {
     std::string raw = wavOut + ".raw.wav";
-    if (!runProgram({"flite", "-voice", voice.empty() ? "slt" : voice, "-t", text, "-o", raw},
-                    error))
+    bool hts = voice == "hts" && haveHtsVoice();
+    if (hts) {
+        // The text goes in a file of its own: the synthesiser reads it as text,
+        // never as a command.
+        std::string txt = wavOut + ".txt";
+        {
+            std::ofstream t(txt);
+            t << text << "\n";
+        }
+        bool ok = runProgram(
+            {"text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-o", raw, txt}, error);
+        std::remove(txt.c_str());
+        if (!ok) return false;
+    } else if (!runProgram({"flite", "-voice", voice.empty() || voice == "hts" ? "slt" : voice,
+                            "-t", text, "-o", raw},
+                           error)) {
         return false;
-    Audio a;
-    bool ok = readWav(raw, a);
+    }
+    // One rate for every voice, the mixer's own.
+    std::string even = wavOut + ".rate.wav";
+    bool ok = runProgram({"sox", "-q", raw, "-r", "22050", "-c", "1", "-b", "16", even}, error);
     std::remove(raw.c_str());
+    Audio a;
+    ok = ok && readWav(even, a);
+    std::remove(even.c_str());
     if (!ok || a.samples.empty()) {
         error = "the voice gave no audio for \"" + text + "\"";
         return false;
     }
-    // Trim the synthesiser's silences and put back short, even ones.
+    // Even silences at the ends: trim what the synthesiser left, keeping a little
+    // before the first sound so that soft onsets ("h", "f") survive.
     size_t first = 0, last = a.samples.size();
-    while (first < last && std::abs(a.samples[first]) < 0.01f) ++first;
-    while (last > first && std::abs(a.samples[last - 1]) < 0.01f) --last;
-    std::vector<float> body(a.samples.begin() + static_cast<long>(first),
-                            a.samples.begin() + static_cast<long>(last));
+    while (first < last && std::abs(a.samples[first]) < 0.002f) ++first;
+    while (last > first && std::abs(a.samples[last - 1]) < 0.002f) --last;
+    size_t keep = static_cast<size_t>(0.06f * a.rate);
+    first = first > keep ? first - keep : 0;
+    last = std::min(a.samples.size(), last + keep);
     Audio out;
     out.rate = a.rate;
-    out.samples.assign(static_cast<size_t>(0.05f * a.rate), 0.0f);
-    out.samples.insert(out.samples.end(), body.begin(), body.end());
-    out.samples.insert(out.samples.end(), static_cast<size_t>(0.12f * a.rate), 0.0f);
+    out.samples.assign(static_cast<size_t>(0.08f * a.rate), 0.0f);
+    out.samples.insert(out.samples.end(), a.samples.begin() + static_cast<long>(first),
+                       a.samples.begin() + static_cast<long>(last));
+    out.samples.insert(out.samples.end(), static_cast<size_t>(0.15f * a.rate), 0.0f);
     normalise(out, 0.9f);
     if (!writeWav(wavOut, out)) {
         error = "cannot write " + wavOut;
@@ -370,7 +406,7 @@ bool speak(const std::string& text, const std::string& voice, const std::string&
 bool encode(const std::string& wav, const std::string& out, bool musicQuality, std::string& error) {
     if (out.size() > 4 && out.substr(out.size() - 4) == ".ogg")
         return runProgram({"oggenc", "-Q", "-q", musicQuality ? "3" : "1", "-o", out, wav}, error);
-    return runProgram({"lame", "--quiet", "-m", "m", "-b", musicQuality ? "64" : "40", wav, out},
+    return runProgram({"lame", "--quiet", "-m", "m", "-b", musicQuality ? "64" : "48", wav, out},
                       error);
 }
 
