@@ -1,7 +1,6 @@
 #pragma once
 // What the app runs, in one place for the app executable (src/main.cpp) and
-// the headless runner. Until the lesson framework stands this boots the demo
-// stage; swapping in the real app is a change to boot.cpp alone.
+// the headless runner: a change of what boots is a change to boot.cpp alone.
 #include <memory>
 #include <string>
 
