@@ -1,13 +1,10 @@
 #include "framework/save_data.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "platform/system/log.hpp"
 
@@ -25,9 +22,12 @@ bool LocalStore::exists(const std::string& name) const {
     return fs::is_regular_file(pathOf(name), ec);
 }
 
-bool LocalStore::saveLocalData(const nlohmann::json& data, const std::string& name) const {
-    const std::string path = pathOf(name);
-    const std::string tmp = path + ".tmp";
+bool LocalStore::saveLocalData(const nlohmann::json& data, const std::string& name,
+                               const lk::AtomicWriteHooks& hooks) const {
+    if (!lk::Files::isSafeName(name)) {
+        lk::Log::error("saveLocalData: refused the file name \"" + name + "\"");
+        return false;
+    }
     std::string text;
     try {
         text = data.dump();
@@ -35,30 +35,16 @@ bool LocalStore::saveLocalData(const nlohmann::json& data, const std::string& na
         lk::Log::error("saveLocalData: cannot encode " + name + ": " + e.what());
         return false;
     }
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        lk::Log::error("saveLocalData: cannot open " + path + " for writing");
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        lk::Log::error("saveLocalData: cannot write " + path);
-        return false;
-    }
+    if (!lk::Files::writeFileAtomic(pathOf(name), text, hooks)) return false;
     lk::Log::event("save", {{"file", name}});
     return true;
 }
 
 std::optional<nlohmann::json> LocalStore::loadLocalData(const std::string& name) const {
+    if (!lk::Files::isSafeName(name)) {
+        lk::Log::error("loadLocalData: refused the file name \"" + name + "\"");
+        return std::nullopt;
+    }
     const std::string path = pathOf(name);
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;  // a missing file is the normal first run

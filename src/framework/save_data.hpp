@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/system/files.hpp"
+
 namespace lumeko {
 
 inline constexpr const char* kSettingsFile = "app_settings.json";
@@ -41,8 +43,10 @@ class LocalStore {
     std::string pathOf(const std::string& name) const;
 
     // Writes the value as JSON, atomically. False when the file cannot be
-    // written; the old file is then left as it was.
-    bool saveLocalData(const nlohmann::json& data, const std::string& name) const;
+    // written (or the name would leave the folder); the old file is then left
+    // as it was. `hooks` lets a test stop the write just before the rename.
+    bool saveLocalData(const nlohmann::json& data, const std::string& name,
+                       const lk::AtomicWriteHooks& hooks = {}) const;
     // The decoded file, or nothing when it is missing, unreadable or not JSON.
     std::optional<nlohmann::json> loadLocalData(const std::string& name) const;
     bool exists(const std::string& name) const;

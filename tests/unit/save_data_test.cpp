@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -65,8 +66,19 @@ TEST_F(SaveDataTest, AWriteThatFailsKeepsTheOldFile) {
     // A target that cannot be replaced (a folder of that name).
     fs::create_directories(dir_ / "taken.json" / "x");
     EXPECT_FALSE(store.saveLocalData(json{{"v", 2}}, "taken.json"));
-    EXPECT_FALSE(fs::exists(dir_ / "taken.json.tmp"));
+    // A crash after the new data is written but before it replaces the old
+    // file: the old file is whole.
+    EXPECT_THROW(
+        store.saveLocalData(
+            json{{"v", 3}}, "gift.json",
+            {.beforeRename = [](const std::string&) { throw std::runtime_error("power cut"); }}),
+        std::runtime_error);
     EXPECT_EQ(store.loadLocalData("gift.json"), (json{{"v", 1}}));
+    // Names that would leave the documents folder are refused.
+    EXPECT_FALSE(store.saveLocalData(json{{"v", 4}}, "../escape.json"));
+    EXPECT_FALSE(store.saveLocalData(json{{"v", 4}}, "/tmp/escape.json"));
+    EXPECT_FALSE(store.loadLocalData("../gift.json"));
+    EXPECT_FALSE(fs::exists(dir_.parent_path() / "escape.json"));
 }
 
 TEST(Settings, DecodedRecords) {
