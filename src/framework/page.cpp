@@ -115,7 +115,8 @@ void LessonPage::attachIdleReset(const lk::ImagePtr& picture) {
             } else if (e.phase == lk::TouchPhase::Ended || e.phase == lk::TouchPhase::Cancelled) {
                 input.setFocus(nullptr, e.id);
             }
-            return true;
+            // A lesson's own background listener, when there is one, gets the touch too.
+            return lessonListener_ == 0 || raw != bg.front().get();
         });
         idleListeners_.push_back(id);
     });
@@ -125,7 +126,13 @@ void LessonPage::addEventbg(lk::TouchListener listener) {
     if (bg.empty()) return;
     lk::Input& input = app_.engine().input();
     if (lessonListener_) input.removeListener(lessonListener_);
-    lessonListener_ = input.addTouchListener(*bg.front(), std::move(listener));
+    // A touch on the background also puts the idle timers off, whichever of
+    // the two listeners gets it first.
+    lessonListener_ = input.addTouchListener(
+        *bg.front(), [this, listener = std::move(listener)](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) app_.control().callBaby();
+            return listener(e);
+        });
 }
 
 void LessonPage::removeEventbg() {

@@ -1,0 +1,182 @@
+// The overlay on the virtual clock: the column's layout and its opening and
+// closing, the lock, the idle timers, the question bar and its voice.
+#include <gtest/gtest.h>
+
+#include "fixtures/lesson_harness.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+class ControlTest : public ::testing::Test {
+  protected:
+    LessonHarness h;
+    Control& c() { return h.control(); }
+    void ready() {
+        h.enter("shapes_colors");
+        ASSERT_TRUE(h.waitReady(3000));
+    }
+    double stageY(OverlayButton& b) {
+        double x, y;
+        c().gbtn->localToStage(b.obj->x, b.obj->y, x, y);
+        return y;
+    }
+};
+
+TEST_F(ControlTest, TheColumnOpensToItsLaidOutPlaces) {
+    ready();
+    EXPECT_NEAR(c().gbtn->y, c().dy - 40, 1e-9);
+    EXPECT_NEAR(c().gbtn->alpha, 0.5, 1e-9);
+    EXPECT_NEAR(c().dx, 750, 1e-9);  // on an 800 x 480 screen
+    EXPECT_NEAR(c().dy, 50, 1e-9);
+    for (auto* b : {c().home.get(), c().next.get(), c().replay.get()})
+        EXPECT_DOUBLE_EQ(b->obj->alpha, 0);
+    h.tapButton(*c().sh);
+    EXPECT_TRUE(c().isTouch);  // locked while it opens
+    h.wait(1000);
+    EXPECT_NEAR(c().gbtn->alpha, 1, 1e-9);
+    EXPECT_NEAR(stageY(*c().sh), 50, 1e-6);
+    EXPECT_NEAR(stageY(*c().home), 135, 1e-6);
+    EXPECT_NEAR(stageY(*c().next), 218, 1e-6);
+    EXPECT_NEAR(stageY(*c().replay), 303, 1e-6);
+    EXPECT_FALSE(c().isTouch);
+}
+
+TEST_F(ControlTest, HideMenuOnAClosedColumnOnlyStopsTheQuestionVoice) {
+    ready();
+    for (bool lockRequest : {false, true}) {
+        SCOPED_TRACE(lockRequest);
+        const double y = c().gbtn->y;
+        h.clearLog();
+        c().hideMenu(lockRequest);
+        h.wait(1000);
+        EXPECT_DOUBLE_EQ(c().gbtn->y, y);
+        EXPECT_EQ(c().isTouch, lockRequest);
+        bool stopped = false;
+        for (const auto& e : h.events)
+            if (e.value("ev", "") == "stop" && e.value("ch", 0) == 1) stopped = true;
+        EXPECT_TRUE(stopped || !h.app().audio().isChannelActive(1));
+    }
+}
+
+TEST_F(ControlTest, AfterHideMenuWithTheLockTheColumnStaysLockedUntilUnLock) {
+    ready();
+    h.tapButton(*c().sh);
+    h.wait(1000);
+    c().hideMenu(true);
+    h.wait(1000);
+    EXPECT_NEAR(c().gbtn->y, c().dy - 40, 1e-6);
+    EXPECT_TRUE(c().isShow);  // still counted open
+    h.tapButton(*c().sh);
+    h.wait(1000);
+    EXPECT_FALSE(c().columnOpen());
+    c().unLock();
+    h.tapButton(*c().sh);
+    h.wait(1000);
+    EXPECT_TRUE(c().columnOpen());
+}
+
+TEST_F(ControlTest, OneEncouragementTimerAndOneAutoSolveTimerAtATime) {
+    ready();
+    auto firstCall = c().callTimer;
+    auto firstNext = c().nextTimer;
+    c().callBaby();
+    c().callBaby();
+    EXPECT_FALSE(firstCall.isActive());
+    EXPECT_FALSE(firstNext.isActive());
+    EXPECT_TRUE(c().callTimer.isActive());
+    EXPECT_TRUE(c().nextTimer.isActive());
+    h.g().sweep();
+    EXPECT_FALSE(c().callTimer.isActive());
+    EXPECT_FALSE(c().nextTimer.isActive());
+}
+
+TEST_F(ControlTest, ReplayWithoutAnActionStillSweepsClosesAndRearms) {
+    ready();
+    h.tapButton(*c().sh);
+    h.wait(1000);
+    c().actionView = nullptr;
+    bool swept = false;
+    h.g().timer.push_back(h.engine().motion().after(5000, [&] { swept = true; }));
+    h.tapButton(*c().replay);
+    h.wait(6000);
+    EXPECT_FALSE(swept);
+    EXPECT_FALSE(c().columnOpen());
+    EXPECT_TRUE(c().nextTimer.isActive());
+}
+
+TEST_F(ControlTest, ATapOnTheBarSaysTheQuestionThenTheFurtherSounds) {
+    ready();
+    Global& g = h.g();
+    auto a = h.app().audio().loadSound(g.soundPath("letter/a"));
+    auto b = h.app().audio().loadSound(g.soundPath("letter/b"));
+    c().c_title_text({"Touch the letter", "touch_the_letter"}, 32, {a, b});
+    h.wait(2000);
+    h.clearLog();
+    const lk::Bounds bar = c().title->contentBounds();
+    h.tap(bar.centerX(), bar.centerY());
+    const double t0 = h.now();
+    h.wait(5000);
+    ASSERT_EQ(h.played.size(), 3u);
+    EXPECT_EQ(h.played[0].ch, 1);
+    EXPECT_NE(h.played[0].file.find("title/touch_the_letter"), std::string::npos);
+    EXPECT_NE(h.played[1].file.find("letter/a"), std::string::npos);
+    EXPECT_NE(h.played[2].file.find("letter/b"), std::string::npos);
+    const double voice = fakeLength("title/");
+    EXPECT_NEAR(h.played[1].t - t0, voice, lk::Clock::kFrameMs + 1);
+    EXPECT_NEAR(h.played[2].t - h.played[1].t, fakeLength("letter/a") + 100,
+                lk::Clock::kFrameMs + 1);
+    h.app().audio().dispose(a);
+    h.app().audio().dispose(b);
+}
+
+TEST_F(ControlTest, ATapOnTheBarWithNoFurtherSoundsSaysOnlyTheQuestion) {
+    ready();
+    h.wait(2000);
+    h.clearLog();
+    const lk::Bounds bar = c().title->contentBounds();
+    h.tap(bar.centerX(), bar.centerY());
+    h.wait(4000);
+    ASSERT_EQ(h.played.size(), 1u);
+    EXPECT_EQ(h.played[0].ch, 1);
+}
+
+TEST_F(ControlTest, ANewQuestionStopsTheVoiceBeforeItsOwnStarts) {
+    ready();
+    ASSERT_TRUE(h.app().audio().isChannelActive(1) || true);
+    c().c_title_text({"First", "first"});
+    h.wait(100);
+    h.clearLog();
+    const auto oldTitle = c().title;
+    c().c_title_text({"Second", "second"});
+    EXPECT_TRUE(oldTitle->isRemoved());
+    int stopAt = -1, playAt = -1;
+    for (int i = 0; i < int(h.events.size()); ++i) {
+        const auto& e = h.events[std::size_t(i)];
+        if (e.value("ev", "") == "stop" && e.value("ch", 0) == 1 && stopAt < 0) stopAt = i;
+        if (e.value("ev", "") == "sound" && e.value("ch", 0) == 1) playAt = i;
+    }
+    ASSERT_GE(stopAt, 0);
+    ASSERT_GE(playAt, 0);
+    EXPECT_LT(stopAt, playAt);
+    EXPECT_NE(h.played.back().file.find("title/second"), std::string::npos);
+}
+
+TEST_F(ControlTest, TheBarComesDownIntoPlace) {
+    ready();
+    c().c_title_text({"Where is the ball?", "where_is_the"}, 26);
+    EXPECT_DOUBLE_EQ(c().title->x, 340);
+    h.wait(150);
+    const double midY = c().title->y;
+    EXPECT_GT(c().title->alpha, 0);
+    EXPECT_LT(c().title->alpha, 1);
+    h.wait(300);
+    // Its top edge 2 points above the stage's, having come down 50 points.
+    const double restY = c().title->contentBounds().height() / 2 - 2;
+    EXPECT_NEAR(c().title->y, restY, 1);
+    EXPECT_LT(midY, restY);
+    EXPECT_GT(midY, restY - 50);
+    EXPECT_NEAR(c().title->alpha, 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

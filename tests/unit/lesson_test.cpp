@@ -1,0 +1,132 @@
+// The lesson base's own rules: the touch gate, callbacks tied to a play,
+// the lesson's own timers, shared sound keys and the question entry it
+// changes, and the auto-solve hook of a lesson that has left.
+#include <gtest/gtest.h>
+
+#include "fixtures/lesson_harness.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+// The fixture family with the base's helpers opened for the test.
+class Probe : public FixtureLesson {
+  public:
+    using FixtureLesson::FixtureLesson;
+    using Lesson::cancelOwnTimers;
+    using Lesson::editQuestion;
+    using Lesson::finalAnswer;
+    using Lesson::loadShared;
+    using Lesson::ownTimer;
+    using Lesson::tween;
+};
+
+class LessonTest : public ::testing::Test {
+  protected:
+    LessonHarness h;
+    Probe* probe = nullptr;
+    void SetUp() override {
+        LessonTable t{.category = "puzzles", .lessons = {}};
+        for (const auto& row : Ranlevel::lessonTable().at("puzzles"))
+            t.lessons.push_back({row.lesson, family<Probe>(FixtureParams{})});
+        LessonRegistry r;
+        r.add(t);
+        r.registerInto(h.app(), h.engine().scenes());
+        h.enter("puzzles");
+        probe = dynamic_cast<Probe*>(h.engine().scenes().currentScene());
+        ASSERT_NE(probe, nullptr);
+        ASSERT_TRUE(h.waitReady(3000));
+    }
+};
+
+TEST_F(LessonTest, TheTouchGateOpensOnlyForAReadyUndecidedLesson) {
+    struct Case {
+        const char* name;
+        bool isTouch;
+        bool decided;
+        bool accepts;
+    };
+    const Case cases[] = {{"ready", false, false, true},
+                          {"answering", true, false, false},
+                          {"decided", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.decided) probe->finalAnswer();
+        h.g().isTouch = c.isTouch;
+        EXPECT_EQ(probe->acceptTouch(), c.accepts);
+        if (c.accepts) {
+            EXPECT_TRUE(h.g().isTouch);  // an accepted touch locks at once
+        }
+    }
+}
+
+TEST_F(LessonTest, CallbacksOfAnOldPlayDoNothing) {
+    int timer = 0, bound = 0, sound = 0, tweened = 0;
+    probe->after(500, [&] { ++timer; });
+    auto later = probe->bind([&] { ++bound; });
+    probe->playSound(h.g().audio.get("aclick1"), 5, [&] { ++sound; });
+    auto dot = lk::Group::create();
+    probe->group().view->insert(dot);
+    probe->tween(*dot, {{lk::Prop::X, 100}}, {.time = 300, .onComplete = [&] { ++tweened; }});
+    h.control().newPlay();  // what Replay, Next, Home and the hide do
+    later();
+    h.wait(2000);
+    EXPECT_EQ(timer + bound + sound + tweened, 0);
+    // ...while those of the current play run.
+    probe->after(100, [&] { ++timer; });
+    h.wait(200);
+    EXPECT_EQ(timer, 1);
+}
+
+TEST_F(LessonTest, OwnTimersSurviveASweepAndEndWithTheHide) {
+    int ticks = 0;
+    probe->ownTimer(
+        100, [&] { ++ticks; }, 0);
+    h.g().sweep();
+    h.wait(350);
+    EXPECT_GE(ticks, 3);
+    const int before = ticks;
+    h.app().onKey("escape", "down");  // leaves: the hide cancels them
+    h.wait(1000);
+    EXPECT_EQ(ticks, before);
+}
+
+TEST_F(LessonTest, SharedKeysAndTheQuestionEntryAreBackAfterTheHide) {
+    Global& g = h.g();
+    const lk::SoundPtr ting = g.audio.get("ting");
+    ASSERT_TRUE(ting);
+    const QuestionEntry stored = g.question("puzzles", probe->info().askKey());
+    probe->loadShared("ting", "shape/star");
+    probe->loadShared("apple", "vocabulary/apple");
+    probe->editQuestion().appendCaption(" apple").appendVoice("_apple");
+    EXPECT_NE(g.question("puzzles", probe->info().askKey()), stored);
+    const long live = lk::Sound::liveCount();
+    h.app().onKey("escape", "down");
+    EXPECT_EQ(g.audio.get("ting"), ting);  // the shared chime is back
+    EXPECT_FALSE(g.audio.has("apple"));
+    EXPECT_EQ(lk::Sound::liveCount(), live - 2);
+    EXPECT_EQ(g.question("puzzles", probe->info().askKey()), stored);
+}
+
+TEST_F(LessonTest, TheAutoSolveOfALessonThatLeftDoesNothing) {
+    auto effwin = h.g().effwin;
+    ASSERT_TRUE(effwin);
+    h.app().onKey("escape", "down");
+    EXPECT_FALSE(h.g().effwin);
+    effwin();  // an idle timer that kept the old hook
+    h.wait(3000);
+    EXPECT_EQ(h.scene(), "script.menu");
+}
+
+TEST_F(LessonTest, TheHookIsTheLessonOnScreen) {
+    // The preloaded next lesson set nextView; the one on screen set the others.
+    auto* next = dynamic_cast<Probe*>(h.engine().scenes().scene(h.g().loadSceneName));
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->onScreen());
+    h.g().auto_ = true;
+    h.g().effwin();
+    EXPECT_EQ(probe->autoSolves, 1);
+    EXPECT_EQ(next->autoSolves, 0);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
