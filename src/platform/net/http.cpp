@@ -151,7 +151,8 @@ Http::RequestId Http::Impl::start(const std::string& url, const std::string* pat
     t->id = ++nextId;
     t->url = url;
     t->done = std::move(done);
-    t->maxBytes = o.maxBytes > 0 ? o.maxBytes : 0;
+    // No cap is no option: a hostile server could fill the memory or the disk.
+    t->maxBytes = o.maxBytes > 0 ? o.maxBytes : HttpOptions{}.maxBytes;
     if (path) {
         t->download = true;
         t->path = *path;

@@ -21,8 +21,9 @@ struct HttpResult {
 
 struct HttpOptions {
     long connectTimeoutMs = 10000;
-    long timeoutMs = 30000;                   // the whole transfer
-    std::int64_t maxBytes = 8 * 1024 * 1024;  // a larger body is cut off and fails
+    long timeoutMs = 30000;  // the whole transfer
+    // A larger body is cut off and fails; 0 or less keeps this default.
+    std::int64_t maxBytes = 8 * 1024 * 1024;
     int maxRedirects = 5;
 };
 

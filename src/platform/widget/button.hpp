@@ -49,7 +49,7 @@ class Button : public Group {
   public:
     static std::shared_ptr<Button> create(Input& input, ButtonOptions options);
     Button(Input& input, ButtonOptions options);
-    const char* kind() const override { return "group"; }
+    const char* kind() const override { return "button"; }
 
     const std::string& id() const { return options_.id; }
     bool isPressed() const { return pressed_; }
