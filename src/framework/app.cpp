@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
+#include <tuple>
 
 #include "framework/lib/movieludra.hpp"
 #include "framework/loading.hpp"
+#include "framework/startup.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/sdl_audio.hpp"
@@ -15,45 +17,16 @@
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 
-// Module headers, in the start-up order.
-#include "framework/func.hpp"
-#include "framework/trace.hpp"
+// The shared modules and screens.
 #include "framework/control.hpp"
-#include "framework/page.hpp"
+#include "framework/func.hpp"
 #include "framework/lesson_registry.hpp"
+#include "framework/page.hpp"
+#include "framework/trace.hpp"
 #include "screens/parental_gate.hpp"
 #include "screens/screens.hpp"
 
 namespace lumeko {
-namespace {
-
-// The shared sounds: key in `audio` of global, file under the sound folder.
-struct SharedSound {
-    const char* key;
-    const char* file;
-    bool music;
-};
-constexpr SharedSound kSharedSounds[] = {
-    {"amenu", "menu", true},
-    {"aclick1", "click1", false},
-    {"aplay", "play", true},
-    {"aballoon", "balloon", false},
-    {"ting", "ting", false},
-    {"ting1", "ting1", false},
-    {"ting2", "ting2", false},
-    {"ting3", "ting3", false},
-    {"ting4", "ting4", false},
-    {"bbn", "bbn", false},
-    {"handff", "hand", false},
-    {"tip1", "tip1", false},
-    {"tip2", "tip2", false},
-    {"tip3", "tip3", false},
-    {"tip4", "tip4", false},
-    {"tip5", "tip5", false},
-    {"xylophonetoe", "xylophone", false},
-};
-
-}  // namespace
 
 App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std::move(options)) {
     if (options_.documents.empty()) options_.documents = engine_.files().documentsDir();
@@ -70,8 +43,8 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
                                        [audio](const lk::FrameInfo& f) { audio->update(f.now); });
     physics_ = std::make_unique<lk::Physics>();
     lk::Physics* physics = physics_.get();
-    physicsUpdater_ = engine_.addUpdater(lk::UpdatePhase::Physics,
-                                         [physics](const lk::FrameInfo& f) { physics->update(f.dt); });
+    physicsUpdater_ = engine_.addUpdater(
+        lk::UpdatePhase::Physics, [physics](const lk::FrameInfo& f) { physics->update(f.dt); });
     diagnosticsBefore_ = lk::Log::diagnostics();
 }
 
@@ -244,10 +217,7 @@ void App::setRewards() {
     Global& g = *global_;
     g.countWin = 0;
     g.maxWin = g.random.range(5, 13);
-    g.sticker = 0;
-    for (int n : g._appGift.smallSticker) {
-        if (n > 0) ++g.sticker;
-    }
+    g.sticker = stickerRecount(g._appGift);
     logStep("step 11 rewards");
 }
 
@@ -287,9 +257,7 @@ void App::setAspectFactors() {
         sx = cs.sx;
         sy = cs.sy;
     }
-    const double m = std::max(sx, sy);
-    global_->dxScale = m > 0 ? sx / m : 1;
-    global_->dyScale = m > 0 ? sy / m : 1;
+    std::tie(global_->dxScale, global_->dyScale) = aspectFactors(sx, sy);
     logStep("step 15 aspect");
 }
 
@@ -436,7 +404,7 @@ void App::loadSharedSounds() {
     if (sharedSoundsLoaded_ || !global_) return;
     sharedSoundsLoaded_ = true;
     Global& g = *global_;
-    for (const auto& s : kSharedSounds) {
+    for (const auto& s : sharedSounds()) {
         const std::string path = g.soundPath(s.file);
         g.audio.set(std::string(s.key),
                     s.music ? audio_->loadStream(path) : audio_->loadSound(path));

@@ -1,5 +1,6 @@
 // Start-up: the order of its steps and modules, and the state it leaves.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
+#include "framework/startup.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/system/log.hpp"
@@ -233,6 +235,34 @@ TEST_F(StartupTest, MaxWinIsDrawnFromFiveToThirteen) {
     }
     EXPECT_EQ(*seen.begin(), 5);
     EXPECT_EQ(*seen.rbegin(), 13);
+}
+
+TEST(StartupRules, AspectFactors) {
+    struct Case {
+        double screenW, screenH, dx, dy;
+    };
+    // Content points per screen pixel are 800 / width and 480 / height.
+    const Case cases[] = {
+        {800, 480, 1, 1}, {1920, 1080, 0.9375, 1}, {1024, 768, 1, 0.8}, {1600, 960, 1, 1}};
+    for (const auto& c : cases) {
+        const auto [dx, dy] = lumeko::aspectFactors(800 / c.screenW, 480 / c.screenH);
+        EXPECT_NEAR(dx, c.dx, 1e-12) << c.screenW << "x" << c.screenH;
+        EXPECT_NEAR(dy, c.dy, 1e-12) << c.screenW << "x" << c.screenH;
+    }
+    EXPECT_EQ(lumeko::aspectFactors(0, 1), (std::pair<double, double>{1, 1}));
+    EXPECT_EQ(lumeko::aspectFactors(std::nan(""), 1), (std::pair<double, double>{1, 1}));
+}
+
+TEST(StartupRules, SharedSoundsAndRecount) {
+    const auto& sounds = lumeko::sharedSounds();
+    ASSERT_EQ(sounds.size(), 17u);
+    EXPECT_STREQ(sounds.front().key, "amenu");
+    EXPECT_STREQ(sounds[10].key, "handff");
+    EXPECT_STREQ(sounds[10].file, "hand");
+    EXPECT_STREQ(sounds.back().file, "xylophone");
+    lumeko::GiftRecord g;
+    g.smallSticker = {2, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(lumeko::stickerRecount(g), 2);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The display configuration and the app's metadata.
+namespace lumeko::config {
+
+// The logical content area in portrait terms; the app runs in landscape, so
+// every scene lays out on a stage of 800 by 480 points centred at (400, 240).
+inline constexpr int kContentWidth = 480;
+inline constexpr int kContentHeight = 800;
+inline constexpr int kStageWidth = kContentHeight;
+inline constexpr int kStageHeight = kContentWidth;
+inline constexpr double kStageCenterX = kStageWidth / 2.0;
+inline constexpr double kStageCenterY = kStageHeight / 2.0;
+
+// The stage is stretched to fill the whole screen, with different factors
+// along x and y when the screen's aspect differs from 800:480; the aspect
+// factors `dxScale` and `dyScale` of `global` undo this for pictures.
+inline constexpr const char* kScale = "zoomStretch";
+inline constexpr const char* kXAlign = "center";
+inline constexpr const char* kYAlign = "center";
+inline constexpr int kFps = 30;
+
+struct Metadata {
+    const char* displayName;
+    const char* version;
+    const char* packageId;
+    const char* buildTag;
+    bool release;
+};
+inline constexpr Metadata kMetadata = {"Lumeko", "1.0", "org.lumeko.kids", "dev", false};
+
+}  // namespace lumeko::config
