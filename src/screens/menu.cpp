@@ -13,14 +13,7 @@
 namespace lumeko {
 namespace {
 
-// The butterflies' flights: start, clip speed, the two waypoints, how often
-// and how long they fly, and the x-scale that sends them to waypoint A.
-struct Flight {
-    double x, y, xScale, speed;
-    double ax, ay, bx, by;
-    double every, time;
-    double aWhenXScale;
-};
+using Flight = MenuScenery::Flight;
 constexpr Flight kFlights[] = {
     {80, 435, 1, 0.15, 80, 430, 260, 425, 9000, 3000, 1},
     {330, 365, -1, 0.1, 330, 365, 30, 390, 12000, 5000, -1},
@@ -49,12 +42,24 @@ MenuScenery::MenuScenery(App& app, lk::Group& group, MenuSceneryOptions options)
     buildSun();
     may = lk::Group::create();
     group_.insert(may);
-    addCloud();
-    g.timer.push_back(app_.engine().motion().after(20000, [this] { addCloud(); },
-                                                   {.iterations = 0, .owner = may}));
     buildWindmills();
     buildMascot();
     buildButterflies();
+}
+
+void MenuScenery::start() {
+    if (started_) return;
+    started_ = true;
+    Global& g = app_.global();
+    auto& motion = app_.engine().motion();
+    pulseGlow(true);
+    addCloud();
+    g.timer.push_back(motion.after(20000, [this] { addCloud(); }, {.iterations = 0, .owner = may}));
+    for (auto& w : coi) turnBlades(*w);
+    playMascotRun();
+    g.timer.push_back(
+        motion.after(2500, [this] { playMascotRun(); }, {.iterations = 0, .owner = tumbi}));
+    for (std::size_t i = 0; i < buom.size(); ++i) flyButterfly(buom[i], kFlights[i]);
 }
 
 void MenuScenery::buildSun() {
@@ -70,7 +75,6 @@ void MenuScenery::buildSun() {
         p->x = x;
         p->y = y;
     }
-    pulseGlow(true);
     App& app = app_;
     const bool clicks = options_.clicks;
     lk::DisplayRef ref = sun;
@@ -126,7 +130,6 @@ void MenuScenery::buildWindmills() {
         w->coi->x = pl.x;
         w->coi->y = pl.y;
         atScale(app_, *w->coi, pl.scale);
-        turnBlades(*w);
         App& app = app_;
         const bool clicks = options_.clicks;
         std::weak_ptr<Windmill> weak = w;
@@ -184,9 +187,6 @@ void MenuScenery::buildMascot() {
         mascot->x = 400 + 0.9 * shownWidth(*mascot);
         mascot->y = 290;
     }
-    playMascotRun();
-    g.timer.push_back(app_.engine().motion().after(2500, [this] { playMascotRun(); },
-                                                   {.iterations = 0, .owner = tumbi}));
 }
 
 void MenuScenery::playMascotRun() {
@@ -197,7 +197,6 @@ void MenuScenery::playMascotRun() {
 
 void MenuScenery::buildButterflies() {
     Global& g = app_.global();
-    auto& motion = app_.engine().motion();
     for (const Flight& f : kFlights) {
         auto clip =
             app_.movieludra().newAnim(GFunc::createPathImage(g.imagePath("menu/buom.png"), 8));
@@ -206,27 +205,32 @@ void MenuScenery::buildButterflies() {
         clip->y = f.y;
         clip->xScale = f.xScale;
         clip->setSpeed(f.speed);
-        clip->play({.loop = 0});
-        lk::DisplayRef ref = clip;
-        Global* gp = &g;
-        lk::Motion* mp = &motion;
-        g.timer.push_back(motion.after(
-            f.every,
-            [ref, f, gp, mp] {
-                auto p = ref.lock();
-                if (!p) return;
-                p->xScale *= -1;
-                p->y -= 5;
-                const bool toA = p->xScale == f.aWhenXScale;
-                gp->tween.push_back(
-                    mp->to(*p, {{lk::Prop::X, toA ? f.ax : f.bx}, {lk::Prop::Y, toA ? f.ay : f.by}},
-                           {.time = f.time, .onComplete = [ref] {
-                                if (auto q = ref.lock()) q->y += 5;
-                            }}));
-            },
-            {.iterations = 0, .owner = ref}));
         buom.push_back(std::move(clip));
     }
+}
+
+void MenuScenery::flyButterfly(const MovieClipPtr& clip, const Flight& f) {
+    Global& g = app_.global();
+    auto& motion = app_.engine().motion();
+    clip->play({.loop = 0});
+    lk::DisplayRef ref = clip;
+    Global* gp = &g;
+    lk::Motion* mp = &motion;
+    g.timer.push_back(motion.after(
+        f.every,
+        [ref, f, gp, mp] {
+            auto p = ref.lock();
+            if (!p) return;
+            p->xScale *= -1;
+            p->y -= 5;
+            const bool toA = p->xScale == f.aWhenXScale;
+            gp->tween.push_back(
+                mp->to(*p, {{lk::Prop::X, toA ? f.ax : f.bx}, {lk::Prop::Y, toA ? f.ay : f.by}},
+                       {.time = f.time, .onComplete = [ref] {
+                            if (auto q = ref.lock()) q->y += 5;
+                        }}));
+        },
+        {.iterations = 0, .owner = ref}));
 }
 
 void MenuScenery::squash(App& app, const lk::DisplayPtr& obj) {
@@ -380,6 +384,9 @@ void MenuScene::openMoreApps() {
 void MenuScene::show(const lk::SceneEvent& ev) {
     if (ev.phase == lk::ScenePhase::Will) {
         if (scenery && scenery->mascot) group->toFront(*scenery->mascot);
+        // The scenery moves from here on: the scene we come from sweeps the
+        // shared lists as it hides, after this scene's create.
+        if (scenery) scenery->start();
         return;
     }
     Global& g = app_.global();

@@ -39,7 +39,20 @@ struct MenuSceneryOptions {
 // the shared lists of global.
 class MenuScenery {
   public:
+    // Builds the pictures; start() sets them moving.
     MenuScenery(App& app, lk::Group& group, MenuSceneryOptions options);
+    // The sun's pulse, the clouds, the blades, the mascot's runs and the
+    // butterflies' flights (once).
+    void start();
+
+    // A butterfly's flights: start, clip speed, the two waypoints, how often
+    // and how long it flies, and the x-scale that sends it to waypoint A.
+    struct Flight {
+        double x, y, xScale, speed;
+        double ax, ay, bx, by;
+        double every, time;
+        double aWhenXScale;
+    };
 
     struct Windmill {
         lk::GroupPtr coi;
@@ -68,12 +81,14 @@ class MenuScenery {
     void buildMascot();
     void playMascotRun();
     void buildButterflies();
+    void flyButterfly(const MovieClipPtr& clip, const Flight& f);
     void turnBlades(Windmill& w);
     void pulseGlow(bool grow);
 
     App& app_;
     lk::Group& group_;
     MenuSceneryOptions options_;
+    bool started_ = false;
 };
 
 class MenuScene : public lk::Scene {

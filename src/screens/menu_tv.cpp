@@ -77,14 +77,6 @@ void MenuTvScene::create(const lk::SceneEvent& ev) {
             newapp->x = btMoreApps->x + 10;
             newapp->y = btMoreApps->y - 20;
             newapp->xScale = newapp->yScale = 0.6;
-            lk::DisplayRef ref = newapp;
-            g.timer.push_back(app_.engine().motion().after(400,
-                                                           [ref] {
-                                                               if (auto p = ref.lock())
-                                                                   p->alpha =
-                                                                       p->alpha > 0.5 ? 0 : 1;
-                                                           },
-                                                           {.iterations = 0, .owner = ref}));
         }
         social = std::make_unique<ClassSocial>(app_);
         shareFB =
@@ -123,7 +115,6 @@ void MenuTvScene::create(const lk::SceneEvent& ev) {
 
     app_.audio().stop(11);
     if (g.music) {
-        startNotes();
         if (!app_.audio().isChannelActive(10))
             app_.audio().play(g.audio.get("amenu"), {.channel = 10, .loops = -1});
     } else {
@@ -199,6 +190,20 @@ void MenuTvScene::openDevices() {
 void MenuTvScene::show(const lk::SceneEvent& ev) {
     if (ev.phase == lk::ScenePhase::Will) {
         if (scenery && scenery->mascot) group->toFront(*scenery->mascot);
+        // What moves starts here, after the scene we come from has swept the
+        // shared lists.
+        if (scenery) scenery->start();
+        if (newapp) {
+            lk::DisplayRef ref = newapp;
+            app_.global().timer.push_back(
+                app_.engine().motion().after(400,
+                                             [ref] {
+                                                 if (auto p = ref.lock())
+                                                     p->alpha = p->alpha > 0.5 ? 0 : 1;
+                                             },
+                                             {.iterations = 0, .owner = ref}));
+        }
+        if (app_.global().music) startNotes();
         return;
     }
     Global& g = app_.global();

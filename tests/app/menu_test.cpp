@@ -1,0 +1,319 @@
+// The main menu on the whole app, on the virtual clock: its music, what it
+// resets when it shows, the preloaded next lesson it drops, the ways into the
+// chooser, its buttons, the exit question of the back key on every shell
+// screen, and the second menu layout.
+#include <gtest/gtest.h>
+
+#include "fixtures/screens_harness.hpp"
+#include "framework/loading.hpp"
+#include "framework/save_data.hpp"
+#include "promo/more_apps_cache.hpp"
+#include "screens/app_settings.hpp"
+#include "screens/menu.hpp"
+#include "screens/menu_tv.hpp"
+#include "screens/select_grade.hpp"
+#include "screens/sticker_gift.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+constexpr const char* kMenuMusic = "audio/common/menu.mp3";
+
+ScreensOptions withMusic(bool music, std::string platform = "linux") {
+    return {.platform = std::move(platform), .beforeStart = [music](const std::string& docs) {
+                LocalStore(docs).saveLocalData(settingsToJson({._bgMusic = music}), kSettingsFile);
+            }};
+}
+
+// Into a lesson through the chooser's first tile, until its task is ready.
+void enterLesson(ScreensHarness& h) {
+    h.current<MenuScene>()->openChooser();
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 2000));
+    h.wait(400);
+    h.current<SelectGradeScene>()->chooseTile(*h.current<SelectGradeScene>()->part[0]);
+    ASSERT_TRUE(h.waitScene(
+        "script.shapes_colors.learn" + std::to_string(h.app().ranlevel().getcurlevel()), 3000));
+    h.wait(3000);
+}
+
+TEST(Menu, PlaysTheMenuMusicOnChannelTenOnlyWhenMusicIsOn) {
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music on" : "music off");
+        ScreensHarness h(withMusic(music));
+        ASSERT_EQ(h.scene(), kMenuScene);
+        EXPECT_EQ(h.g().music, music);
+        const auto ch10 = h.playedOn(10);
+        if (music) {
+            ASSERT_EQ(ch10.size(), 1u);
+            EXPECT_EQ(ch10[0].file, kMenuMusic);
+            EXPECT_TRUE(h.app().audio().isChannelActive(10));
+        } else {
+            EXPECT_TRUE(ch10.empty());
+            EXPECT_FALSE(h.app().audio().isChannelActive(10));
+        }
+        EXPECT_TRUE(h.playedOn(11).empty());
+    }
+}
+
+TEST(Menu, TheMusicPlaysOnThroughTheChooserAndIsNotStartedTwice) {
+    ScreensHarness h(withMusic(true));
+    h.current<MenuScene>()->openChooser();
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 2000));
+    EXPECT_TRUE(h.app().audio().isChannelActive(10));
+    h.current<SelectGradeScene>()->goBack();
+    ASSERT_TRUE(h.waitScene(kMenuScene, 2000));
+    EXPECT_EQ(h.playedOn(10).size(), 1u);
+    EXPECT_TRUE(h.app().audio().isChannelActive(10));
+}
+
+TEST(Menu, ComingHomeFromALessonResetsTheWinsDropsThePreloadedLessonAndStopsItsMusic) {
+    ScreensHarness h(withMusic(true));
+    enterLesson(h);
+    const std::string next = h.g().loadSceneName;
+    ASSERT_FALSE(next.empty());
+    ASSERT_NE(h.engine().scenes().scene(next), nullptr);
+    h.g().countWin = 4;
+    h.g().isTouch = true;
+    h.clearLog();
+
+    h.key(h.engine().system().backKeyName());
+    ASSERT_TRUE(h.waitScene(kMenuScene, 2000));
+    EXPECT_EQ(h.g().countWin, 0);
+    EXPECT_FALSE(h.g().isTouch);
+    EXPECT_TRUE(h.g().loadSceneName.empty());
+    EXPECT_EQ(h.engine().scenes().scene(next), nullptr);
+    EXPECT_EQ(h.g().pageName, kMenuScene);
+    EXPECT_FALSE(h.app().audio().isChannelActive(11));
+    EXPECT_FALSE(h.app().control().group->isVisible);
+    // The lesson page stopped the menu music; home starts it again.
+    ASSERT_EQ(h.playedOn(10).size(), 1u);
+}
+
+TEST(Menu, PlayButtonMascotAndLogoOpenTheChooser) {
+    enum class Way { Play, Mascot, Logo };
+    for (Way way : {Way::Play, Way::Mascot, Way::Logo}) {
+        SCOPED_TRACE(int(way));
+        ScreensHarness h;
+        MenuScene* menu = h.current<MenuScene>();
+        ASSERT_NE(menu, nullptr);
+        const lk::DisplayPtr target = way == Way::Play     ? lk::DisplayPtr(menu->btnlearn)
+                                      : way == Way::Mascot ? lk::DisplayPtr(menu->scenery->tumbi)
+                                                           : lk::DisplayPtr(menu->logo);
+        h.clearLog();
+        h.tapOn(*target);
+        h.wait(100);
+        EXPECT_EQ(h.scene(), kSelectGradeScene);
+        ASSERT_FALSE(h.playedOn(32).empty());
+        EXPECT_NE(h.playedOn(32)[0].file.find("click1"), std::string::npos);
+    }
+}
+
+TEST(Menu, TheLogoAndTheMascotWaitForTheInputLockButThePlayButtonDoesNot) {
+    ScreensHarness h;
+    MenuScene* menu = h.current<MenuScene>();
+    h.g().isTouch = true;
+    h.tapOn(*menu->logo);
+    h.tapOn(*menu->scenery->tumbi);
+    h.wait(100);
+    EXPECT_EQ(h.scene(), kMenuScene);
+    h.tapOn(*menu->btnlearn);
+    h.wait(100);
+    EXPECT_EQ(h.scene(), kSelectGradeScene);
+}
+
+TEST(Menu, TheButtonColumnStandsRightOfPlayAndMoreAppsNeverShows) {
+    ScreensHarness h;
+    MenuScene* menu = h.current<MenuScene>();
+    const lk::Bounds play = menu->btnlearn->contentBounds();
+    const lk::Bounds settings = menu->btConfigure->contentBounds();
+    const lk::Bounds album = menu->btGift->contentBounds();
+    EXPECT_GT(settings.xMin, play.xMax - 1e-6);
+    EXPECT_NEAR(settings.centerY(), 440, 1e-6);
+    EXPECT_NEAR(album.centerX(), settings.centerX(), 1e-6);
+    EXPECT_LT(album.yMax, settings.yMin + 1e-6);
+    // Every button lies on the stage where a finger reaches it.
+    for (const lk::Bounds& b : {settings, album}) {
+        EXPECT_GE(b.xMin, 0);
+        EXPECT_LE(b.xMax, 800 + 1e-6);
+    }
+    ASSERT_NE(menu->btMoreApps, nullptr);
+    EXPECT_FALSE(menu->btMoreApps->isVisible);
+    h.tapOn(*menu->btMoreApps);
+    h.wait(1000);
+    EXPECT_EQ(h.scene(), kMenuScene);
+
+    for (const char* platform : {"WinPhone", "tvos"}) {
+        ScreensHarness p({.platform = platform});
+        EXPECT_EQ(p.current<MenuScene>()->btMoreApps, nullptr) << platform;
+    }
+}
+
+TEST(Menu, SettingsAndAlbumButtonsOpenTheirScreens) {
+    ScreensHarness h;
+    h.tapOn(*h.current<MenuScene>()->btConfigure);
+    EXPECT_TRUE(h.waitScene(kSettingsScene, 2000));
+    h.key("escape");
+    ASSERT_TRUE(h.engine().system().answerAlert("Cancel"));
+    h.current<AppSettingsScene>()->goBack();
+    ASSERT_TRUE(h.waitScene(kMenuScene, 2000));
+    h.tapOn(*h.current<MenuScene>()->btGift);
+    EXPECT_TRUE(h.waitScene(kStickerScene, 2000));
+}
+
+TEST(Menu, EachVisitBuildsTheMenuAnewAndItsSceneryStopsWhenHidden) {
+    ScreensHarness h;
+    MenuScene* first = h.current<MenuScene>();
+    auto windmill = first->scenery->coi[0];
+    ASSERT_TRUE(windmill->timer.isActive());
+    first->openChooser();
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 2000));
+    EXPECT_FALSE(windmill->timer.isActive());
+    h.wait(300);
+    EXPECT_EQ(h.engine().scenes().scene(kMenuScene), nullptr);
+    h.current<SelectGradeScene>()->goBack();
+    ASSERT_TRUE(h.waitScene(kMenuScene, 2000));
+    EXPECT_NE(h.current<MenuScene>()->scenery->coi[0], windmill);
+}
+
+TEST(Menu, TouchingTheBladesTwiceStopsThemAndTurnsThemOnFromWhereTheyStood) {
+    ScreensHarness h;
+    auto& w = *h.current<MenuScene>()->scenery->coi[0];
+    const lk::Bounds b = w.quat->contentBounds();
+    h.touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    h.touch(lk::TouchPhase::Ended, b.centerX(), b.centerY());
+    EXPECT_FALSE(w.isxoay);
+    const double stoodAt = w.quat->rotation;
+    h.wait(500);
+    EXPECT_DOUBLE_EQ(w.quat->rotation, stoodAt);
+    h.touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    h.touch(lk::TouchPhase::Ended, b.centerX(), b.centerY());
+    EXPECT_TRUE(w.isxoay);
+    h.wait(100);
+    EXPECT_GT(w.quat->rotation, stoodAt);
+    EXPECT_LE(w.quat->rotation, stoodAt + 5 * 4 + 1e-9);
+}
+
+TEST(Menu, ASecondPressOnPlayRestartsTheSquashFromTheRestScale) {
+    ScreensHarness h;
+    MenuScene* menu = h.current<MenuScene>();
+    const double rest = menu->btnlearn->xScale;
+    const lk::Bounds b = menu->btnlearn->contentBounds();
+    h.touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    h.wait(150);
+    h.touch(lk::TouchPhase::Cancelled, b.centerX(), b.centerY());
+    h.touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    EXPECT_DOUBLE_EQ(menu->btnlearn->xScale, rest);
+    h.wait(500);
+    EXPECT_NEAR(menu->btnlearn->xScale, rest, 1e-9);
+    h.touch(lk::TouchPhase::Ended, b.centerX(), b.centerY());
+    h.wait(100);
+    EXPECT_EQ(h.scene(), kSelectGradeScene);
+}
+
+TEST(Menu, TheBackKeyOnEveryShellScreenAsksWhetherToLeave) {
+    const std::vector<std::string> screens = {kMenuScene, kSelectGradeScene, kSettingsScene,
+                                              kStickerScene};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen);
+        ScreensHarness h;
+        if (screen != kMenuScene) {
+            h.engine().scenes().goTo(screen);
+            ASSERT_TRUE(h.waitScene(screen, 2000));
+        }
+        auto& sys = h.engine().system();
+        h.key(sys.backKeyName());
+        ASSERT_TRUE(sys.hasAlert());
+        EXPECT_EQ(sys.alertTitle(), "Lumeko");
+        EXPECT_EQ(sys.alertButtons(), (std::vector<std::string>{"Ok", "Cancel"}));
+        ASSERT_TRUE(sys.answerAlert("Cancel"));
+        EXPECT_FALSE(sys.quitRequested());
+        EXPECT_EQ(h.scene(), screen);
+        h.key(sys.backKeyName());
+        ASSERT_TRUE(sys.answerAlert("Ok"));
+        EXPECT_TRUE(sys.quitRequested());
+    }
+}
+
+TEST(Menu, OnTheTvThePlayAndSettingsButtonsAreTheFocusList) {
+    ScreensHarness h({.platform = "tvos"});
+    MenuScene* menu = h.current<MenuScene>();
+    const ScreenFocus* f = screenFocus(h.app());
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->items.size(), 2u);
+    EXPECT_EQ(f->items[0].lock(), std::static_pointer_cast<lk::DisplayObject>(menu->btnlearn));
+    EXPECT_EQ(f->items[1].lock(), std::static_pointer_cast<lk::DisplayObject>(menu->btConfigure));
+    EXPECT_EQ(f->options.typeView, "zoom2");
+    menu->openChooser();
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 2000));
+    // The chooser handed its own list.
+    ASSERT_NE(screenFocus(h.app()), nullptr);
+    EXPECT_EQ(screenFocus(h.app())->items.size(), 10u);
+
+    ScreensHarness off;
+    EXPECT_EQ(screenFocus(off.app()), nullptr);
+}
+
+// --- the second layout -----------------------------------------------------------
+
+TEST(MenuTv, PlayGoesToTheChooserAndTheLayoutKeepsItsOwnPageName) {
+    ScreensHarness h;
+    h.engine().scenes().goTo(kMenuTvScene);
+    ASSERT_TRUE(h.waitScene(kMenuTvScene, 2000));
+    EXPECT_EQ(h.g().pageName, "menu");
+    auto* tv = h.current<MenuTvScene>();
+    ASSERT_NE(tv->btMoreApps, nullptr);
+    ASSERT_NE(tv->shareFB, nullptr);
+    EXPECT_EQ(tv->btConfigure, nullptr);
+    EXPECT_EQ(tv->newapp, nullptr);
+    h.tapOn(*tv->btnlearn);
+    h.wait(100);
+    EXPECT_EQ(h.scene(), kSelectGradeScene);
+}
+
+TEST(MenuTv, TheBadgeBlinksOnlyWhenTheCacheAdvertisesAnApp) {
+    struct Case {
+        const char* cache;
+        bool badge;
+    };
+    const Case cases[] = {
+        {R"({"apps":[],"ads":[{"type":"link"},{"type":"app","image":"moreapps_ads_a.png"}]})",
+         true},
+        {R"({"apps":[],"ads":[{"type":"link"}]})", false},
+        {R"({"apps":[]})", false},
+        {"not json at all", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cache ? c.cache : "(no file)");
+        ScreensHarness h;
+        if (c.cache) h.writeDocument(kMoreAppsCache, c.cache);
+        h.engine().scenes().goTo(kMenuTvScene);
+        ASSERT_TRUE(h.waitScene(kMenuTvScene, 2000));
+        auto* tv = h.current<MenuTvScene>();
+        ASSERT_EQ(tv->newapp != nullptr, c.badge);
+        if (!c.badge) continue;
+        const double a0 = tv->newapp->alpha;
+        h.wait(420);
+        EXPECT_NE(tv->newapp->alpha, a0);
+    }
+}
+
+TEST(MenuTv, TheMusicButtonSwitchesTheMusicWithoutSavingIt) {
+    ScreensHarness h(withMusic(true));
+    h.engine().scenes().goTo(kMenuTvScene);
+    ASSERT_TRUE(h.waitScene(kMenuTvScene, 2000));
+    auto* tv = h.current<MenuTvScene>();
+    EXPECT_TRUE(tv->timerSound.isActive());
+    h.saves.clear();
+    tv->gsound->release();
+    EXPECT_FALSE(h.g().music);
+    EXPECT_FALSE(h.app().audio().isChannelActive(10));
+    EXPECT_FALSE(tv->timerSound.isActive());
+    tv->gsound->release();
+    EXPECT_TRUE(h.g().music);
+    EXPECT_TRUE(h.app().audio().isChannelActive(10));
+    EXPECT_TRUE(h.saves.empty());
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
