@@ -561,3 +561,64 @@ TEST_F(LessonContract, TheTemplateShowsItsTitleAndFreesTheOverlayAfter660Ms) {
 
 }  // namespace
 }  // namespace lumeko::fixtures
+
+// ---- screenshots ----------------------------------------------------------------------
+
+namespace lumeko::fixtures {
+namespace {
+
+std::string shotPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(LUMEKO_BINARY_DIR) / "shots" / "lesson";
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
+}
+
+// Renders the stage headless: the column closed and open with the question bar
+// and the mascot, a page turn in mid-slide and a sticker reward.
+TEST(LessonScreens, TheOverlayThePageTurnAndTheRewardAsDrawn) {
+    LessonHarness h({}, 7, lk::BackendMode::Headless);
+    if (!h.engine().renderFrame()) GTEST_SKIP() << "no renderer here";
+    h.g().maxWin = 1000;
+    h.enter("shapes_colors");
+    ASSERT_TRUE(h.waitReady(3000));
+    h.wait(500);
+    EXPECT_TRUE(h.engine().screenshot(shotPath("1-column-closed")));
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+    EXPECT_TRUE(h.engine().screenshot(shotPath("2-column-open")));
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+    // On to a page that slides.
+    for (int i = 0; i < 40; ++i) {
+        auto page = h.lesson()->group().page;
+        if (page->curMau != page->nextMau) break;
+        const std::string from = h.scene();
+        h.control().pressNext();
+        ASSERT_TRUE(h.waitForSceneChange(from, 10000));
+        ASSERT_TRUE(h.waitReady(3000));
+    }
+    auto lessonGroup = h.lesson()->groupPtr();
+    h.control().pressNext();
+    while (lessonGroup->x > -380) h.wait(lk::Clock::kFrameMs);
+    EXPECT_TRUE(h.engine().screenshot(shotPath("3-page-turn-mid-slide")));
+    ASSERT_TRUE(h.waitReady(8000));
+    // A reward by train.
+    h.g().countWin = h.g().maxWin = 0;
+    h.g().countWin = 1;
+    h.g().sticker = 9;  // the tenth: always the train, and the large sticker
+    h.tapItem(h.lesson()->params().right);
+    while (h.control().train->atRest()) h.wait(100);
+    h.wait(2400 + 3000 + 1500 * 2);
+    EXPECT_TRUE(h.engine().screenshot(shotPath("4-sticker-reward")));
+    // The finale: the set goes, the large sticker comes and flies into the panel.
+    bool panel = false;
+    for (int i = 0; i < 200 && !panel; ++i) {
+        h.wait(100);
+        panel = h.control().ggift->group->alpha > 0.9 && h.control().ggift->group->x < 1;
+    }
+    EXPECT_TRUE(panel);
+    EXPECT_TRUE(h.engine().screenshot(shotPath("5-sticker-finale")));
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
