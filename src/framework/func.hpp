@@ -40,6 +40,7 @@
 
 #include "framework/global.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "framework/lib/movieludra.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
@@ -341,10 +342,10 @@ using HammerPtr = std::shared_ptr<HammerGroup>;
 
 class StickerBirdGroup : public lk::Group {
   public:
-    lk::DisplayPtr chim;  // the bird's movie clip (a MovieClip), playing at speed 0.4
-    int ran = 1;          // the sticker carried, 1..10
-    lk::ImagePtr obj;     // "play/sticker<ran>.png", alpha 0, under the bird
-    lk::ImagePtr chan;    // "play/chim4.png", the feet over the sticker
+    MovieClipPtr chim;  // the bird's movie clip, playing at speed 0.4
+    int ran = 1;        // the sticker carried, 1..10
+    lk::ImagePtr obj;   // "play/sticker<ran>.png", alpha 0, under the bird
+    lk::ImagePtr chan;  // "play/chim4.png", the feet over the sticker
 };
 using StickerBirdPtr = std::shared_ptr<StickerBirdGroup>;
 
@@ -401,8 +402,8 @@ class Func {
     }
     void setContent(const ContentTables* content) { content_ = content; }
     void setAudio(lk::Audio* audio) { audio_ = audio; }
-    // The movie clip module that animates the sticker bird (without one the
-    // bird is a still picture).
+    // The movie clip module that makes the sticker bird's clip (without one
+    // the clip is made here from the same pictures).
     void setMovieLudra(MovieLudra* movieludra) { movieludra_ = movieludra; }
 
     // Effects.

@@ -166,16 +166,18 @@ void HammerGroup::dap() {
 
 StickerBirdPtr Func::c_sticker() {
     auto g = std::make_shared<StickerBirdGroup>();
-    const std::string birdPath = "play/chim.png";
-    lk::DisplayPtr bird;
+    const std::vector<std::string> frames =
+        GFunc::createPathImage(global_.imagePath("play/chim.png"), 3);
+    MovieClipPtr bird;
     if (movieludra_) {
-        auto clip = movieludra_->newAnim(GFunc::createPathImage(global_.imagePath(birdPath), 3));
-        clip->setSpeed(0.4);
-        clip->play();
-        bird = clip;
+        bird = movieludra_->newAnim(frames);
     } else {
-        bird = picture("play/chim1.png");
+        std::vector<lk::ImagePtr> pics;
+        for (const auto& f : frames) pics.push_back(lk::Image::create(f));
+        bird = std::make_shared<MovieClip>(motion_, std::move(pics));
     }
+    bird->setSpeed(0.4);
+    bird->play();
     bird->x = 400;
     bird->y = 240;
     g->chim = bird;

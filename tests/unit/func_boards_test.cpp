@@ -189,7 +189,7 @@ TEST_F(FuncBoards, StickerBirdCarriesAHiddenStickerUnderItsPlayingClip) {
     EXPECT_EQ(b->obj->alpha, 0);
     EXPECT_EQ(b->chan->fileImage, "image/play/chim4.png");
     EXPECT_EQ(b->child(2), b->chan) << "the feet over the sticker";
-    auto clip = std::dynamic_pointer_cast<lumeko::MovieClip>(b->chim);
+    auto clip = b->chim;
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frameCount(), 3);
     EXPECT_TRUE(clip->isPlaying());
@@ -199,6 +199,23 @@ TEST_F(FuncBoards, StickerBirdCarriesAHiddenStickerUnderItsPlayingClip) {
     const lk::Bounds bird = clip->contentBounds();
     EXPECT_NEAR(b->obj->y - b->obj->height() / 2, bird.yMax - 32, 1e-6);
     EXPECT_NEAR(b->obj->x, clip->x, 1e-9);
+}
+
+TEST_F(FuncBoards, StickerBirdWithoutTheClipModuleStillFlaps) {
+    auto b = func.c_sticker();
+    ASSERT_TRUE(b->chim);
+    EXPECT_EQ(b->chim->frameCount(), 3);
+    EXPECT_TRUE(b->chim->isPlaying());
+    root->insert(b);
+    std::set<int> shown;
+    for (int f = 0; f < 30; ++f) {
+        frame();
+        shown.insert(b->chim->currentFrame());
+    }
+    EXPECT_EQ(shown, (std::set<int>{1, 2, 3}));
+    b->removeSelf();
+    b.reset();
+    expectNoLeaks();
 }
 
 TEST_F(FuncBoards, HintHandIsScaledWithTheTouchMarkBeneathIt) {
