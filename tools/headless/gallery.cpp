@@ -15,7 +15,6 @@
 #include "framework/lib/animation.hpp"
 #include "framework/lib/movieludra.hpp"
 #include "framework/trace.hpp"
-#include "platform/audio/audio.hpp"
 #include "platform/display/assets.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
@@ -31,10 +30,10 @@ struct GalleryWorld {
     explicit GalleryWorld(lk::Engine& e)
         : engine(e),
           animation(e.motion(), global),
-          audio(nullptr, [&e] { return e.clock().now(); }),
           movieludra(e.motion(), [](const std::string& f, double w,
                                     double h) { return lk::Image::create(f, w, h); }),
-          func(e.motion(), global, animation, &audio, &content),
+          // No sounds: the gallery is for looking.
+          func(e.motion(), global, animation, nullptr, &content),
           trace(e.motion(), global, animation) {
         global.random.seed(3);
         try {
@@ -48,7 +47,6 @@ struct GalleryWorld {
     lk::Engine& engine;
     Global global;
     Animation animation;
-    lk::Audio audio;
     ContentTables content;
     MovieLudra movieludra;
     Func func;
