@@ -476,6 +476,30 @@ TEST_F(LessonContract, AWinWithCountEqualToMaxWinTurnsWithoutAReward) {
     EXPECT_EQ(h.g().sticker, stickerBefore);
 }
 
+TEST_F(LessonContract, TheRewardsCountVoicesAreNotTheNumberLessonsVoices) {
+    enterReady();
+    Global& g = h.g();
+    // A number lesson's own voices under the text keys "1" to "3".
+    std::vector<lk::SoundPtr> mine;
+    for (int i = 1; i <= 3; ++i) {
+        mine.push_back(h.app().audio().loadSound(g.soundPath("number/" + std::to_string(i))));
+        g.audio.set(std::to_string(i), mine.back());
+    }
+    g.sticker = 2;  // the reward counts 1, 2, 3
+    g.maxWin = 0;
+    g.countWin = 0;
+    const std::string from = h.scene();
+    h.tapItem(h.lesson()->params().right);
+    ASSERT_TRUE(h.waitForSceneChange(from, 60000));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g.audio.get(std::to_string(i)), mine[std::size_t(i - 1)]);
+        EXPECT_TRUE(mine[std::size_t(i - 1)]->loaded());
+        EXPECT_FALSE(g.audio.has(i));  // the count voices went with the reward
+    }
+    for (auto& s : mine) h.app().audio().dispose(s);
+}
+
 TEST_F(LessonContract, TheTenthStickerEmptiesTheSetAndGrowsTheLargeOnes) {
     enterReady();
     h.g().sticker = 9;
