@@ -139,9 +139,12 @@ void pageBuilders(GalleryWorld& w, lk::Group& view) {
     for (int k = 1; k <= 4; ++k) {
         auto q = f.c_maskmau(k);
         q->setColor(colorNamed(w.content, tints[k - 1]));
+        // The hit squares, shown for the gallery: one in each quarter.
+        q->obj2->setFillColor(colorNamed(w.content, tints[k - 1]));
+        q->obj2->alpha = 0.45;
         puzzle->insert(q);
     }
-    put(*page, puzzle, 2, 2, "c_maskmau 1..4");
+    put(*page, puzzle, 2, 2, "c_maskmau 1..4 (hit squares shown)");
     put(*page, f.c_body("head"), 3, 2, "c_body head (5 points)");
 }
 
