@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -270,6 +272,132 @@ TEST_F(AssetPack, JpegsAreJpegsAndMasksAreBlackAndWhite) {
         EXPECT_GT(white, 0);
         EXPECT_LT(grey, e.w * e.h / 20);
     }
+}
+
+}  // namespace
+
+// The manifest's pattern language, tested on its own with a small content file.
+#include "../../tools/assetgen/manifest.cpp"
+
+namespace {
+
+using assetgen::expandRow;
+using assetgen::Item;
+
+const char* kContent = R"({
+  "color": [["red", [1.0, 0.0, 0.0]], ["green", [0.5529411764705883, 0.7764705882352941, 0.24705882352941178]]],
+  "shape": ["circle", "star"],
+  "vocabulary": {"a": ["apple", "ant"], "b": ["bell"]},
+  "ghephinh": [["apple"], ["dog", "cat"]],
+  "body1": {"head": ["eye", "ear"]},
+  "voices": {"where_is_the": "Where is the", "it_is": "It is"}
+})";
+
+std::vector<std::string> paths(const std::vector<Item>& items) {
+    std::vector<std::string> out;
+    for (const auto& i : items) out.push_back(i.path);
+    return out;
+}
+
+TEST(ManifestPatterns, ExpandsEveryCombinationInOrder) {
+    auto src = assetgen::loadContent(kContent);
+    auto items = expandRow(
+        "image/shape/{s:shape}{k:1..3}.png shape shape={s} layer={k} | the {s}, layer {k}", src,
+        "t:1");
+    EXPECT_EQ(paths(items),
+              (std::vector<std::string>{"image/shape/circle1.png", "image/shape/star1.png",
+                                        "image/shape/circle2.png", "image/shape/star2.png",
+                                        "image/shape/circle3.png", "image/shape/star3.png"}));
+    EXPECT_EQ(items[3].recipe, "shape");
+    EXPECT_EQ(items[3].params.get("shape"), "star");
+    EXPECT_EQ(items[3].params.get("layer"), "2");
+    EXPECT_EQ(items[3].description, "the star, layer 2");
+}
+
+TEST(ManifestPatterns, BindingsCarryTheirTablesAttributes) {
+    auto src = assetgen::loadContent(kContent);
+    auto letters = expandRow(
+        R"(sound:alp_voc/{w.key}_{w:vocabulary.first} voice say="{w.key|upper}, {w}")", src, "t");
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_EQ(letters[0].path, "sound:alp_voc/a_apple");
+    EXPECT_EQ(letters[0].params.get("say"), "A, apple");
+    EXPECT_EQ(letters[1].path, "sound:alp_voc/b_bell");
+
+    auto colours = expandRow("image/color/{c:color}.png splat color={c.hex}", src, "t");
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0].params.get("color"), "#ff0000");
+    EXPECT_EQ(colours[1].params.get("color"), "#8dc63f");  // 141, 198, 63 stored as fractions
+
+    auto voices = expandRow(R"(sound:title/{v:voices} voice say="{v.text}")", src, "t");
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[1].path, "sound:title/where_is_the");
+    EXPECT_EQ(voices[1].params.get("say"), "Where is the");
+
+    auto group = expandRow("image/vocabulary/{w:ghephinh.2}.png word word={w}", src, "t");
+    EXPECT_EQ(paths(group),
+              (std::vector<std::string>{"image/vocabulary/dog.png", "image/vocabulary/cat.png"}));
+}
+
+TEST(ManifestPatterns, UnionsListsAndRangesKeepEachNameOnce) {
+    auto src = assetgen::loadContent(kContent);
+    auto items =
+        expandRow("x/{w:vocabulary+ghephinh+bell|kettle+9..10}.png word word={w}", src, "t");
+    EXPECT_EQ(paths(items),
+              (std::vector<std::string>{"x/apple.png", "x/ant.png", "x/bell.png", "x/dog.png",
+                                        "x/cat.png", "x/kettle.png", "x/9.png", "x/10.png"}));
+}
+
+TEST(ManifestPatterns, Filters) {
+    struct Case {
+        std::string value, filter, expected;
+    };
+    const std::vector<Case> cases = {
+        {"where_is_the", "sub:is:are", "where_are_the"},
+        {"this is it", "sub:is:are", "this are it"},  // whole words only
+        {"drag_the_longer_bar", "sub:longer:shorter", "drag_the_shorter_bar"},
+        {"apple", "cap", "Apple"},
+        {"b", "upper", "B"},
+        {"xmas_tree", "words", "xmas tree"},
+        {"ice-cream", "words", "ice cream"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(assetgen::applyFilter(c.value, c.filter), c.expected) << c.filter;
+    assetgen::setLookup("cry", "dog", "woof, woof!");
+    EXPECT_EQ(assetgen::applyFilter("dog", "table:cry"), "woof, woof!");
+    EXPECT_EQ(assetgen::applyFilter("fish", "table:cry"), "fish");  // not in the table: unchanged
+    EXPECT_THROW(assetgen::applyFilter("x", "shout"), std::runtime_error);
+}
+
+TEST(ManifestPatterns, BadRowsAreReportedAndTheRestStillLoads) {
+    auto src = assetgen::loadContent(kContent);
+    EXPECT_THROW(expandRow("a/{w:nosuchtable}.png word", src, "t"), std::runtime_error);
+    EXPECT_THROW(expandRow("a/{w}.png word", src, "t"), std::runtime_error);  // not bound
+    EXPECT_THROW(expandRow("a/{w:shape}{w:shape}.png word", src, "t"), std::runtime_error);
+
+    fs::path dir = fs::temp_directory_path() / ("assets-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream m(dir / "manifest");
+        m << "# a comment\n"
+          << "@include more\n"
+          << "image/a.png card label=A | first wins\n"
+          << "image/{w:nosuchtable}.png word word={w}\n"
+          << "image/a.png card label=B | a second recipe for the same file\n"
+          << "image/{s:shape}.png shape shape={s} | {s} with a | in its description\n";
+        std::ofstream inc(dir / "more");
+        inc << "@say x-ray \"ex ray\"\n@draw apple U+1F34E, U+1F34F\n";
+    }
+    auto m = assetgen::loadManifest((dir / "manifest").string(), src);
+    fs::remove_all(dir);
+    EXPECT_EQ(paths(m.items),
+              (std::vector<std::string>{"image/a.png", "image/circle.png", "image/star.png"}));
+    EXPECT_EQ(m.items[0].params.get("label"), "A");
+    EXPECT_EQ(m.items[1].description, "circle with a | in its description");
+    EXPECT_EQ(m.respell["x-ray"], "ex ray");
+    EXPECT_EQ(m.drawings["apple"], "U+1F34E, U+1F34F");
+    ASSERT_EQ(m.warnings.size(), 2u);
+    EXPECT_NE(m.warnings[0].find("nosuchtable"), std::string::npos);
+    EXPECT_NE(m.warnings[1].find("already made"), std::string::npos);
 }
 
 }  // namespace

@@ -486,6 +486,11 @@ Canvas wordPicture(Painter& pt, const Params& p, const std::string& word, int va
     bool vector = drawing.rfind("draw:", 0) == 0;
     Canvas e = drawing.empty() || vector ? Canvas(0, 0) : pt.emoji(drawing);
     if (vector) {
+        if (variant == 2) {
+            c.fill(circle(w / 2, (box.y0 + box.y1) / 2, (box.y1 - box.y0) * 0.5f),
+                   withAlpha(paletteColour(static_cast<int>(hashOf(word) % 8)), 0.35f));
+            box = {w * 0.18f, h * 0.1f, w * 0.82f, box.y1 - h * 0.06f};
+        }
         Canvas v(static_cast<int>(w), static_cast<int>(h));
         if (!vectorWord(drawing.substr(5), v, box))
             throw std::runtime_error("no vector drawing " + drawing);
@@ -621,9 +626,19 @@ Canvas recipeGlyph(Painter& pt, const Params& p) {
     return c;
 }
 
+// "apple2" names the second variant of "apple" where no drawing of its own exists.
+std::pair<std::string, int> splitVariant(Painter& pt, const std::string& word, int variant) {
+    bool alt = false;
+    if (!pt.drawingFor(word, 0, alt).empty() || word.size() < 2) return {word, variant};
+    char last = word.back();
+    if (last == '1' || last == '2') return {word.substr(0, word.size() - 1), last - '0'};
+    return {word, variant};
+}
+
 Canvas recipeWord(Painter& pt, const Params& p) {
     auto [w, h] = dims(p, {200, 200});
-    return wordPicture(pt, p, p.get("word", "?"), p.integer("variant", 0), w, h);
+    auto [word, variant] = splitVariant(pt, p.get("word", "?"), p.integer("variant", 0));
+    return wordPicture(pt, p, word, variant, w, h);
 }
 
 Canvas recipeEmoji(Painter& pt, const Params& p) {
@@ -690,15 +705,16 @@ Canvas recipeButton(Painter& pt, const Params& p) {
     float s = std::min(w, h);
     float k = pressed ? 0.94f : 1.0f;
     std::string form = p.get("form", w == h ? "circle" : "pill");
-    Shape base = form == "circle" ? circle(w / 2, h / 2 + s * 0.02f, s * 0.46f * k)
+    // Round buttons leave a margin, so that a column of them 85 points apart does not touch.
+    Shape base = form == "circle" ? circle(w / 2, h / 2 + s * 0.02f, s * 0.43f * k)
                                   : roundRect(w * (1 - k) / 2 + 2, h * (1 - k) / 2 + 2, w * k - 4,
                                               h * k - 4, form == "square" ? s * 0.2f : h * 0.45f);
-    Shape face = form == "circle" ? circle(w / 2, h / 2, s * 0.44f * k) : inset(base, s * 0.03f);
+    Shape face = form == "circle" ? circle(w / 2, h / 2, s * 0.41f * k) : inset(base, s * 0.03f);
     c.fill(base, darker(col, 0.3f));
     c.fill(face, vgradient(0, lighter(col, 0.2f), h, col));
     c.fill(ring(inset(face, s * 0.02f), s * 0.035f), withAlpha(kWhite, 0.5f));
     std::string ic = p.get("icon");
-    float is = s * p.num("iconsize", 0.62f) * k;
+    float is = s * p.num("iconsize", form == "circle" ? 0.56f : 0.62f) * k;
     float ix = w / 2, iy = h / 2;
     if (p.has("label")) {
         Canvas t = pt.fittedText("round", static_cast<int>(h * p.num("textsize", 0.42f)),
@@ -1041,25 +1057,26 @@ Canvas recipeLogo(Painter& pt, const Params& p) {
     auto [w, h] = dims(p, {600, 220});
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     std::string text = p.get("text", "Lumeko");
-    // One colour per letter, each with a white border and a soft drop.
+    // One colour per letter, each with a white border and a soft drop, bouncing
+    // up and down a little; letters share one scale so they keep their sizes.
     std::vector<Canvas> letters;
-    float total = 0;
-    int px = static_cast<int>(h * 0.75f);
+    const int px = 200;
+    float total = 0, tallest = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        letters.push_back(pt.text("round", px, text.substr(i, 1),
-                                  paletteColour(static_cast<int>(i)), std::max(3, px / 14),
-                                  kWhite));
-        total += letters.back().width() - px * 0.06f;
+        letters.push_back(trimmed(pt.text("round", px, text.substr(i, 1),
+                                          paletteColour(static_cast<int>(i)), 12, kWhite)));
+        total += letters.back().width() - 10;
+        tallest = std::max(tallest, static_cast<float>(letters.back().height()));
     }
-    float scale = std::min(1.0f, w * 0.96f / total);
-    float x = (w - total * scale) / 2;
+    float scale = std::min(w * 0.96f / total, h * 0.82f / tallest);
+    float x = (w - total * scale) / 2, base = (h + tallest * scale) / 2 - h * 0.04f;
     for (size_t i = 0; i < letters.size(); ++i) {
-        float y = (h - letters[i].height() * scale) / 2 + (i % 2 ? -h * 0.04f : h * 0.04f);
+        float y = base - letters[i].height() * scale + (i % 2 ? -h * 0.04f : h * 0.03f);
         Canvas sh = letters[i];
         sh.flatten(rgb(0, 0, 0));
-        c.draw(sh, x + 4, y + 5, scale, 0.25f);
+        c.draw(sh, x + 4, y + 6, scale, 0.25f);
         c.draw(letters[i], x, y, scale);
-        x += (letters[i].width() - px * 0.06f) * scale;
+        x += (letters[i].width() - 10) * scale;
     }
     return c;
 }
@@ -1097,7 +1114,8 @@ Canvas recipePuzzle(Painter& pt, const Params& p) {
     Canvas full(static_cast<int>(w), static_cast<int>(h));
     full.fill(roundRect(0, 0, w, h, 0), rgb(255, 250, 235));
     Params wp = p;
-    full.draw(wordPicture(pt, wp, p.get("word"), p.integer("variant", 0), w, h), 0, 0);
+    auto [word, variant] = splitVariant(pt, p.get("word"), p.integer("variant", 0));
+    full.draw(wordPicture(pt, wp, word, variant, w, h), 0, 0);
     int pieces = p.integer("pieces", 4), k = p.integer("k", 1);
     if (pieces == 4) {
         Piece pc = jigsawPiece(k, w, h);
@@ -1256,6 +1274,18 @@ bool extraProp(Painter& pt, const std::string& kind, const Params& p, Canvas& c)
             c.fill(ellipse(cx + w * 0.13f, top - h * 0.2f, w * 0.13f, h * 0.08f), rib);
             c.fill(circle(cx, top - h * 0.17f, w * 0.05f), darker(rib, 0.15f));
         }
+        return true;
+    }
+    if (kind == "leaf") {
+        Shape leaf =
+            unite(circle(cx - s * 0.25f, cy, s * 0.62f), circle(cx + s * 0.25f, cy, s * 0.62f));
+        leaf = subtract(subtract(leaf, circle(cx, cy - s * 1.05f, s * 0.8f)),
+                        circle(cx, cy + s * 1.05f, s * 0.8f));
+        leaf = rotated(leaf, cx, cy, p.get("mirror") == "1" ? 40.0f : -40.0f);
+        c.fill(leaf, rgb(100, 185, 85));
+        c.fill(rotated(capsule(cx - s * 0.7f, cy, cx + s * 0.7f, cy, s * 0.05f), cx, cy,
+                       p.get("mirror") == "1" ? 40.0f : -40.0f),
+               rgb(70, 150, 60));
         return true;
     }
     if (kind == "beam") {
@@ -1583,20 +1613,22 @@ std::map<std::string, Part> closeupParts(const std::string& which, float w, floa
         m["ears"].pieces.insert(m["ears"].pieces.end(), m["ear2"].pieces.begin(),
                                 m["ear2"].pieces.end());
     } else if (which == "arm") {
-        m["upper"].pieces = {{capsule(45, 110, 175, 175, k(34)), rgb(77, 171, 247)}};
-        m["shoulder"].pieces = {{circle(50, 110, k(46)), rgb(77, 171, 247)}};
-        m["elbow"].pieces = {{circle(178, 176, k(32)), kSkinDark}};
-        m["lower"].pieces = {{capsule(178, 176, 280, 150, k(27)), kSkin}};
-        m["hand"].pieces = {{ellipse(292, 148, k(36), k(30)), kSkin},
-                            {capsule(300, 125, 325, 112, k(9)), kSkin}};
+        // An arm held out sideways: shoulder at the left, hand at the right.
+        m["upper"].pieces = {{capsule(60, 120, 180, 190, k(52)), rgb(77, 171, 247)}};
+        m["shoulder"].pieces = {{circle(62, 118, k(62)), rgb(77, 171, 247)}};
+        m["elbow"].pieces = {{circle(182, 192, k(44)), kSkinDark}};
+        m["lower"].pieces = {{capsule(182, 192, 275, 160, k(38)), kSkin}};
+        m["hand"].pieces = {{ellipse(290, 150, k(48), k(40)), kSkin},
+                            {capsule(300, 120, 332, 100, k(12)), kSkin},
+                            {capsule(310, 135, 338, 128, k(11)), kSkin}};
         m["shoulders"].pieces = m["shoulder"].pieces;
         m["elbows"].pieces = m["elbow"].pieces;
         m["hands"].pieces = m["hand"].pieces;
     } else {
-        m["thigh"].pieces = {{capsule(150, 20, 95, 210, k(40)), rgb(81, 120, 200)}};
-        m["knee"].pieces = {{circle(92, 215, k(36)), kSkinDark}};
-        m["shin"].pieces = {{capsule(92, 215, 130, 285, k(28)), kSkin}};
-        m["foot"].pieces = {{ellipse(180, 295, k(70), k(28)), kSkin}};
+        m["thigh"].pieces = {{capsule(150, 20, 95, 210, k(52)), rgb(81, 120, 200)}};
+        m["knee"].pieces = {{circle(92, 215, k(44)), kSkinDark}};
+        m["shin"].pieces = {{capsule(92, 215, 130, 280, k(38)), kSkin}};
+        m["foot"].pieces = {{ellipse(185, 295, k(80), k(34)), kSkin}};
         m["toes"].pieces = {{circle(245, 290, k(14)), kSkinDark},
                             {circle(232, 278, k(10)), kSkinDark},
                             {circle(218, 272, k(8)), kSkinDark}};
@@ -1774,18 +1806,22 @@ Canvas recipeProp(Painter& pt, const Params& p) {
     } else if (kind == "cloud") {
         cloud(c, cx, cy * 0.95f, std::min(w / 1.25f, h * 1.4f));
     } else if (kind == "tower") {
-        c.fill(polygon({{cx - s * 0.16f, s * 0.25f},
-                        {cx + s * 0.16f, s * 0.25f},
-                        {cx + s * 0.34f, h - 4},
-                        {cx - s * 0.34f, h - 4}}),
+        // The blades turn about a hub 30 points above the tower's centre.
+        float top = h * 0.3f;
+        c.fill(polygon({{cx - w * 0.2f, top},
+                        {cx + w * 0.2f, top},
+                        {cx + w * 0.4f, h - 3},
+                        {cx - w * 0.4f, h - 3}}),
                vgradient(0, rgb(250, 245, 235), h, rgb(220, 210, 195)));
-        c.fill(polygon({{cx - s * 0.24f, s * 0.3f}, {cx, s * 0.08f}, {cx + s * 0.24f, s * 0.3f}}),
+        c.fill(polygon({{cx - w * 0.3f, top + 4}, {cx, h * 0.14f}, {cx + w * 0.3f, top + 4}}),
                rgb(230, 90, 80));
-        c.fill(roundRect(cx - s * 0.09f, h - s * 0.34f, s * 0.18f, s * 0.3f, s * 0.08f), kWoodDark);
-        c.fill(circle(cx, s * 0.55f, s * 0.07f), rgb(160, 210, 250));
+        c.fill(roundRect(cx - w * 0.12f, h - h * 0.22f, w * 0.24f, h * 0.22f - 3, w * 0.1f),
+               kWoodDark);
+        c.fill(circle(cx, h * 0.55f, w * 0.09f), rgb(160, 210, 250));
+        c.fill(ring(circle(cx, h * 0.55f, w * 0.09f), 3), kWoodDark);
     } else if (kind == "blades") {
         for (int i = 0; i < 4; ++i) {
-            Shape blade = roundRect(cx - s * 0.1f, cy - s * 0.95f, s * 0.2f, s * 0.82f, s * 0.05f);
+            Shape blade = roundRect(cx - s * 0.15f, cy - s * 0.95f, s * 0.3f, s * 0.8f, s * 0.06f);
             c.fill(rotated(blade, cx, cy, i * 90.0f + 15), rgb(255, 250, 240));
             c.fill(rotated(ring(inset(blade, 2), 3), cx, cy, i * 90.0f + 15), rgb(200, 170, 130));
         }

@@ -138,11 +138,11 @@ Sources loadContent(const std::string& jsonText) {
                     }
                     continue;
                 }
-                if (row.is_array() && !row.empty() && row[0].is_string() && row.size() > 1 &&
-                    row[1].is_string()) {
-                    ++group;  // a list of lists of plain names
+                bool allNames = row.is_array() && !row.empty();
+                for (const auto& inner : row) allNames = allNames && inner.is_string();
+                if (allNames) {
+                    ++group;  // a list of lists of plain names (even of one name)
                     for (const auto& inner : row) {
-                        if (!inner.is_string()) continue;
                         Binding b{inner.get<std::string>(), {{"group", std::to_string(group)}}};
                         addBinding(src, key + "." + std::to_string(group), b);
                         addBinding(src, key, b);
