@@ -57,10 +57,20 @@ void measureRealTimeBoot() {
                        .assetDir = LUMEKO_ASSET_DIR,
                        .documentsDir = docs,
                        .backend = lk::BackendMode::Headless});
+    const double engineReady = msSinceProcessStart();
     lumeko::App app(engine, {.seed = 1});
     app.start();
     const bool rendered = engine.renderFrame();
     const double firstFrame = msSinceProcessStart();
+    // Where start-up spends its time: each step's share.
+    double prev = 0;
+    std::printf("startup: engine (and renderer) ready %.0f ms after process start\n", engineReady);
+    for (std::size_t i = 0; i < app.startupLog().size(); ++i) {
+        const double t = app.startupTimes()[i];
+        if (t - prev >= 2)
+            std::printf("startup:   %-24s %6.1f ms\n", app.startupLog()[i].c_str(), t - prev);
+        prev = t;
+    }
     using Clock = std::chrono::steady_clock;
     const auto loadingShown = Clock::now();
 

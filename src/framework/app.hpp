@@ -28,6 +28,7 @@
 // reach it through that port.
 //
 // The App must be destroyed before its Engine, and the engine not run after.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -109,6 +110,8 @@ class App {
     // What start-up did, one line a step or module ("step 7 settings",
     // "module gfunc", ...), for tests.
     const std::vector<std::string>& startupLog() const { return startupLog_; }
+    // Wall-clock ms from the start of start() to the end of each logged line.
+    const std::vector<double>& startupTimes() const { return startupTimes_; }
 
     lk::Engine& engine() { return engine_; }
     lk::Audio& audio() { return *audio_; }
@@ -201,7 +204,7 @@ class App {
     // Makes a module in its slot (std::make_shared<T>(args...)) and logs it.
     template <class T, class... Args>
     void makeModule(std::shared_ptr<T>& slot, const char* name, Args&&... args);
-    void logStep(std::string line) { startupLog_.push_back(std::move(line)); }
+    void logStep(std::string line);
 
     // The start-up steps, in order.
     void quietDiagnostics();        // 1
@@ -234,6 +237,8 @@ class App {
     AppOptions options_;
     bool started_ = false;
     std::vector<std::string> startupLog_;
+    std::vector<double> startupTimes_;
+    std::chrono::steady_clock::time_point startedAt_;
 
     std::unique_ptr<lk::Audio> audio_;
     int audioUpdater_ = 0;
