@@ -194,6 +194,10 @@ void Control::show() {
 
 void Control::hide() {
     group->isVisible = false;
+    // Off the lessons (the menu hides the overlay): no page turn or way home
+    // is under way any more, so the next unLock counts again.
+    pageTurn_ = false;
+    leaving_ = false;
     resetbtn();
 }
 

@@ -161,8 +161,9 @@ double Lesson::showQuestion() {
     return control().c_title_text(q.entry, q.size, std::move(q.extraSounds));
 }
 
-QuestionEdit& Lesson::editQuestion() {
-    if (!edit_.active()) edit_.begin(app.global().question(info_.category, info_.askKey()));
+QuestionEdit& Lesson::editQuestion(const std::string& askKey) {
+    if (!edit_.active())
+        edit_.begin(global().question(info_.category, askKey.empty() ? info_.askKey() : askKey));
     return edit_;
 }
 

@@ -161,9 +161,9 @@ class Lesson : public lk::Scene {
                      std::function<void()> onComplete = {});
     // Any callback, tied to the current play.
     std::function<void()> bind(std::function<void()> fn);
-    // The lesson's own question entry, to change while it runs; put back when
-    // it is hidden.
-    QuestionEdit& editQuestion();
+    // A question entry of the lesson's category (by default its own), to
+    // change while it runs; put back when the lesson is hidden.
+    QuestionEdit& editQuestion(const std::string& askKey = "");
 
   private:
     void showWill(const lk::SceneEvent& e);

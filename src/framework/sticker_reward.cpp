@@ -63,21 +63,22 @@ struct RewardRun {
         t.set(i, audio().loadSound(g().soundPath("number/" + std::to_string(i))));
     }
     void sparkles(lk::Group& into, const lk::DisplayRef& at) {
-        auto self = this;
+        // The bursts may outlast the reward's other steps: they hold the app, not the run.
+        App* appPtr = &app;
         lk::GroupPtr target = std::static_pointer_cast<lk::Group>(into.shared_from_this());
         std::weak_ptr<lk::Group> weakInto = target;
         auto h = motion().after(20,
-                                [self, weakInto, at] {
+                                [appPtr, weakInto, at] {
                                     auto in = weakInto.lock();
                                     auto obj = at.lock();
                                     if (!in || !obj || in->isRemoved()) return;
                                     const lk::Bounds b = obj->contentBounds();
                                     double lx, ly;
                                     in->stageToLocal(b.centerX(), b.centerY(), lx, ly);
-                                    in->insert(self->app.func().doTouch(
+                                    in->insert(appPtr->func().doTouch(
                                         {lx, ly}, {.img = "eff2", .yroi = 10, .scale = 0.45}));
                                 },
-                                {.iterations = 40});
+                                {.iterations = 40, .owner = target});
         g().timer.push_back(h);
     }
 };

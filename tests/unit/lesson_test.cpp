@@ -94,17 +94,17 @@ TEST_F(LessonTest, SharedKeysAndTheQuestionEntryAreBackAfterTheHide) {
     Global& g = h.g();
     const lk::SoundPtr ting = g.audio.get("ting");
     ASSERT_TRUE(ting);
-    const QuestionEntry stored = g.question("puzzles", probe->info().askKey());
+    const QuestionEntry stored = g.question("puzzles", "learn1");
     probe->loadShared("ting", "shape/star");
     probe->loadShared("apple", "vocabulary/apple");
-    probe->editQuestion().appendCaption(" apple").appendVoice("_apple");
-    EXPECT_NE(g.question("puzzles", probe->info().askKey()), stored);
+    probe->editQuestion("learn1").appendCaption(" apple").appendVoice("_apple");
+    EXPECT_NE(g.question("puzzles", "learn1"), stored);
     const long live = lk::Sound::liveCount();
     h.app().onKey("escape", "down");
     EXPECT_EQ(g.audio.get("ting"), ting);  // the shared chime is back
     EXPECT_FALSE(g.audio.has("apple"));
     EXPECT_EQ(lk::Sound::liveCount(), live - 2);
-    EXPECT_EQ(g.question("puzzles", probe->info().askKey()), stored);
+    EXPECT_EQ(g.question("puzzles", "learn1"), stored);
 }
 
 TEST_F(LessonTest, TheAutoSolveOfALessonThatLeftDoesNothing) {
