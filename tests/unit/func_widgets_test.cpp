@@ -335,6 +335,25 @@ TEST_F(FuncWidgets, BubblePopTakesTheBodyPulsesAndLeavesTheNumber) {
     expectNoLeaks();
 }
 
+TEST_F(FuncWidgets, SweepDuringPopsStopsThemWithoutCallbacks) {
+    auto bubble = func.c_bubble(2);
+    auto balloon = func.c_balloon();
+    root->insert(bubble);
+    root->insert(balloon);
+    int called = 0;
+    bubble->no([&] { ++called; });
+    balloon->no();
+    advance(100);
+    global.sweep();
+    advance(2000);
+    EXPECT_EQ(called, 0);
+    bubble->removeSelf();
+    balloon->removeSelf();
+    bubble.reset();
+    balloon.reset();
+    expectNoLeaks();
+}
+
 // --- balloon ---------------------------------------------------------------------
 
 TEST_F(FuncWidgets, BalloonPopsOnceAndLeavesNothingVisible) {
