@@ -268,6 +268,25 @@ void pageTrace(GalleryWorld& w, lk::Group& view) {
     three->play();
 }
 
+// Every letter and digit written at once, to check the point tables against
+// their guides.
+void pageTraceTable(GalleryWorld& w, lk::Group& view) {
+    auto page = newPage(view, "trace: every letter and digit", {1, 1, 1, 1});
+    std::vector<std::string> keys;
+    for (char c = 'a'; c <= 'z'; ++c) keys.push_back(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c) keys.push_back(std::string(1, c));
+    const Rgb tints[4] = {
+        {1, 0.3, 0.2, 1}, {0.1, 0.6, 1, 1}, {0.2, 0.75, 0.3, 1}, {0.8, 0.3, 0.9, 1}};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const bool digit = keys[i][0] <= '9';
+        TraceOptions o{.color = tints[i % 4], .time = 0};
+        auto g = digit ? w.trace.number(keys[i][0] - '0', o) : w.trace.alphabet(keys[i], o);
+        const double cx = 48 + 88.0 * double(i % 9), cy = 88 + 108.0 * double(i / 9);
+        fit(*page, g, cx, cy, 86, 100);
+        g->play();
+    }
+}
+
 }  // namespace
 
 int runGallery(lk::Engine& engine, const std::string& shotsDir) {
@@ -329,6 +348,11 @@ int runGallery(lk::Engine& engine, const std::string& shotsDir) {
     shot("trace-writing");
     engine.advance(6000);
     shot("trace-done");
+    clearPage();
+
+    pageTraceTable(world, scene->view());
+    engine.advance(8000);
+    shot("trace-table");
     clearPage();
     return failed;
 }
