@@ -159,8 +159,10 @@ void StickerGiftScene::placeRows(std::array<lk::GroupPtr, 2>& rows,
     const double pageW = shownWidth(*page), pageH = shownHeight(*page);
     const double rowW = std::max(rows[0]->width(), rows[1]->width());
     const double rowH = std::max(rows[0]->height(), rows[1]->height());
+    // Each row stands 0.2 of its first item's width left of the page's middle.
+    const double shift = 0.2 * std::max(items[0]->width(), items[5]->width());
     double f = 1;
-    if (rowW > 0) f = std::min(f, 0.94 * pageW / rowW);
+    if (rowW > 0) f = std::min(f, (pageW / 2 - 8) / (rowW / 2 + shift));
     if (rowH > 0) f = std::min(f, (pageH / 2 - 8) / (1.87 * rowH));
     for (int r = 0; r < 2; ++r) {
         auto& row = rows[std::size_t(r)];
