@@ -27,9 +27,10 @@ template <class Key>
 void loadInto(Global& global, lk::Audio* audio, const Key& key, const std::string& name) {
     if (!audio) return;
     const std::string file = global.soundPath(name);
-    // A sound of the same file already under the key is kept: loading it
-    // again would orphan the first copy, which nobody would then dispose of.
-    if (auto old = global.audio.get(key); old && old->file() == file) return;
+    // A live sound of the same file already under the key is kept: loading
+    // it again would orphan the first copy, which nobody would then dispose
+    // of. One that has been disposed of is loaded afresh.
+    if (auto old = global.audio.get(key); old && old->file() == file && old->loaded()) return;
     global.audio.set(key, audio->loadSound(file));
 }
 

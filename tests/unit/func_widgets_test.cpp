@@ -300,6 +300,13 @@ TEST_F(FuncWidgets, BubbleHoldsItsNumberUnderTheBubbleAndLoadsItsVoice) {
     auto first = global.audio.get(7);
     auto b2 = func.c_bubble(7);
     EXPECT_EQ(global.audio.get(7), first);
+    // Once the lesson has disposed of it (without clearing the key), the next
+    // bubble loads it afresh instead of keeping a silent sound.
+    audio.dispose(first);
+    auto b3 = func.c_bubble(7);
+    ASSERT_TRUE(global.audio.get(7));
+    EXPECT_NE(global.audio.get(7), first);
+    EXPECT_TRUE(global.audio.get(7)->loaded());
 }
 
 TEST_F(FuncWidgets, BubblePopTakesTheBodyPulsesAndLeavesTheNumber) {
