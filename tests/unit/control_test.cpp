@@ -180,3 +180,39 @@ TEST_F(ControlTest, TheBarComesDownIntoPlace) {
 
 }  // namespace
 }  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+TEST(GiftPanel, TheFifthLargeStickerEmptiesThePanelAndStandsAlone) {
+    LessonHarness h;
+    GiftPanel& panel = *h.control().ggift;
+    for (int i = 1; i <= 4; ++i) panel.addSticker("p" + std::to_string(i));
+    ASSERT_EQ(panel.rows.size(), 4u);
+    EXPECT_EQ(panel.table->numChildren(), 4);
+    panel.addSticker("p5");
+    ASSERT_EQ(panel.rows.size(), 1u);
+    EXPECT_EQ(panel.rows[0], "p5");
+    ASSERT_EQ(panel.table->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(panel.table->child(0)->y, 0);  // the first row
+    EXPECT_TRUE(panel.atRest());
+}
+
+TEST(RewardTrain, RunsInAndOutAndEndsAtRestWithoutCallbacks) {
+    LessonHarness h;
+    RewardTrain& train = *h.control().train;
+    EXPECT_TRUE(train.atRest());
+    train.stopTrain();  // before any reward: no sticker group to move
+    h.wait(5000);
+    EXPECT_TRUE(train.atRest());
+    train.runTrain();
+    h.wait(3000);
+    EXPECT_FALSE(train.atRest());
+    EXPECT_NEAR(train.obj->leftEdge(), -160, 5);
+    train.stopTrain();
+    h.wait(5000);
+    EXPECT_TRUE(train.atRest());
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
