@@ -18,6 +18,7 @@
 #include "platform/system/log.hpp"
 
 // The shared modules and screens.
+#include "controls/preset_controls.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/lesson_registry.hpp"
@@ -288,7 +289,7 @@ void App::createModules() {
     makeModule(tablelib_, "tablelib");
     makeModule(animation_, "animation", motion, g);
     // presetControls: made only on the TV platform.
-    // if (isTV()) makeModule(presetControls_, "presetControls", *this);
+    if (isTV()) makeModule(presetControls_, "presetControls", *this);
     makeModule(func_, "func", motion, g, *animation_, audio_.get(),
                static_cast<const ContentTables*>(&g));
     func_->setMovieLudra(movieludra_.get());
@@ -301,6 +302,8 @@ void App::createModules() {
     });
     makeModule(ranlevel_, "ranlevel", g);
     makeModule(control_, "control", *this);
+    // The overlay binds its menu and replay keys through the layer.
+    if (presetControls_) control_->setFocusPort(presetControls_.get());
     makeModule(page_, "page", *this);
     makeModule(trace_, "trace", *this);
     logStep("step 17 modules");

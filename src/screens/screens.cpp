@@ -1,5 +1,6 @@
 #include "screens/screens.hpp"
 
+#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/func.hpp"
 #include "framework/loading.hpp"
@@ -54,14 +55,17 @@ void playClick(App& app, int channel) {
 void addFocusItems(App& app, const std::vector<lk::DisplayRef>& items, FocusOptions options) {
     if (!app.isTV()) return;
     app.engine().scenes().setVariable(kFocusVariable, ScreenFocus{items, options});
-    // The controller layer takes the list here once it exists
-    // (app.presetControls()->addControls(items, options)).
+    addFocusControls(app, items,
+                     {.row = options.row,
+                      .typeView = options.typeView,
+                      .dataView = options.dataView,
+                      .typeChoice = options.typeChoice});
 }
 
 void removeFocusItems(App& app) {
     if (!app.isTV()) return;
     app.engine().scenes().clearVariable(kFocusVariable);
-    // And the layer's removeControls() once it exists.
+    removeFocusControls(app);
 }
 
 const ScreenFocus* screenFocus(App& app) {

@@ -1,0 +1,271 @@
+#pragma once
+// The TV platform's controller layer `presetControls`: which key or stick
+// direction of each device stands for which action, the device map, the one
+// focus list the screen on show registered, the highlight of its focused
+// object, and the key and axis listeners that move the focus and press it.
+//
+// It exists only when the platform is "tvos" (App makes it in the start-up
+// order, m_control); everywhere else App::presetControls() is null, and
+// addFocusControls() below is the call site that does nothing then:
+//
+//   addFocusControls(app, {a, b, c}, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+//
+// Everything the layer keeps of display objects is a weak handle: an object
+// its screen removed simply drops out of the list. Presses, key functions and
+// scene changes run on timers of the layer's own (no sweep cancels them), one
+// frame after the input, so the listener has returned before a handler runs.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/control.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/image.hpp"
+#include "platform/input/events.hpp"
+#include "platform/input/input.hpp"
+#include "platform/motion/motion.hpp"
+
+namespace lk {
+class Controllers;
+class SdlControllers;
+}  // namespace lk
+
+namespace lumeko {
+
+class App;
+class Shadow;
+
+// The seven actions, in the order the key-binding screen asks for them.
+inline const std::vector<std::string>& controlActions() {
+    static const std::vector<std::string> a{"left", "right", "up", "down", "fire", "start", "play"};
+    return a;
+}
+
+// One device's bindings: action -> input name ("buttonA", "x-", "w").
+// Records are shared: every alias and every device resolved to one record
+// sees the same bindings, and `name` is that of the last device it was
+// handed to.
+struct PresetRecord {
+    std::map<std::string, std::string> keys;
+    std::vector<std::string> aliases;
+    std::string name;
+    // The input bound to an action, "" when unbound.
+    std::string get(const std::string& action) const {
+        auto it = keys.find(action);
+        return it == keys.end() ? std::string() : it->second;
+    }
+    bool operator==(const PresetRecord&) const = default;
+};
+using PresetPtr = std::shared_ptr<PresetRecord>;
+// Device name (and every alias) -> record.
+using PresetTable = std::map<std::string, PresetPtr>;
+// Device id -> record: the scene-wide variable "controls".
+using DeviceMap = std::map<std::string, PresetPtr>;
+using DeviceMapPtr = std::shared_ptr<DeviceMap>;
+// The scene-wide variables "getEventDevice" and "getNiceDeviceName".
+using DeviceNameFn = std::function<std::string(const lk::InputDevice*)>;
+
+// The focus options of addControls.
+struct ControlOptions {
+    int row = 1;                             // objects per grid row; 0 switches up and down off
+    std::string typeView = "";               // "" keeps the style in force
+    std::vector<std::string> dataView = {};  // "outerGlow": each object's glow picture
+    std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
+    std::string typeChoice = "multi";                  // or "selectOnce"
+};
+
+// A registered object's own touch handler, kept as its field "touch"; a
+// controller press calls it with "began" then "ended". Its field "button"
+// (an lk::DisplayRef to an lk::Button) and "image" (an lk::DisplayRef to the
+// picture inside it) are read the same way.
+using FocusTouch = std::function<bool(const lk::TouchEvent&)>;
+
+// The rest values a highlight style recorded on an object ("_orgData").
+struct OrgData {
+    std::optional<double> xScale, yScale, alpha, y;
+};
+
+// The handle of one key-function binding.
+class KeyFunction {
+  public:
+    std::string key;
+    std::function<void()> func;
+    // Ends the binding (both of its listeners); safe to call twice.
+    void removeKeyFunction();
+    ~KeyFunction() { removeKeyFunction(); }
+
+  private:
+    friend class PresetControls;
+    lk::Input* input_ = nullptr;
+    lk::ListenerId keyId_ = -1, axisId_ = -1;
+};
+using KeyFunctionPtr = std::shared_ptr<KeyFunction>;
+
+class PresetControls : public FocusPort {
+  public:
+    static constexpr const char* kSetupScene = "control.setupControls";
+    static constexpr const char* kSelectScene = "control.selectPlayerDevice";
+    static constexpr double kAxisThreshold = 0.6;
+    static constexpr double kRearmMs = 300;
+
+    explicit PresetControls(App& app);
+    ~PresetControls() override;
+    PresetControls(const PresetControls&) = delete;
+    PresetControls& operator=(const PresetControls&) = delete;
+
+    // ---- presets ---------------------------------------------------------------
+    // The preset file of a platform ("" for none).
+    static std::string presetFileFor(const std::string& platform, bool simulator);
+    // Decodes a preset file's text into a table (aliases entered as further
+    // keys of the same record). Throws std::runtime_error on a file that is not
+    // a JSON object of records.
+    static PresetTable parsePresets(const std::string& text);
+    // What the layer uses when the file is missing or broken: the remote and a
+    // keyboard.
+    static PresetTable builtInPresets();
+    const PresetTable& presets() const { return presets_; }
+
+    PresetPtr presetForKeyboard();
+    PresetPtr presetFortvOS();
+    PresetPtr presetForDevice(const lk::InputDevice& device);
+
+    // ---- devices ---------------------------------------------------------------
+    static std::string getEventDevice(const lk::InputDevice* device);
+    static std::string getNiceDeviceName(const lk::InputDevice* device);
+    DeviceMap& controls() { return *controls_; }
+    // The engine's controllers (the layer's own unless one was attached already).
+    lk::Controllers& controllers() { return *controllers_; }
+
+    // ---- the focus list ----------------------------------------------------------
+    void addControls(const std::vector<lk::DisplayRef>& objects, ControlOptions options = {});
+    void removeControls() override;
+    void saveControls() override;
+    void loadControls() override;
+
+    // ---- key functions -----------------------------------------------------------
+    // One binding per action; a new one for the same action replaces it.
+    void addKeyFunction(const std::string& action, std::function<void()> fn) override;
+    void removeKeyFunction(const std::string& action) override;
+    // The handle of an action's binding (null when none).
+    KeyFunctionPtr keyFunction(const std::string& action) const;
+
+    void addOverlayControls(const std::vector<lk::DisplayRef>& buttons) override;
+
+    // ---- listeners ---------------------------------------------------------------
+    void stopListener();
+    void startListener();
+    bool listening() const { return keyId_ >= 0; }
+
+    // ---- what tests and the set-up screens read ------------------------------------
+    bool hasList() const { return hasList_; }
+    int focusIndex() const { return focusIndex_; }
+    int numberRow() const { return numberRow_; }
+    const std::string& typeView() const { return typeView_; }
+    const std::string& typeChoice() const { return typeChoice_; }
+    std::vector<lk::DisplayPtr> focusObjects() const;
+    lk::DisplayPtr focused() const;
+    bool hasSnapshot() const { return snapshot_.has_value(); }
+    const lk::ImagePtr& cursor() const { return cursor_; }
+    // The frame picture and the outline, silhouette or glow now shown.
+    lk::DisplayPtr framePicture() const { return frame_.lock(); }
+    lk::DisplayPtr stylePicture() const { return picture_.lock(); }
+
+    // The next-item search from index n over low..high by step d (1-based);
+    // it moves at least once and ends after one lap without a visible object.
+    int nextIndex(int n, int low, int high, int d) const;
+    // A direction action now ("left", "right", "up", "down").
+    void moveFocus(const std::string& action);
+    // The press of the focused object now (without the 1 ms deferral).
+    void pressFocused();
+    // The highlight update and the clearing of the focused object's highlight.
+    void updateHighlight();
+    void clearHighlight();
+
+    // The rest values recorded on an object (null when none).
+    static OrgData* orgData(lk::DisplayObject& obj);
+    // Whether an object's pulse runs.
+    static bool isPulsing(lk::DisplayObject& obj);
+
+  private:
+    struct Snapshot {
+        std::vector<lk::DisplayRef> button;
+        int numberRow = 1;
+        int focusIndex = 0;
+        std::string typeView, typeChoice;
+    };
+    struct Held {
+        std::string input;  // "x+"
+        lk::TimerHandle rearm;
+    };
+
+    void loadPresetFile();
+    void buildDeviceMap();
+    void printDevices() const;
+    bool onKey(const lk::KeyEvent& ev);
+    bool onAxis(const lk::AxisEvent& ev);
+    // The entry of the event's device; null after handing an unknown device to
+    // the key-binding screen.
+    PresetPtr entryFor(const lk::InputDevice* device);
+    void unknownDevice(const lk::InputDevice* device);
+    // Acts on one counted input; true when it was a move.
+    bool act(const PresetRecord& entry, const std::string& input);
+    void axisMoveRearm(const std::string& heldKey, const std::string& input,
+                       const std::string& action);
+    void onDevice(const lk::InputDevice& d, bool connected);
+    lk::TimerHandle later(double ms, std::function<void()> fn);
+
+    lk::DisplayPtr objectAt(int index) const;  // 1-based
+    bool focusable(int index) const;
+    void stopPulse(lk::DisplayObject& obj);
+    void startPulse(lk::DisplayObject& obj, bool fade);
+    void restMoveUp(int index);
+    void clearPictures();
+    void undoStyle(lk::DisplayObject& obj, int index);
+    void deliverPress(lk::DisplayObject& obj);
+
+    App& app_;
+    std::unique_ptr<lk::Controllers> ownControllers_;
+    std::unique_ptr<lk::SdlControllers> sdl_;
+    lk::Controllers* controllers_ = nullptr;
+    int deviceListener_ = -1;
+    PresetTable presets_;
+    DeviceMapPtr controls_ = std::make_shared<DeviceMap>();
+
+    std::vector<lk::DisplayRef> list_;
+    bool hasList_ = false;
+    int focusIndex_ = 0;
+    int numberRow_ = 1;
+    std::string typeView_ = "cursor";
+    std::string typeChoice_ = "multi";
+    std::vector<std::string> dataView_;
+    std::vector<lk::DisplayRef> dataViewObjects_;
+    std::optional<Snapshot> snapshot_;
+
+    lk::ImagePtr cursor_;
+    lk::DisplayRef frame_, picture_;
+    std::unique_ptr<Shadow> shadow_;
+
+    lk::ListenerId keyId_ = -1, axisId_ = -1;
+    std::map<std::string, Held> held_;  // device id + axis type -> held stick
+    std::map<std::string, KeyFunctionPtr> keyFunctions_;
+    std::vector<lk::TimerHandle> timers_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+// The call site for screens and lessons: hands the layer a list of choosable
+// objects on the TV platform, and does nothing elsewhere.
+void addFocusControls(App& app, const std::vector<lk::DisplayRef>& objects,
+                      ControlOptions options = {});
+void removeFocusControls(App& app);
+
+// Registers the two set-up scenes (select_player_device.cpp, setup_controls.cpp).
+void registerSelectPlayerDevice(App& app);
+void registerSetupControls(App& app);
+// The set-up screens' background: "image/menu/bgloading.jpg" centred and
+// stretched along one axis to fill a screen of another shape.
+lk::ImagePtr makeSetupBackground(App& app);
+
+}  // namespace lumeko
