@@ -406,6 +406,11 @@ void App::settleRemoval(const std::string& name) {
     if (pending && engine_.scenes().current() != name) engine_.scenes().remove(name);
 }
 
+void App::goToScene(const std::string& name, lk::GoToOptions options) {
+    if (engine_.scenes().current() != name) settleRemoval(name);
+    engine_.scenes().goTo(name, std::move(options));
+}
+
 void App::preloadScene(const std::string& name) {
     settleRemoval(name);
     engine_.scenes().preload(name);
@@ -453,7 +458,7 @@ void App::backToMenu() {
     // Left before the loading screen got to them: every later screen needs
     // the shared sounds.
     loadSharedSounds();
-    engine_.scenes().goTo(kMenuScene, {.effect = ""});
+    goToScene(kMenuScene, {.effect = ""});
 }
 
 void App::onSuspend() {

@@ -45,6 +45,7 @@
 #include "framework/lib/tablelib.hpp"
 #include "framework/ranlevel.hpp"
 #include "framework/save_data.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace lk {
 class Physics;
@@ -180,6 +181,9 @@ class App {
     void preloadScene(const std::string& name);
     // Removes a pending scene now (before it is entered again).
     void settleRemoval(const std::string& name);
+    // Goes to a scene through the scene manager, after settling a removal it
+    // is waiting for, so that it is entered afresh.
+    void goToScene(const std::string& name, lk::GoToOptions options = {});
 
     // The shared sounds have been loaded into `audio` of global (by the
     // loading screen, or by whoever needs them first).

@@ -37,7 +37,7 @@ void LoadingScene::addStep() {
     if (n == kSteps) {
         App& app = app_;
         g.timer.push_back(app_.engine().motion().after(kMenuDelayMs, [&app] {
-            app.engine().scenes().goTo(kMenuScene, {.effect = "fade", .time = kFadeMs});
+            app.goToScene(kMenuScene, {.effect = "fade", .time = kFadeMs});
         }));
     }
 }

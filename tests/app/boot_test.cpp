@@ -282,6 +282,20 @@ TEST_F(BootTest, AHiddenSceneIsAlwaysRemovedAndAPreloadGetsAFreshOne) {
     EXPECT_EQ(created, before + 1);
     engine_->advance(1000);
     EXPECT_NE(engine_->scenes().scene("script.test.learn1"), nullptr);
+
+    // Entered again while it waits: entered afresh, and not removed under
+    // the child's feet when the old time comes.
+    engine_->scenes().goTo("script.test.learn1");
+    engine_->advance(100);
+    engine_->scenes().goTo(lumeko::kMenuScene);
+    app.removeSceneLater("script.test.learn1", 500);
+    engine_->advance(100);
+    const int again = created;
+    app.goToScene("script.test.learn1");
+    EXPECT_EQ(created, again + 1);
+    engine_->advance(1000);
+    EXPECT_EQ(engine_->scenes().current(), "script.test.learn1");
+    EXPECT_NE(engine_->scenes().scene("script.test.learn1"), nullptr);
 }
 
 TEST_F(BootTest, SoundLengthAndPictureFiles) {
