@@ -271,6 +271,26 @@ TEST_F(WidgetTest, AChildHandsItsDragToTheView) {
     EXPECT_DOUBLE_EQ(view->contentPosition().x, -80);
 }
 
+TEST_F(WidgetTest, ATileThatLetsItsMovesPassIsDraggedWithTheView) {
+    auto view = lk::ScrollView::create(
+        input, {.width = 400, .height = 400, .scrollWidth = 1200, .verticalScroll = false});
+    root->insert(view);
+    auto tile = lk::Rect::create(100, 100, 150, 150);
+    view->add(tile);
+    int opened = 0;
+    input.addTouchListener(*tile, [&](const lk::TouchEvent& e) {
+        if (e.phase == TouchPhase::Moved) return false;
+        if (e.phase == TouchPhase::Ended) ++opened;
+        return true;
+    });
+    drag(100, 100, 103, 102);  // a jittery tap opens the tile
+    EXPECT_EQ(opened, 1);
+    EXPECT_DOUBLE_EQ(view->contentPosition().x, 0);
+    drag(100, 100, 40, 100);  // a drag scrolls by its whole length and opens nothing
+    EXPECT_EQ(opened, 1);
+    EXPECT_DOUBLE_EQ(view->contentPosition().x, -60);
+}
+
 TEST_F(WidgetTest, SpinnerTurnsWhileStartedAndStopsWithItsObject) {
     lk::Clock clock;
     lk::Motion motion(clock);

@@ -97,7 +97,23 @@ bool ScrollView::onTouch(const TouchEvent& ev) {
             input_.setFocus(this, ev.id);
             return true;
         case TouchPhase::Moved: {
-            if (!tracking_ || ev.id != touchId_) return false;
+            if (!tracking_) {
+                // A touch that began on a child which lets its moves pass: once it
+                // has moved clearly, it is a drag of the view (and no longer the
+                // child's tap). A jittery tap stays the child's.
+                const double mx = options_.horizontalScroll ? ev.x - ev.xStart : 0;
+                const double my = options_.verticalScroll ? ev.y - ev.yStart : 0;
+                if (std::hypot(mx, my) <= kDragSlop) return false;
+                tracking_ = true;
+                dragging_ = true;
+                touchId_ = ev.id;
+                startX_ = ev.xStart;
+                startY_ = ev.yStart;
+                fromX_ = content_->x;
+                fromY_ = content_->y;
+                input_.setFocus(this, ev.id);
+            }
+            if (ev.id != touchId_) return false;
             const double dx = options_.horizontalScroll ? ev.x - startX_ : 0;
             const double dy = options_.verticalScroll ? ev.y - startY_ : 0;
             if (!dragging_ && std::hypot(dx, dy) > kDragSlop) dragging_ = true;

@@ -6,8 +6,10 @@
 // height - content height), and a content smaller than the window stays put.
 //
 // A touch that begins on empty space in the view scrolls it. A child with a
-// touch listener of its own gets its touches first; it hands a drag over to
-// the view with takeFocus(event), typically on its "moved" phase.
+// touch listener of its own gets its touches first: when its listener lets
+// the "moved" phases pass (returns false), a clear drag becomes the view's
+// (and the child gets no "ended"); a child that keeps its moves can hand a
+// drag over with takeFocus(event).
 //
 // The view's origin is its top left corner.
 #include <memory>
