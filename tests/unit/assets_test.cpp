@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -272,6 +276,77 @@ TEST_F(AssetPack, JpegsAreJpegsAndMasksAreBlackAndWhite) {
         EXPECT_GT(white, 0);
         EXPECT_LT(grey, e.w * e.h / 20);
     }
+}
+
+// The app walked through its screens by the headless runner asks for no file
+// that the pack lacks. Lesson issues add their lessons' walks to the script.
+const char* kWalk = R"(until scene script.menu 3000
+wait 1000
+tapimg select_grade/bt_configure.png
+until scene script.app_settings 3000
+wait 800
+tapimg mMoreApps/bt_back.png
+until scene script.menu 3000
+wait 500
+tapimg menu/bt_achivement.png
+until scene script.sticker_gift 3000
+wait 800
+tapimg bt_large_sticker
+wait 800
+tapimg mMoreApps/bt_back.png
+until scene script.menu 3000
+wait 500
+tapimg menu/btnl1.png
+until scene script.select_grade 3000
+wait 1000
+tapimg select_grade/shape_color.png
+wait 3000
+key escape
+wait 1500
+)";
+
+TEST_F(AssetPack, TheAppFindsEveryFileItAsksFor) {
+    fs::path runner = fs::path(LUMEKO_BINARY_DIR) / "lumeko-headless";
+    if (!fs::exists(runner)) GTEST_SKIP() << "no headless runner built";
+    fs::path dir = fs::temp_directory_path() / ("assets-walk-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "docs");
+    { std::ofstream(dir / "walk.txt") << kWalk; }
+    std::vector<std::string> args = {runner.string(),
+                                     "--assets",
+                                     packDir().string(),
+                                     "--script",
+                                     (dir / "walk.txt").string(),
+                                     "--log",
+                                     (dir / "log.jsonl").string(),
+                                     "--documents",
+                                     (dir / "docs").string(),
+                                     "--shots",
+                                     dir.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    std::set<std::string> scenes;
+    std::vector<std::string> missing;
+    std::ifstream log(dir / "log.jsonl");
+    std::string line;
+    while (std::getline(log, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        if (j.value("ev", "") == "scene") scenes.insert(j.value("name", ""));
+        if (j.value("ev", "") == "missing") missing.push_back(j.value("file", "?"));
+    }
+    fs::remove_all(dir);
+    EXPECT_TRUE(WIFEXITED(status)) << "the runner crashed";
+    // The walk must have happened for its silence to mean anything.
+    for (const char* s :
+         {"script.menu", "script.app_settings", "script.sticker_gift", "script.select_grade"})
+        EXPECT_TRUE(scenes.count(s)) << "the walk never reached " << s;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " files missing, first: " << missing.front();
 }
 
 }  // namespace

@@ -253,9 +253,11 @@ Canvas scene(const std::string& name, float w, float h) {
             c.fill(circle(x, y, h * 0.012f), withAlpha(paletteColour(i), 0.45f));
         }
     } else if (name == "panel") {
-        c.fillAll(vgradient(0, rgb(120, 190, 250), h, rgb(160, 120, 230)));
-        c.fill(roundRect(w * 0.03f, h * 0.05f, w * 0.94f, h * 0.9f, h * 0.05f),
-               withAlpha(kWhite, 0.9f));
+        // A white card with a coloured band below it: the band holds the
+        // footer's white text, and the title's when the picture is turned 180.
+        c.fillAll(vgradient(0, rgb(160, 120, 230), h, rgb(110, 170, 250)));
+        c.fill(roundRect(w * 0.03f, h * 0.04f, w * 0.94f, h * 0.78f, h * 0.05f),
+               withAlpha(kWhite, 0.92f));
     } else if (name == "gate") {
         c.fillAll(solid(rgb(30, 40, 60, 0.75f)));
         c.fill(roundRect(w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, h * 0.06f), rgb(255, 250, 240));
@@ -645,7 +647,13 @@ Canvas recipeEmoji(Painter& pt, const Params& p) {
     auto [w, h] = dims(p, {200, 200});
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     Canvas e = pt.emoji(p.get("e", "U+2753"));
-    if (e.width() == 0) throw std::runtime_error("the emoji face has no " + p.get("e"));
+    if (e.width() == 0) {
+        // No drawing to be had: a card with the label, or a plain soft disc.
+        if (p.has("label")) return cardFallback(pt, p.get("label"), w, h, false);
+        c.fill(circle(w / 2, h / 2, std::min(w, h) * 0.4f),
+               withAlpha(paletteColour(static_cast<int>(hashOf(p.get("e")) % 8)), 0.8f));
+        return c;
+    }
     float pad = p.num("pad", 0.04f);
     std::string flat = p.get("flat");
     if (!flat.empty()) e.flatten(colourParam(p, "flat", kWhite));
@@ -1150,7 +1158,10 @@ Canvas recipeSheet(Painter& pt, const Params& p) {
     int cols = std::max(1, static_cast<int>(w) / cell.first);
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     Canvas e = pt.emoji(p.get("e", "U+1F436"));
-    if (e.width() == 0) throw std::runtime_error("the emoji face has no " + p.get("e"));
+    if (e.width() == 0) {
+        e = Canvas(100, 100);
+        e.fill(circle(50, 50, 46), paletteColour(static_cast<int>(hashOf(p.get("e")) % 8)));
+    }
     int frames = p.integer("frames", 4);
     for (int i = 0; i < frames; ++i) {
         float cx = (i % cols) * cell.first, cy = static_cast<float>((i / cols) * cell.second);

@@ -126,6 +126,8 @@ Canvas Painter::emoji(const std::string& codepoints) {
         if (!first) first = cp;
         utf8 += utf8Of(cp);
     }
+    // Without the colour face every drawing falls back to its card.
+    if (files_.emoji.empty()) return Canvas(0, 0);
     std::lock_guard<std::mutex> lock(ttf_);
     TTF_Font* f = font("emoji", 109);
     if (!first || !TTF_GlyphIsProvided32(f, first)) return Canvas(0, 0);
