@@ -1,5 +1,7 @@
 #include "platform/engine.hpp"
 
+#include "platform/display/sprite.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -156,6 +158,8 @@ void Engine::frame() {
     clock_.nextFrame();
     motion_.update();
     FrameInfo info{clock_.now(), clock_.now() - lastFrameAt_, clock_.frame()};
+    // Sprites play on the same frame clock as tweens.
+    Errors::guard([&] { Sprite::advanceAll(info.dt); });
     lastFrameAt_ = clock_.now();
     for (UpdatePhase phase :
          {UpdatePhase::Audio, UpdatePhase::Net, UpdatePhase::Physics, UpdatePhase::Late}) {
