@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -408,6 +409,13 @@ int main(int argc, char** argv) {
         if (e.is_regular_file() && !keep.count(fs::relative(e.path(), out).generic_string()))
             stale.push_back(e.path());
     for (const auto& p : stale) removed += fs::remove(p) ? 1 : 0;
+    // Folders left empty by removed rows go too (deepest first).
+    std::vector<fs::path> dirs;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        if (e.is_directory()) dirs.push_back(e.path());
+    std::sort(dirs.rbegin(), dirs.rend());
+    for (const auto& d : dirs)
+        if (fs::is_empty(d)) fs::remove(d);
 
     for (const auto& w : warnings) std::cerr << "assetgen: " << w << "\n";
     size_t files = 0;
