@@ -11,6 +11,7 @@
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/backend/raster.hpp"
 #include "platform/display/image.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
@@ -50,6 +51,7 @@ class BootTest : public testing::Test {
     void TearDown() override {
         app_.reset();
         engine_.reset();
+        lk::detail::closeFonts();  // the font cache outlives an engine
         lk::Log::setSink(nullptr);
         fs::remove_all(docs_);
     }

@@ -9,6 +9,7 @@
 
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
+#include "platform/backend/raster.hpp"
 #include "platform/display/image.hpp"
 #include "platform/engine.hpp"
 
@@ -29,6 +30,7 @@ class LoadingTest : public testing::Test {
     void TearDown() override {
         app_.reset();
         engine_.reset();
+        lk::detail::closeFonts();  // the font cache outlives an engine
         fs::remove_all(docs_);
     }
     void boot(std::uint32_t seed = 3) {

@@ -13,6 +13,7 @@
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "framework/startup.hpp"
+#include "platform/backend/raster.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/system/log.hpp"
@@ -35,6 +36,7 @@ class StartupTest : public testing::Test {
     void TearDown() override {
         app_.reset();
         engine_.reset();
+        lk::detail::closeFonts();  // the font cache outlives an engine
         fs::remove_all(docs_);
     }
     App& boot(std::string platform = "linux", std::string env = "simulator",
