@@ -360,6 +360,43 @@ TEST_F(LessonContract, ReplayStartsTheTaskOverAndDropsTheOldPlay) {
     EXPECT_TRUE(h.control().nextTimer.isActive());
 }
 
+// The overlay's buttons in every state where the overlay is locked: after
+// the final answer, during the page turn and during a sticker reward, the
+// toggle, Home, Next and Replay (also pressed by a controller) do nothing.
+TEST_F(LessonContract, TheButtonsDoNothingOnceTheGameIsDecided) {
+    enum class State { Won, Turning, Reward };
+    for (State state : {State::Won, State::Turning, State::Reward}) {
+        SCOPED_TRACE(int(state));
+        enterReady();
+        FixtureLesson* l = h.lesson();
+        h.g().maxWin = state == State::Reward ? 0 : 100;
+        h.g().countWin = 0;
+        h.tapItem(l->params().right);
+        if (state == State::Turning) {
+            while (!l->group().page->turning()) h.wait(lk::Clock::kFrameMs);
+        } else if (state == State::Reward) {
+            while (h.control().train->atRest() && l->group().page->turning() == false)
+                h.wait(lk::Clock::kFrameMs);
+            h.wait(1500);
+        }
+        const std::string from = h.scene();
+        const int starts = l->starts;
+        h.clearLog();
+        Control& c = h.control();
+        c.pressToggle();
+        c.pressReplay();
+        c.pressHome();
+        c.pressNext();
+        EXPECT_FALSE(c.columnOpen());
+        EXPECT_EQ(l->starts, starts);
+        EXPECT_TRUE(h.played.empty());  // not even the click
+        ASSERT_TRUE(h.waitForSceneChange(from, 60000));
+        EXPECT_NE(h.scene(), "script.menu");
+        EXPECT_EQ(h.scenes.size(), 1u);  // one page turn, no way home
+        h.app().onKey("escape", "down");
+    }
+}
+
 TEST_F(LessonContract, TheBackKeyMidAnswerLeavesNothingBehind) {
     enterReady();
     h.tapItem(1);
