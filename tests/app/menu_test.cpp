@@ -193,6 +193,26 @@ TEST(Menu, TouchingTheBladesTwiceStopsThemAndTurnsThemOnFromWhereTheyStood) {
     EXPECT_LE(w.quat->rotation, stoodAt + 5 * 4 + 1e-9);
 }
 
+TEST(Menu, EachButterflysFirstFlightGoesToItsWaypointB) {
+    ScreensHarness h;
+    MenuScene* menu = h.current<MenuScene>();
+    ASSERT_EQ(menu->scenery->buom.size(), 2u);
+    auto& b1 = *menu->scenery->buom[0];
+    auto& b2 = *menu->scenery->buom[1];
+    EXPECT_DOUBLE_EQ(b1.xScale, 1);
+    EXPECT_DOUBLE_EQ(b2.xScale, -1);
+    // Butterfly 1 sets off 9 s after the menu showed and flies for 3 s.
+    h.wait(9000 + 3000 + 100 - 600);
+    EXPECT_DOUBLE_EQ(b1.xScale, -1);
+    EXPECT_NEAR(b1.x, 260, 1e-6);
+    EXPECT_NEAR(b1.y, 425 + 5, 1e-6);
+    // Butterfly 2 sets off at 12 s and flies for 5 s.
+    h.wait(5000);
+    EXPECT_DOUBLE_EQ(b2.xScale, 1);
+    EXPECT_NEAR(b2.x, 30, 1e-6);
+    EXPECT_NEAR(b2.y, 390 + 5, 1e-6);
+}
+
 TEST(Menu, ASecondPressOnPlayRestartsTheSquashFromTheRestScale) {
     ScreensHarness h;
     MenuScene* menu = h.current<MenuScene>();
