@@ -95,7 +95,12 @@ LessonPage::LessonPage(App& app, LessonGroup& lesson)
 LessonPage::~LessonPage() = default;
 
 lk::TimerHandle LessonPage::later(double ms, std::function<void()> fn) {
-    auto h = app_.engine().motion().after(ms, std::move(fn));
+    // Every step of the page is swept with its lesson; should one outlive
+    // the page all the same, it does nothing.
+    std::weak_ptr<lk::DisplayObject> self = weak_from_this();
+    auto h = app_.engine().motion().after(ms, [self, fn = std::move(fn)] {
+        if (!self.expired()) fn();
+    });
     app_.global().timer.push_back(h);
     return h;
 }
