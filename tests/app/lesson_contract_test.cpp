@@ -160,7 +160,8 @@ TEST_F(LessonContract, SameSceneryTurnsInPlaceAfterTheExitAnimation) {
             h.tapItem(l->params().right);
             const double t0 = h.now();
             ASSERT_TRUE(h.waitForSceneChange(from, 10000));
-            EXPECT_EQ(l == h.lesson(), false);
+            EXPECT_NE(l, h.lesson());
+            EXPECT_EQ(l->exits, 1);  // the old lesson is removed only 500 ms after its hide
             EXPECT_EQ(h.app().page().currentBg, bgBefore);
             // praise (+100 ms), fade 300, 10 ms, exit, 100 ms
             EXPECT_GT(h.now() - t0, l->params().feedback + 300 + 10 + l->params().exitTime + 100);
@@ -200,7 +201,8 @@ TEST_F(LessonContract, OtherScenerySlidesTheLessonEightHundredPointsLeft) {
             EXPECT_NEAR(lessonGroup->x, -400, 40);  // half way, at constant speed
             ASSERT_TRUE(h.waitForSceneChange(from, 3000));
             EXPECT_EQ(h.app().page().currentBg, expectBg);
-            EXPECT_EQ(l == h.lesson(), false);
+            EXPECT_NE(l, h.lesson());
+            EXPECT_EQ(l->exits, 0);  // no exit animation before a slide
             return;
         }
         h.tapItem(l->params().right);
@@ -336,7 +338,7 @@ TEST_F(LessonContract, NextTurnsThePageWithoutTheExitAndKeepsTheOverlayLocked) {
         }
     }
     ASSERT_TRUE(h.waitForSceneChange(from, 5000));
-    EXPECT_EQ(l->exits == 0 || true, true);
+    EXPECT_EQ(l->exits, 0);  // the exit animation runs only after a win
     EXPECT_EQ(h.g().countWin, wins);
     EXPECT_FALSE(h.control().touchNext);
 }
