@@ -239,6 +239,7 @@ void Lesson::win(double feedbackMs) {
 void Lesson::winSequence() {
     group_->geff->insert(app.func().eff_mulExplosion());
     control().runcorrect({.onComplete = bind([this] {
+                              afterPraise();
                               app.animation().hide(
                                   group_->geff,
                                   {.name = "alpha", .time = 300, .onComplete = bind([this] {

@@ -116,6 +116,9 @@ class Lesson : public lk::Scene {
     virtual void cleanUp() {}
     // How long after its hide the scene is removed.
     virtual double removalDelay() const { return 500; }
+    // The mascot's praise of a win has ended; the fireworks fade and the page
+    // turns next (a family's leaving of the won task).
+    virtual void afterPraise() {}
 
     // ---- what the base gives a family ------------------------------------------------
     App& app;

@@ -1,0 +1,55 @@
+#pragma once
+// Find all: nine hanging boards with coloured shapes; the child taps every
+// board that shows the asked shape. The last one brings the shape up large.
+#include <string>
+#include <vector>
+
+#include "framework/lesson.hpp"
+#include "framework/lib/mathlib.hpp"
+#include "platform/display/image.hpp"
+
+namespace lumeko::lessons::shapes_colors {
+
+class FindAllBoards : public Lesson {
+  public:
+    FindAllBoards(App& app, LessonInfo info);
+
+    struct Board {
+        lk::GroupPtr group;
+        lk::ImagePtr bg, obj;
+        std::string shape;
+        bool isOk = false;
+        bool click = false;
+    };
+    const std::vector<std::shared_ptr<Board>>& boards() const { return boards_; }
+    const std::string& shape() const { return shape_; }
+    int need() const { return k_; }
+    int count() const { return count_; }
+
+  protected:
+    lk::GroupPtr buildScenery() override;
+    lk::GroupPtr buildContent() override;
+    Question question() override;
+    double showQuestion() override;
+    bool startsAfterQuestion() const override { return true; }
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    void tap(const std::shared_ptr<Board>& b);
+    void sparkle(const Board& b);
+    void register_(double ms);
+    void showBig(std::function<void()> then);
+
+    std::vector<std::shared_ptr<Board>> boards_;  // the list order
+    std::vector<Point> homes_;
+    std::string shape_;
+    lk::SoundPtr sound_;
+    lk::ImagePtr img_;
+    int k_ = 3;
+    int count_ = 0;
+    bool dealt_ = false;
+};
+
+}  // namespace lumeko::lessons::shapes_colors

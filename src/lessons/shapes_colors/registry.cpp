@@ -1,0 +1,21 @@
+// Scene name -> family and parameters for the shapes-and-colours lessons.
+#include "lessons/shapes_colors/colour_naming.hpp"
+#include "lessons/shapes_colors/find_all_boards.hpp"
+#include "lessons/shapes_colors/hide_and_seek.hpp"
+#include "lessons/shapes_colors/table.hpp"
+
+namespace lumeko::lessons::shapes_colors {
+
+LessonTable table() {
+    using CN = ColourNamingParams::Kind;
+    return {"shapes_colors",
+            {
+                {1, family<ColourNaming>(ColourNamingParams{.kind = CN::OneSplat})},
+                {2, family<ColourNaming>(ColourNamingParams{.kind = CN::Crayons})},
+                {3, family<HideAndSeek>()},
+                {10, family<ColourNaming>(ColourNamingParams{.kind = CN::TwoSplats})},
+                {14, family<FindAllBoards>()},
+            }};
+}
+
+}  // namespace lumeko::lessons::shapes_colors
