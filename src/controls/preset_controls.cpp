@@ -60,6 +60,14 @@ void pulseStep(lk::Motion& motion, lk::DisplayRef ref, std::weak_ptr<Pulse> weak
     }});
 }
 
+// A tint reaches what a group shows: a group's own tint colours nothing.
+void tintAll(lk::DisplayObject& obj, const lk::Color& c) {
+    obj.tint = c;
+    if (auto* g = dynamic_cast<lk::Group*>(&obj)) {
+        for (const auto& child : g->children()) tintAll(*child, c);
+    }
+}
+
 lk::Button* asButton(lk::DisplayObject& obj) {
     return dynamic_cast<lk::Button*>(&obj);
 }
@@ -207,28 +215,32 @@ void PresetControls::loadPresetFile() {
     const lk::System& sys = app_.engine().system();
     const std::string file = presetFileFor(sys.platformName(), sys.isSimulator());
     if (file.empty()) return;
+    presets_ = loadPresets(app_.engine().files().readAsset(file), file);
+}
+
+PresetTable PresetControls::loadPresets(const std::optional<std::string>& text,
+                                        const std::string& file) {
     const PresetTable builtIn = builtInPresets();
-    auto text = app_.engine().files().readAsset(file);
     if (!text) {
         lk::Log::error("control presets: \"" + file +
                        "\" is missing; using the built-in remote and keyboard presets");
-        presets_ = builtIn;
-        return;
+        return builtIn;
     }
+    PresetTable table;
     try {
-        presets_ = parsePresets(*text);
+        table = parsePresets(*text);
     } catch (const std::exception& e) {
         lk::Log::error("control presets: \"" + file + "\" cannot be read (" + e.what() +
                        "); using the built-in remote and keyboard presets");
-        presets_ = builtIn;
-        return;
+        return builtIn;
     }
     for (const auto& [name, rec] : builtIn) {
-        if (presets_.count(name)) continue;
+        if (table.count(name)) continue;
         lk::Log::error("control presets: \"" + file + "\" has no \"" + name +
                        "\" record; using the built-in one");
-        presets_[name] = std::make_shared<PresetRecord>(*rec);
+        table[name] = std::make_shared<PresetRecord>(*rec);
     }
+    return table;
 }
 
 PresetPtr PresetControls::presetForKeyboard() {
@@ -767,7 +779,7 @@ void PresetControls::clearPictures() {
 
 void PresetControls::undoStyle(lk::DisplayObject& obj, int index) {
     stopPulse(obj);
-    if (typeView_ == "overlay") obj.tint = lk::Color{};
+    if (typeView_ == "overlay") tintAll(obj, lk::Color{});
     if (typeView_ == "moveUp") restMoveUp(index);
 }
 
@@ -777,7 +789,7 @@ void PresetControls::clearHighlight() {
     if (!hasList_) return;
     auto f = objectAt(focusIndex_);
     if (!f) return;
-    if (typeView_ == "overlay") f->tint = lk::Color{};
+    if (typeView_ == "overlay") tintAll(*f, lk::Color{});
     if (typeView_ == "zoom" || typeView_ == "zoom2" || typeView_ == "fade") stopPulse(*f);
     if (typeView_ == "moveUp") restMoveUp(focusIndex_);
 }
@@ -838,7 +850,7 @@ void PresetControls::updateHighlight() {
             cursor_->isVisible = true;
             top.toFront(*cursor_);
         } else if (style == "overlay") {
-            o->tint = isFocused ? lk::Color{1, 174 / 255.0, 0, 1} : lk::Color{};
+            tintAll(*o, isFocused ? lk::Color{1, 174 / 255.0, 0, 1} : lk::Color{});
         } else if (style == "zoom" || style == "zoom2") {
             OrgData& org = recordOrg(*o);
             if (!org.xScale) {

@@ -126,6 +126,10 @@ class PresetControls : public FocusPort {
     // What the layer uses when the file is missing or broken: the remote and a
     // keyboard.
     static PresetTable builtInPresets();
+    // The table from a preset file's text (none: the file is missing). A
+    // missing or broken file, or one without the "Remote" or "Keyboard"
+    // record, logs an error and gives the built-in records.
+    static PresetTable loadPresets(const std::optional<std::string>& text, const std::string& file);
     const PresetTable& presets() const { return presets_; }
 
     PresetPtr presetForKeyboard();

@@ -47,6 +47,10 @@ class SelectPlayerDeviceScene : public lk::Scene {
     void show(const lk::SceneEvent& e) override {
         if (e.phase == lk::ScenePhase::Will) {
             chosen_ = false;
+            // Its own page name while it is up, so that the back key leaves it
+            // for the menu instead of asking to quit; put back when it goes.
+            savedPage_ = app_.global().pageName;
+            app_.global().pageName = name();
             spinner_->start();
             return;
         }
@@ -65,6 +69,7 @@ class SelectPlayerDeviceScene : public lk::Scene {
     void hide(const lk::SceneEvent& e) override {
         if (e.phase == lk::ScenePhase::Will) {
             stopListening();
+            if (app_.global().pageName == name()) app_.global().pageName = savedPage_;
             // Left without a choice (the back key): the layer's listeners,
             // which the caller took off, work again.
             if (!chosen_) {
@@ -104,6 +109,7 @@ class SelectPlayerDeviceScene : public lk::Scene {
     App& app_;
     lk::SpinnerPtr spinner_;
     lk::ListenerId keyId_ = -1, axisId_ = -1;
+    std::string savedPage_;
     bool chosen_ = false;
 };
 

@@ -135,6 +135,10 @@ class SetupControlsScene : public lk::Scene {
     void show(const lk::SceneEvent& e) override {
         if (e.phase == lk::ScenePhase::Will) {
             finished_ = false;
+            // Its own page name while it is up, so that the back key leaves it
+            // for the menu instead of asking to quit; put back when it goes.
+            savedPage_ = app_.global().pageName;
+            app_.global().pageName = name();
             PresetPtr entry = entry_();
             title_->setText(entry ? entry->name : "");
             for (int i = 0; i < 7; ++i) {
@@ -155,6 +159,7 @@ class SetupControlsScene : public lk::Scene {
     void hide(const lk::SceneEvent& e) override {
         if (e.phase != lk::ScenePhase::Will) return;
         stopListening();
+        if (app_.global().pageName == name()) app_.global().pageName = savedPage_;
         nextRow_.cancel();
         fade_.cancel();
         if (!finished_) leave();
@@ -285,6 +290,7 @@ class SetupControlsScene : public lk::Scene {
     int current_ = 0;
     bool finished_ = false;
     lk::ListenerId keyId_ = -1, axisId_ = -1;
+    std::string savedPage_;
     lk::TimerHandle nextRow_;
     lk::TweenHandle fade_;
 };

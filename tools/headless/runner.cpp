@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/display/text.hpp"
+#include "platform/input/controller.hpp"
 #include "platform/system/log.hpp"
 
 namespace lumeko {
@@ -175,6 +176,29 @@ bool Runner::runLine(const std::string& raw, int lineNo) {
             engine_.input().key(w[1], "down");
             engine_.step(1);
             engine_.input().key(w[1], "up");
+            engine_.step(1);
+        }
+    } else if (cmd == "button") {
+        // A remote button, pressed and let go (up, down, left, right, select, menu, playpause).
+        lk::Controllers* pads = lk::Controllers::attachedTo(engine_);
+        if (!need(1)) {
+        } else if (!pads) {
+            fail("button: no controllers on this platform", lineNo);
+        } else if (!pads->pressButton(w[1])) {
+            fail("button: unknown remote button " + w[1], lineNo);
+        } else {
+            engine_.step(1);
+        }
+    } else if (cmd == "axis") {
+        // A pad's stick held at a value ("axis x 0.8", "axis x 0" to let go).
+        lk::Controllers* pads = lk::Controllers::attachedTo(engine_);
+        double v;
+        if (!need(2) || !num(2, v)) {
+        } else if (!pads) {
+            fail("axis: no controllers on this platform", lineNo);
+        } else if (!pads->injectAxis(w[1], v)) {
+            fail("axis: unknown axis " + w[1], lineNo);
+        } else {
             engine_.step(1);
         }
     } else if (cmd == "suspend") {

@@ -1,0 +1,124 @@
+// The whole app on the TV platform worked with the remote alone: from the
+// main menu through the category chooser into a lesson and home again, and
+// a picture of each highlight style (written to LUMEKO_SHOTS_DIR, or the
+// build tree, to look at).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "controls/preset_controls.hpp"
+#include "fixtures/screens_harness.hpp"
+#include "framework/control.hpp"
+#include "platform/input/controller.hpp"
+#include "screens/select_grade.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+void button(ScreensHarness& h, const std::string& name) {
+    ASSERT_TRUE(h.app().presetControls()->controllers().pressButton(name)) << name;
+    h.wait(100);
+}
+
+TEST(TvNavigation, FromTheMenuToALessonAndHomeWithTheRemoteAlone) {
+    ScreensHarness h({.platform = "tvos"});
+    PresetControls& pc = *h.app().presetControls();
+    ASSERT_EQ(h.scene(), kMenuScene);
+    // The menu's play button is focused first.
+    ASSERT_TRUE(pc.hasList());
+    EXPECT_EQ(pc.typeView(), "zoom2");
+    button(h, "select");
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 3000));
+    h.wait(600);
+    // The nine tiles in rows, then the back button: down a row, right one.
+    auto* chooser = h.current<SelectGradeScene>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(pc.focused(), chooser->part[0]);
+    button(h, "right");
+    EXPECT_EQ(pc.focused(), chooser->part[1]);
+    button(h, "select");
+    const std::string lesson =
+        "script.letters.learn" + std::to_string(h.app().ranlevel().getcurlevel());
+    ASSERT_TRUE(h.waitScene(lesson, 3000)) << h.scene();
+    h.wait(3000);
+    // The remote's menu button opens the overlay's column with its four buttons.
+    button(h, "menu");
+    h.wait(1000);  // the column has opened
+    ASSERT_TRUE(h.app().control().isShow);
+    EXPECT_EQ(pc.typeView(), "overlay");
+    button(h, "right");
+    EXPECT_EQ(pc.focused(), h.app().control().home->obj);
+    button(h, "select");
+    ASSERT_TRUE(h.waitScene(kMenuScene, 3000)) << h.scene();
+    h.wait(600);
+    // And the menu works by remote again.
+    ASSERT_TRUE(pc.listening());
+    button(h, "select");
+    EXPECT_TRUE(h.waitScene(kSelectGradeScene, 3000));
+}
+
+TEST(TvNavigation, AKnownPadPluggedInDuringALessonWorksThereAtOnce) {
+    ScreensHarness h({.platform = "tvos"});
+    PresetControls& pc = *h.app().presetControls();
+    button(h, "select");
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 3000));
+    h.wait(600);
+    lk::Controllers& pads = pc.controllers();
+    const int id = pads.connectPad("Xbox 360 Controller");
+    pads.padButton(id, lk::PadButton::DpadRight, true);
+    pads.padButton(id, lk::PadButton::DpadRight, false);
+    h.wait(100);
+    EXPECT_EQ(h.scene(), kSelectGradeScene);
+    EXPECT_EQ(pc.focusIndex(), 2);
+    // Unplugged, its number is free for another pad, which is not taken for it.
+    pads.disconnectPad(id);
+    EXPECT_FALSE(pc.controls().count("Gamepad 2"));
+}
+
+std::string shotsDir() {
+    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
+    std::string dir = env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/highlights";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(TvNavigation, EachHighlightStyleOnTheMenu) {
+    ScreensHarness h({.platform = "tvos", .lessons = false, .backend = lk::BackendMode::Headless});
+    if (!h.engine().backend()) GTEST_SKIP() << "no renderer";
+    PresetControls& pc = *h.app().presetControls();
+    auto* scene = h.engine().scenes().currentScene();
+    ASSERT_NE(scene, nullptr);
+    // Three pictures in a row on the menu, the middle one focused.
+    auto row = lk::Group::create();
+    row->x = 100;  // an offset group: highlights must still land on the objects
+    row->y = 40;
+    scene->view().insert(row);
+    std::vector<lk::DisplayRef> refs;
+    std::vector<lk::DisplayRef> partners;
+    for (int i = 0; i < 3; ++i) {
+        auto img = h.app().newImage(row.get(), h.g().imagePath("menu/bt_configure.png"));
+        img->x = 150 + 200 * i;
+        img->y = 300;
+        refs.push_back(img);
+        partners.push_back({});
+    }
+    const std::string dir = shotsDir();
+    for (const char* style : {"cursor", "overlay", "zoom", "zoom2", "lineChoice", "fade", "border",
+                              "moveUp", "shadow", "outerGlow", "none"}) {
+        SCOPED_TRACE(style);
+        pc.removeControls();
+        const std::string glow = h.g().imagePath("menu/bt_configureOver.png");
+        pc.addControls(refs, {.typeView = style, .dataView = {glow, glow, glow}});
+        h.wait(lk::Clock::kFrameMs);
+        pc.moveFocus("right");
+        h.wait(250);  // half-way through a pulse
+        const std::string file = dir + "/highlight-" + style + ".png";
+        EXPECT_TRUE(h.engine().screenshot(file));
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    pc.removeControls();
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

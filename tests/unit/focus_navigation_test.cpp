@@ -1,0 +1,279 @@
+// Focus navigation over lists and grids, the press in each of its four ways,
+// "selectOnce", weak handles and the highlight styles' effects.
+#include <gtest/gtest.h>
+
+#include "controls/preset_controls.hpp"
+#include "fixtures/screens_harness.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/widget/button.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+class Focus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc = h.app().presetControls();
+        ASSERT_NE(pc, nullptr);
+        board = lk::Group::create();
+        h.engine().scenes().currentScene()->view().insert(board);
+    }
+    void make(int n) {
+        for (int i = 0; i < n; ++i) {
+            auto r = lk::Rect::create(100 + 100 * (i % 3), 100 + 100 * (i / 3), 80, 80);
+            board->insert(r);
+            items.push_back(r);
+        }
+    }
+    std::vector<lk::DisplayRef> refs() const {
+        std::vector<lk::DisplayRef> out;
+        for (auto& i : items) out.push_back(i);
+        return out;
+    }
+    void registerAll(ControlOptions o) {
+        pc->addControls(refs(), std::move(o));
+        frame();
+    }
+    void frame() { h.wait(lk::Clock::kFrameMs); }
+    void keyUp(const std::string& k) {
+        h.engine().input().key(k, "down");
+        h.engine().input().key(k, "up");
+    }
+    void focusOn(int i) {
+        while (pc->focusIndex() != i) pc->moveFocus("right");
+    }
+
+    ScreensHarness h{{.platform = "tvos", .lessons = false}};
+    PresetControls* pc = nullptr;
+    lk::GroupPtr board;
+    std::vector<lk::DisplayPtr> items;
+};
+
+TEST_F(Focus, GridsOfThreeAndListsWrapAsTheTableSays) {
+    make(7);
+    registerAll({.row = 3, .typeView = "none"});
+    struct Case {
+        int from;
+        const char* action;
+        int to;
+    };
+    const Case cases[] = {
+        {3, "down", 6},  {6, "down", 3},  // position 9 holds nothing
+        {1, "up", 7},    {3, "up", 6},   {7, "down", 1}, {4, "up", 1},
+        {7, "right", 1}, {1, "left", 7}, {5, "left", 4},
+    };
+    for (const auto& c : cases) {
+        focusOn(c.from);
+        pc->moveFocus(c.action);
+        EXPECT_EQ(pc->focusIndex(), c.to) << c.from << " " << c.action;
+    }
+    // With one per row, up and down step like left and right.
+    registerAll({.row = 1});
+    focusOn(2);
+    pc->moveFocus("up");
+    EXPECT_EQ(pc->focusIndex(), 1);
+    pc->moveFocus("up");
+    EXPECT_EQ(pc->focusIndex(), 7);
+    // Row 0 switches up and down off (keys w and s of the keyboard).
+    registerAll({.row = 0});
+    keyUp("s");
+    EXPECT_EQ(pc->focusIndex(), 1);
+    keyUp("d");
+    EXPECT_EQ(pc->focusIndex(), 2);
+}
+
+TEST_F(Focus, HiddenTransparentAndRemovedObjectsAreSkippedAndTheSearchEnds) {
+    make(4);
+    registerAll({.typeView = "none"});
+    items[1]->isVisible = false;
+    items[2]->alpha = 0;
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focusIndex(), 4);
+    // Removed by its lesson: its handle is gone, nothing breaks.
+    items[3]->removeSelf();
+    items[3].reset();
+    pc->moveFocus("left");
+    EXPECT_EQ(pc->focusIndex(), 1);
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focusIndex(), 1);  // the one visible object
+    // Nothing visible at all: the search stops and the focus stays.
+    items[0]->isVisible = false;
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focusIndex(), 1);
+    keyUp("f");
+    frame();
+    pc->updateHighlight();
+}
+
+TEST_F(Focus, ThePressReachesAnObjectInEachOfItsFourWays) {
+    std::vector<std::string> seen;
+    auto viaField = lk::Rect::create(100, 100, 80, 80);
+    viaField->setField<FocusTouch>("touch", [&](const lk::TouchEvent& e) {
+        seen.push_back(std::string("field ") + std::string(lk::touchPhaseName(e.phase)) + " " +
+                       std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) +
+                       (e.target == viaField.get() ? " self" : ""));
+        return true;
+    });
+    auto& input = h.engine().input();
+    auto button = lk::Button::create(
+        input,
+        {.defaultFile = "control/cursor.png",
+         .onPress = [&](const lk::ButtonEvent&) { seen.push_back("button press"); },
+         .onRelease =
+             [&](const lk::ButtonEvent& e) { seen.push_back("button release " + e.phase); }});
+    button->x = 300;
+    button->y = 100;
+    auto inner = lk::Button::create(
+        input, {.defaultFile = "control/cursor.png",
+                .onPress = [&](const lk::ButtonEvent&) { seen.push_back("inner press"); }});
+    auto holder = lk::Group::create();
+    holder->insert(inner);
+    holder->x = 500;
+    holder->y = 100;
+    holder->setField<lk::DisplayRef>("button", inner->ref());
+    auto listened = lk::Rect::create(700, 100, 80, 80);
+    input.addTouchListener(*listened, [&](const lk::TouchEvent& e) {
+        seen.push_back("listener " + std::string(lk::touchPhaseName(e.phase)));
+        return true;
+    });
+    // Something on top of it does not catch the press.
+    auto cover = lk::Rect::create(700, 100, 80, 80);
+    input.addTouchListener(*cover, [&](const lk::TouchEvent&) {
+        seen.push_back("cover");
+        return true;
+    });
+    auto inert = lk::Rect::create(400, 300, 80, 80);
+    for (auto o : std::vector<lk::DisplayPtr>{viaField, button, holder, listened, cover, inert})
+        board->insert(o);
+    items = {viaField, button, holder, listened, inert};
+    registerAll({.typeView = "zoom2"});
+    const std::vector<std::vector<std::string>> expected = {
+        {"field began 100,100 self", "field ended 100,100 self"},
+        {"button release ended"},  // not its press handler
+        {"inner press"},           // no release handler: the press one
+        {"listener began", "listener ended"},
+        {}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        seen.clear();
+        keyUp("f");
+        EXPECT_TRUE(seen.empty());  // one frame later
+        // The pulse stops before the handler runs.
+        frame();
+        EXPECT_EQ(seen, expected[i]) << i;
+        EXPECT_EQ(pc->focusIndex(), int(i) + 1);  // "multi": the list stays
+        pc->moveFocus("right");
+    }
+}
+
+TEST_F(Focus, SelectOnceTakesThePressedObjectOut) {
+    make(3);
+    registerAll({.typeView = "zoom2", .typeChoice = "selectOnce"});
+    focusOn(3);
+    pc->pressFocused();
+    EXPECT_EQ(pc->focusObjects().size(), 2u);
+    EXPECT_EQ(pc->focusIndex(), 2);
+    EXPECT_FALSE(PresetControls::isPulsing(*items[2]));
+    EXPECT_TRUE(PresetControls::isPulsing(*items[1]));
+    pc->pressFocused();
+    EXPECT_EQ(pc->focusIndex(), 1);
+    pc->pressFocused();
+    EXPECT_TRUE(pc->focusObjects().empty());
+    EXPECT_EQ(pc->focusIndex(), 0);
+    pc->pressFocused();  // nothing left: nothing happens
+    keyUp("d");
+    EXPECT_EQ(pc->focusIndex(), 0);
+}
+
+TEST_F(Focus, AHandlerThatDropsTheListEndsThePress) {
+    make(2);
+    items[0]->setField<FocusTouch>("touch", [this](const lk::TouchEvent& e) {
+        if (e.phase == lk::TouchPhase::Ended) pc->removeControls();
+        return true;
+    });
+    registerAll({.typeView = "zoom2", .typeChoice = "selectOnce"});
+    pc->pressFocused();
+    EXPECT_FALSE(pc->hasList());
+    EXPECT_FALSE(PresetControls::isPulsing(*items[0]));
+    EXPECT_EQ(items[0]->xScale, 1);
+}
+
+TEST_F(Focus, ZoomMovesThePulseAndTheFrameFromOneObjectToTheNext) {
+    make(2);
+    items[0]->xScale = items[0]->yScale = 0.5;
+    registerAll({.typeView = "zoom"});
+    h.wait(250);
+    EXPECT_TRUE(PresetControls::isPulsing(*items[0]));
+    EXPECT_GT(items[0]->xScale, 0.5);
+    ASSERT_NE(pc->framePicture(), nullptr);
+    EXPECT_NEAR(pc->framePicture()->xScale, 40 * 1.1 / 431, 1e-9);
+    pc->moveFocus("right");
+    EXPECT_FALSE(PresetControls::isPulsing(*items[0]));
+    EXPECT_EQ(items[0]->xScale, 0.5);  // its rest scale, in the same update
+    EXPECT_TRUE(PresetControls::isPulsing(*items[1]));
+    EXPECT_EQ(pc->framePicture()->x, items[1]->x);
+    pc->removeControls();
+    EXPECT_FALSE(PresetControls::isPulsing(*items[1]));
+    EXPECT_EQ(pc->framePicture(), nullptr);
+}
+
+TEST_F(Focus, FadeOverlayMoveUpAndBorderAreUndone) {
+    make(2);
+    registerAll({.typeView = "fade"});
+    h.wait(250);
+    EXPECT_LT(items[0]->alpha, 1);
+    pc->removeControls();
+    EXPECT_EQ(items[0]->alpha, 1);
+
+    registerAll({.typeView = "overlay"});
+    EXPECT_EQ(items[0]->tint, (lk::Color{1, 174 / 255.0, 0, 1}));
+    pc->moveFocus("right");
+    EXPECT_EQ(items[0]->tint, lk::Color{});
+    pc->removeControls();
+    EXPECT_EQ(items[1]->tint, lk::Color{});
+
+    auto partner = lk::Rect::create(0, 400, 10, 10);
+    board->insert(partner);
+    pc->addControls(refs(), {.typeView = "moveUp", .dataViewObjects = {partner, {}}});
+    frame();
+    EXPECT_EQ(items[0]->y, 80);
+    EXPECT_EQ(partner->y, 380);
+    pc->moveFocus("right");
+    EXPECT_EQ(items[0]->y, 100);
+    EXPECT_EQ(partner->y, 400);
+    EXPECT_EQ(items[1]->y, 80);
+    pc->removeControls();
+    EXPECT_EQ(items[1]->y, 100);
+
+    registerAll({.typeView = "border"});
+    auto border = std::dynamic_pointer_cast<lk::Rect>(pc->stylePicture());
+    ASSERT_NE(border, nullptr);
+    EXPECT_FALSE(border->hasFill);
+    EXPECT_EQ(border->strokeWidth, 5);
+    EXPECT_EQ(border->width(), 80);
+    EXPECT_EQ(border->parent(), board.get());
+    pc->moveFocus("right");
+    EXPECT_TRUE(border->isRemoved());
+}
+
+TEST_F(Focus, TheCursorStandsOnTheObjectInStagePoints) {
+    auto offset = lk::Group::create();
+    offset->x = 200;
+    offset->y = 50;
+    board->insert(offset);
+    auto r = lk::Rect::create(100, 200, 80, 60);
+    offset->insert(r);
+    items = {r};
+    registerAll({.typeView = "cursor"});
+    const auto& c = pc->cursor();
+    EXPECT_TRUE(c->isVisible);
+    EXPECT_EQ(c->parent(), &h.engine().stage().overlayLayer());
+    EXPECT_EQ(c->x, 300);
+    EXPECT_EQ(c->y, 250 - 30);
+    EXPECT_EQ(c->rotation, 90);
+    EXPECT_EQ(c->xScale, 0.5);
+    pc->removeControls();
+    EXPECT_FALSE(c->isVisible);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
