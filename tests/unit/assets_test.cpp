@@ -278,6 +278,70 @@ TEST_F(AssetPack, JpegsAreJpegsAndMasksAreBlackAndWhite) {
     }
 }
 
+// Jigsaw pieces laid out by the boards' slot rules come together as the whole
+// picture: each slot's centre, relative to slot 1, is where that piece's part of
+// the picture lies.
+TEST_F(AssetPack, JigsawSlotRulesReassembleThePicture) {
+    std::map<std::string, std::pair<float, float>> size;
+    for (const auto& e : index_) size[e.path] = {static_cast<float>(e.w), static_cast<float>(e.h)};
+    auto sz = [&](const std::string& p) {
+        EXPECT_TRUE(size.count(p)) << p;
+        return size[p];
+    };
+    for (const char* name : {"elephant", "apple2", "zipper"}) {
+        SCOPED_TRACE(name);
+        const std::string base = std::string("image/puzzle/") + name;
+        auto [W, H] = sz(std::string("image/vocabulary/") +
+                         (std::string(name) == "apple2" ? "apple2" : name) + ".png");
+        std::pair<float, float> s[5];
+        for (int k = 1; k <= 4; ++k) s[k] = sz(base + "_" + std::to_string(k) + ".png");
+        // The four-piece board's rules (cursor from the board's corner).
+        float cx = 0, cy = 0, slot[5][2];
+        slot[1][0] = cx + 0.5f * s[1].first, slot[1][1] = cy + 0.5f * s[1].second, cx += s[1].first;
+        slot[2][0] = cx + 0.3f * s[2].first, slot[2][1] = cy + 0.5f * s[2].second, cx = 0,
+        cy += s[2].second;
+        slot[3][0] = cx + 0.5f * s[3].first, slot[3][1] = cy + 0.5f * s[3].second, cx += s[3].first;
+        slot[4][0] = cx + 0.26f * s[4].first, slot[4][1] = cy + 0.31f * s[4].second;
+        // Where each piece's part lies: 1 top left, 2 top right, 3 bottom left, 4 bottom right.
+        const float part[5][2] = {{0, 0},
+                                  {s[1].first / 2, s[1].second / 2},
+                                  {W - s[2].first / 2, s[2].second / 2},
+                                  {s[3].first / 2, H - s[3].second / 2},
+                                  {W - s[4].first / 2, H - s[4].second / 2}};
+        for (int k = 2; k <= 4; ++k) {
+            EXPECT_NEAR(slot[k][0] - slot[1][0], part[k][0] - part[1][0], 2.0) << "piece " << k;
+            EXPECT_NEAR(slot[k][1] - slot[1][1], part[k][1] - part[1][1], 2.0) << "piece " << k;
+        }
+    }
+    // Six pieces: the corners and piece 4 (the middle pieces' places depend on
+    // their knobs, which these sizes do not tell).
+    for (const char* name : {"elephant", "zipper"}) {
+        SCOPED_TRACE(name);
+        const std::string base = std::string("image/puzzle/") + name + "_6_";
+        std::pair<float, float> s[7];
+        for (int k = 1; k <= 6; ++k) s[k] = sz(base + std::to_string(k) + ".png");
+        float X = 0, Y = 0, slot[7][2];
+        for (int k = 1; k <= 6; ++k) {
+            slot[k][0] = X + (k <= 4 ? 0.05f : 0.04f) * s[k].first;
+            slot[k][1] = Y + (k <= 4 ? 0.5f : k == 5 ? 0.27f : 0.49f) * s[k].second;
+            X += (k == 2 || k == 5) ? 0.65f * s[k].first : s[k].first;
+            if (k == 3) X = 0, Y += 0.77f * s[k].second;
+        }
+        const float W = 3 * s[1].first, H1 = s[1].second, H = H1 + s[4].second;
+        const float part[7][2] = {{0, 0},
+                                  {s[1].first / 2, H1 / 2},
+                                  {0, 0},
+                                  {W - s[3].first / 2, s[3].second / 2},
+                                  {s[4].first / 2, H1 + s[4].second / 2},
+                                  {0, 0},
+                                  {W - s[6].first / 2, H - s[6].second / 2}};
+        for (int k : {3, 4, 6}) {
+            EXPECT_NEAR(slot[k][0] - slot[1][0], part[k][0] - part[1][0], 2.0) << "piece " << k;
+            EXPECT_NEAR(slot[k][1] - slot[1][1], part[k][1] - part[1][1], 2.0) << "piece " << k;
+        }
+    }
+}
+
 // The app walked through its screens by the headless runner asks for no file
 // that the pack lacks. Lesson issues add their lessons' walks to the script.
 const char* kWalk = R"(until scene script.menu 3000

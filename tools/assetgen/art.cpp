@@ -548,6 +548,44 @@ Piece jigsawPiece(int k, float W, float H) {
     }
 }
 
+// Six-piece jigsaw, 3 columns by 2 rows of equal bodies. The board lays slot k at
+// fixed fractions of the pieces' sizes (centres 0.05 or 0.04 of a width past a
+// cursor that moves by a whole width, or by 0.65 of the middle pieces' widths;
+// rows 0.77 of piece 3's height apart; pieces 5 and 6 0.27 and 0.49 of their
+// heights down). Those fractions hold when the middle pieces carry knobs into
+// both neighbours, piece 3 a knob down into piece 6, and piece 5 one up into
+// piece 2; the depths below follow from them.
+Piece jigsawSix(int k, float W, float H) {
+    const float b = W / 3, h1 = H / 2, h2 = H - h1;
+    struct Knob {
+        int owner;
+        float ex, ey, dx, dy, depth;
+    };
+    const Knob knobs[] = {
+        {2, b, h1 / 2, -1, 0, 0.242f * b},         {2, 2 * b, h1 / 2, 1, 0, 0.296f * b},
+        {3, 2.5f * b, h1, 0, 1, 0.3f * h1},        {5, b, h1 + h2 / 2, -1, 0, 0.265f * b},
+        {5, 2 * b, h1 + h2 / 2, 1, 0, 0.289f * b}, {5, 1.5f * b, h1, 0, -1, 0.3f * h2},
+    };
+    int col = (k - 1) % 3, row = (k - 1) / 3;
+    float x0 = col * b, y0 = row * h1, x1 = x0 + b, y1 = row ? H : h1;
+    Shape region = roundRect(x0, y0, b, y1 - y0, 0);
+    Box box{x0, y0, x1, y1};
+    for (const auto& n : knobs) {
+        float r = n.depth * 0.62f;
+        Shape c = circle(n.ex + n.dx * (n.depth - r), n.ey + n.dy * (n.depth - r), r);
+        if (n.owner == k) {
+            region = unite(region, c);
+            box = {std::min(box.x0, n.ex + std::min(0.0f, n.dx) * n.depth),
+                   std::min(box.y0, n.ey + std::min(0.0f, n.dy) * n.depth),
+                   std::max(box.x1, n.ex + std::max(0.0f, n.dx) * n.depth),
+                   std::max(box.y1, n.ey + std::max(0.0f, n.dy) * n.depth)};
+        } else {
+            region = subtract(region, c);
+        }
+    }
+    return {region, box};
+}
+
 // ---- recipes -------------------------------------------------------------------
 
 Canvas recipeShape(Painter&, const Params& p) {
@@ -1125,29 +1163,19 @@ Canvas recipePuzzle(Painter& pt, const Params& p) {
     auto [word, variant] = splitVariant(pt, p.get("word"), p.integer("variant", 0));
     full.draw(wordPicture(pt, wp, word, variant, w, h), 0, 0);
     int pieces = p.integer("pieces", 4), k = p.integer("k", 1);
-    if (pieces == 4) {
-        Piece pc = jigsawPiece(k, w, h);
-        Canvas cut = full;
-        cut.clip(pc.region);
-        Canvas out = cut.crop(static_cast<int>(std::floor(pc.box.x0)),
-                              static_cast<int>(std::floor(pc.box.y0)),
-                              static_cast<int>(std::ceil(pc.box.x1 - pc.box.x0)),
-                              static_cast<int>(std::ceil(pc.box.y1 - pc.box.y0)));
-        // A thin edge so that a piece reads as a piece.
-        Canvas edge(out.width(), out.height());
-        Shape moved{[f = pc.region.sdf, dx = std::floor(pc.box.x0), dy = std::floor(pc.box.y0)](
-                        float x, float y) { return f(x + dx, y + dy); },
-                    {0, 0, static_cast<float>(out.width()), static_cast<float>(out.height())}};
-        edge.fill(ring(inset(moved, 1.2f), 2.4f), withAlpha(kInk, 0.6f));
-        out.draw(edge, 0, 0);
-        return out;
-    }
-    int cols = 3, rows = 2;
-    int col = (k - 1) % cols, row = (k - 1) / cols;
-    int pw = static_cast<int>(w) / cols, ph = static_cast<int>(h) / rows;
-    Canvas out = full.crop(col * pw, row * ph, pw, ph);
-    Canvas edge(pw, ph);
-    edge.fill(ring(roundRect(1, 1, pw - 2.0f, ph - 2.0f, 4), 2.4f), withAlpha(kInk, 0.6f));
+    Piece pc = pieces == 6 ? jigsawSix(k, w, h) : jigsawPiece(k, w, h);
+    Canvas cut = full;
+    cut.clip(pc.region);
+    Canvas out =
+        cut.crop(static_cast<int>(std::floor(pc.box.x0)), static_cast<int>(std::floor(pc.box.y0)),
+                 static_cast<int>(std::ceil(pc.box.x1 - pc.box.x0)),
+                 static_cast<int>(std::ceil(pc.box.y1 - pc.box.y0)));
+    // A thin edge so that a piece reads as a piece.
+    Canvas edge(out.width(), out.height());
+    Shape moved{[f = pc.region.sdf, dx = std::floor(pc.box.x0), dy = std::floor(pc.box.y0)](
+                    float x, float y) { return f(x + dx, y + dy); },
+                {0, 0, static_cast<float>(out.width()), static_cast<float>(out.height())}};
+    edge.fill(ring(inset(moved, 1.2f), 2.4f), withAlpha(kInk, 0.6f));
     out.draw(edge, 0, 0);
     return out;
 }
