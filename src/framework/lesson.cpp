@@ -317,6 +317,18 @@ lk::SoundPtr Lesson::loadShared(const std::string& key, const std::string& name)
     return s;
 }
 
+void Lesson::adoptShared(const std::string& key) {
+    if (std::find(sharedKeys_.begin(), sharedKeys_.end(), key) == sharedKeys_.end())
+        sharedKeys_.push_back(key);
+}
+
+int Lesson::onTouchBegan(lk::DisplayObject& obj, std::function<bool()> fn) {
+    return app.engine().input().addTouchListener(
+        obj, [fn = std::move(fn)](const lk::TouchEvent& e) {
+            return e.phase == lk::TouchPhase::Began && fn && fn();
+        });
+}
+
 double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<void()> onComplete) {
     lk::PlayOptions o{.channel = channel};
     if (onComplete) {

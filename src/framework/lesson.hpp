@@ -158,6 +158,13 @@ class Lesson : public lk::Scene {
     // Loads a sound into the shared table under a key; the key is cleared and
     // the sound released when the lesson is hidden.
     lk::SoundPtr loadShared(const std::string& key, const std::string& name);
+    // A key of the shared sound table that a builder filled for this lesson
+    // (c_shape loads its name sound there): released and cleared at the hide.
+    void adoptShared(const std::string& key);
+    // A touch listener for the began phase: `fn` answers whether it took the
+    // touch (one it does not take reaches what lies below). Removing the
+    // object takes the listener off.
+    int onTouchBegan(lk::DisplayObject& obj, std::function<bool()> fn);
     // Plays on a channel (0: the first free one); the completion is tied to
     // the current play. Returns the sound's length in ms.
     double playSound(const lk::SoundPtr& sound, int channel = 0,

@@ -1,0 +1,122 @@
+#include "lessons/shapes_colors/single_shape.hpp"
+
+#include "controls/preset_controls.hpp"
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+#include "framework/lib/gfunc.hpp"
+
+namespace lumeko::lessons::shapes_colors {
+
+SingleItem::SingleItem(App& a, LessonInfo info, SingleItemParams params)
+    : Lesson(a, std::move(info)), p_(params) {}
+
+lk::GroupPtr SingleItem::buildScenery() {
+    auto g = lk::Group::create();
+    Func& f = app.func();
+    if (p_.kind == SingleItemParams::Kind::Shape) {
+        auto board = f.c_bang2({.color = rgb255(250, 250, 250)});
+        board->xScale = board->yScale = 0.93;
+        f.ScalseObj(*board);
+        board->x = 400;
+        board->y = 240;
+        g->insert(board);
+    } else {
+        auto board = f.picture("play/bang1.png");
+        f.ScalseObj(*board);
+        board->x = 400;
+        board->y = board->contentBounds().height() / 2;
+        g->insert(board);
+    }
+    return g;
+}
+
+lk::GroupPtr SingleItem::buildContent() {
+    auto view = lk::Group::create();
+    Global& g = global();
+    Random& rnd = g.random;
+    Func& f = app.func();
+    if (p_.kind == SingleItemParams::Kind::Shape) {
+        name_ = g.shape[std::size_t(rnd.range(0, int(g.shape.size()) - 1))];
+        // A greenish tint, different at every lesson.
+        const Rgb tint =
+            rgb255(10.0 * rnd.range(0, 15), 10.0 * rnd.range(5, 25), 10.0 * rnd.range(0, 10));
+        auto shape = f.c_shape(name_, {.color = tint});
+        adoptShared(name_);
+        sound_ = g.audio.get(name_);
+        item_ = shape;
+    } else {
+        const ColorRow& row = g.color[std::size_t(rnd.range(0, int(g.color.size()) - 1))];
+        name_ = row.name;
+        auto splat = f.c_color(Rgb{row.rgb[0], row.rgb[1], row.rgb[2], 1});
+        splat->name = name_;
+        sound_ = loadShared(name_, "color/" + name_);
+        item_ = splat;
+    }
+    item_->x = 400;
+    item_->y = 215;
+    view->insert(item_);
+    onTouchBegan(*item_, [this] { return onTap(); });
+    return view;
+}
+
+void SingleItem::start() {
+    Animation& ani = app.animation();
+    auto done = bind([this] {
+        ready();
+        addFocusControls(app, {item_->ref()}, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+    });
+    if (p_.kind == SingleItemParams::Kind::Shape) {
+        item_->alpha = 0;
+        ani.show(item_,
+                 {.name = "topAlpha", .time = 300, .len = 100, .onComplete = bind([this, done] {
+                                                                   app.animation().doScale(
+                                                                       item_, {.onComplete = done});
+                                                               })});
+    } else {
+        ani.show(item_, {.name = "fromBig", .time = 100, .onComplete = done});
+    }
+}
+
+bool SingleItem::onTap() {
+    if (!acceptTouch()) return false;
+    sayNameAndWin(true);
+    return true;
+}
+
+void SingleItem::sayNameAndWin(bool stars) {
+    finalAnswer();
+    const bool shape = p_.kind == SingleItemParams::Kind::Shape;
+    if (stars) {
+        if (auto at = GFunc::getGlobalXY(item_)) {
+            SparkleOptions o{.img = "star1", .len = shape ? 80 : 70, .sl = 8};
+            if (shape) o.scale = 0.6;
+            group().insert(app.func().doTouch(*at, o));
+        }
+    }
+    app.animation().doScale(item_);
+    playSound(global().audio.get("aclick1"), 32);
+    const double len = playSound(sound_, shape ? 5 : 6);
+    after(len, [this, shape] {
+        if (shape) {
+            // The shape leaves with the praise.
+            tween(*item_, {{lk::Prop::Alpha, 0}}, {.time = 300, .delay = 300});
+            win();
+        } else {
+            win(300);
+        }
+    });
+}
+
+void SingleItem::autoSolve() {
+    sayNameAndWin(false);
+}
+
+double SingleItem::leave() {
+    if (p_.kind == SingleItemParams::Kind::Colour)
+        app.animation().hide(item_, {.name = "topAlpha", .time = 300});
+    return 400;
+}
+
+}  // namespace lumeko::lessons::shapes_colors

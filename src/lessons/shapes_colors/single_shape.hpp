@@ -1,0 +1,40 @@
+#pragma once
+// One shape on a board, or one paint splat: tap it, hear its name, win.
+#include <string>
+
+#include "framework/func.hpp"
+#include "framework/lesson.hpp"
+
+namespace lumeko::lessons::shapes_colors {
+
+struct SingleItemParams {
+    enum class Kind { Shape, Colour };
+    Kind kind = Kind::Shape;
+};
+
+class SingleItem : public Lesson {
+  public:
+    SingleItem(App& app, LessonInfo info, SingleItemParams params);
+
+    // The item on show and the name it says (for tests).
+    lk::DisplayPtr item() const { return item_; }
+    const std::string& itemName() const { return name_; }
+
+  protected:
+    lk::GroupPtr buildScenery() override;
+    lk::GroupPtr buildContent() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    bool onTap();
+    void sayNameAndWin(bool stars);
+
+    SingleItemParams p_;
+    lk::DisplayPtr item_;
+    std::string name_;
+    lk::SoundPtr sound_;
+};
+
+}  // namespace lumeko::lessons::shapes_colors
