@@ -1921,6 +1921,15 @@ Canvas recipeProp(Painter& pt, const Params& p) {
         Shape b = roundRect(6, 6, w - 12, h - 12, s * 0.12f);
         c.fill(ring(b, s * 0.05f), rgb(255, 212, 59));
         c.fill(ring(inset(b, -s * 0.03f), s * 0.015f), rgb(255, 255, 255, 0.8f));
+    } else if (kind == "loadbar") {
+        // The steps stand 22 points above the frame's centre: the channel is the
+        // frame's upper half, a "Loading" label its lower half.
+        Shape ch = roundRect(2, cy - 44, w - 4, 44, 20);
+        c.fill(ch, rgb(255, 255, 255, 0.75f));
+        c.fill(ring(inset(ch, 2), 4), rgb(60, 130, 200));
+        Canvas t = pt.fittedText("round", static_cast<int>(h * 0.36f), static_cast<int>(w * 0.8f),
+                                 p.get("label", "Loading..."), kWhite, 2, rgb(60, 130, 200));
+        c.draw(t, (w - t.width()) / 2, cy + (h / 2 - t.height()) / 2);
     } else if (kind == "bar") {
         // The loading bar's frame.
         Shape b = roundRect(2, 2, w - 4, h - 4, h / 2 - 2);
