@@ -46,7 +46,10 @@ class ShapesHarness {
     // Opens a lesson of the category by its number, as the chooser would.
     template <class L>
     L* open(int number) {
-        app().ranlevel().oneasy("shapes_colors");
+        // Drawn as the chooser would draw it, so the page turn avoids it next.
+        Ranlevel& r = app().ranlevel();
+        r.oneasy("shapes_colors");
+        for (int i = 0; i < 500 && r.getcurlevel() != number; ++i) r.loadnextlevel();
         const std::string name = "script.shapes_colors.learn" + std::to_string(number);
         h_.engine().scenes().goTo(name);
         h_.waitScene(name, 3000);
