@@ -165,6 +165,26 @@ TEST_F(Focus, ThePressReachesAnObjectInEachOfItsFourWays) {
     }
 }
 
+TEST_F(Focus, ASnapshotWhoseObjectsAreGoneRestoresWithoutHarm) {
+    make(3);
+    registerAll({.typeView = "zoom2"});
+    pc->moveFocus("right");
+    pc->moveFocus("right");
+    pc->saveControls();
+    // The lesson that registered them is gone.
+    board->removeSelf();
+    board.reset();
+    items.clear();
+    pc->loadControls();
+    h.wait(200);
+    EXPECT_TRUE(pc->hasList());
+    EXPECT_EQ(pc->focused(), nullptr);
+    keyUp("d");
+    keyUp("f");
+    h.wait(100);
+    pc->removeControls();
+}
+
 TEST_F(Focus, SelectOnceTakesThePressedObjectOut) {
     make(3);
     registerAll({.typeView = "zoom2", .typeChoice = "selectOnce"});
