@@ -1296,15 +1296,16 @@ bool extraProp(Painter& pt, const std::string& kind, const Params& p, Canvas& c)
         float top = h * 0.38f;
         Shape front = roundRect(w * 0.1f, top, w * 0.8f, h - top - 4, s * 0.08f);
         if (part == "open") {
-            c.fill(
-                roundRect(w * 0.1f, top - h * 0.06f, w * 0.8f, h - top + h * 0.06f - 4, s * 0.08f),
-                darker(col, 0.35f));
-            c.fill(ellipse(cx, top, w * 0.4f, h * 0.06f), darker(col, 0.55f));
+            // The lid leans against the box's right, the inside shows dark above the front.
+            c.fill(rotated(roundRect(w * 0.72f, h * 0.15f, w * 0.26f, h * 0.1f, s * 0.04f),
+                           w * 0.85f, h * 0.2f, 65),
+                   darker(col, 0.1f));
+            c.fill(roundRect(w * 0.1f, top - h * 0.1f, w * 0.8f, h - top + h * 0.1f - 4, s * 0.08f),
+                   darker(col, 0.35f));
+            c.fill(ellipse(cx, top - h * 0.02f, w * 0.38f, h * 0.07f), rgb(70, 30, 40));
         }
-        if (part != "open" || true) {
-            c.fill(front, vgradient(top, lighter(col, 0.1f), h, col));
-            c.fill(roundRect(cx - w * 0.07f, top, w * 0.14f, h - top - 4, 0), rib);
-        }
+        c.fill(front, vgradient(top, lighter(col, 0.1f), h, col));
+        c.fill(roundRect(cx - w * 0.07f, top, w * 0.14f, h - top - 4, 0), rib);
         if (part == "closed") {
             c.fill(roundRect(w * 0.05f, top - h * 0.14f, w * 0.9f, h * 0.16f, s * 0.06f),
                    darker(col, 0.1f));
