@@ -1,0 +1,79 @@
+// Paint cans (learn55): three cans poured into the bucket, in any order.
+#include "lessons/shapes_colors/paint_cans.hpp"
+#include "shapes_lesson_harness.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::shapes_colors::PaintCans;
+
+TEST(PaintCans, ThreePoursInAnyOrderWinOnceAfterTheLastName) {
+    ShapesHarness h;
+    const QuestionEntry before = askEntry(h, 55);
+    auto* l = h.open<PaintCans>(55);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    expectQuestion(h, before.caption, before.voice);
+    ASSERT_EQ(l->cans().size(), 3u);
+    EXPECT_NE(l->cans()[0].name, l->cans()[1].name);
+    EXPECT_NE(l->cans()[1].name, l->cans()[2].name);
+    EXPECT_NE(l->cans()[0].name, l->cans()[2].name);
+    // Taps during the drop are not taken.
+    h.wait(150);
+    h.tapOn(*l->cans()[0].group);
+    EXPECT_EQ(l->count(), 0);
+    ASSERT_TRUE(h.waitReady());
+    const int wins = h.g().countWin;
+    for (int i : {2, 0, 1}) {
+        h.tapOn(*l->cans()[std::size_t(i)].group);
+        EXPECT_TRUE(h.g().isTouch) << "one pour at a time";
+        h.wait(950);
+    }
+    EXPECT_EQ(l->count(), 3);
+    for (const auto& b : l->blobs()) EXPECT_GT(b->alpha, 0.99);
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.mascotRight(), 1);
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    for (const auto& c : l->cans()) EXPECT_EQ(h.countHeard("color/" + c.name), 1) << c.name;
+}
+
+TEST(PaintCans, ReplayAfterOnePourBringsTheCansBackAndAutoSolvePoursTheRest) {
+    ShapesHarness h;
+    auto* l = h.open<PaintCans>(55);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*l->cans()[1].group);
+    h.wait(1000);
+    h.control().pressReplay();
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_EQ(l->count(), 0);
+    for (const auto& b : l->blobs()) EXPECT_EQ(b->alpha, 0);
+    for (const auto& c : l->cans()) {
+        EXPECT_EQ(c.group->alpha, 1);
+        EXPECT_NEAR(c.group->x, c.rest.x, 1e-9);
+    }
+    h.tapOn(*l->cans()[0].group);
+    h.wait(1000);
+    expectAutoSolveWin(h, scene);
+    for (const auto& c : l->cans()) EXPECT_FALSE(h.g().audio.has(c.name));
+}
+
+TEST(PaintCans, TheRemotePoursEveryCan) {
+    ShapesHarness h("tvos");
+    auto* l = h.open<PaintCans>(55);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.wait(100);
+    EXPECT_EQ(h.focused(), l->cans()[0].group.get());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h.waitReady(3000)) << i;
+        h.button("select");
+    }
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
