@@ -120,17 +120,25 @@ TEST(FindAllBoards, OnTheTvTheRemoteAloneFindsThemAll) {
     ASSERT_TRUE(k.pc().hasList());
     EXPECT_EQ(k.pc().typeView(), "zoom2");
     const int wins = k.g().countWin;
-    // Walk the grid: select a right board, move on from a wrong one.
-    for (int step = 0; step < 60 && !l->decided(); ++step) {
-        auto f = k.pc().focused();
-        bool right = false;
-        for (const auto& b : l->boards())
-            if (b->group == f && b->isOk && !b->click) right = true;
-        if (right) {
+    // Walk the grid (rows of three) to a right board not yet found, select it.
+    for (int step = 0; step < 120 && !l->decided(); ++step) {
+        const auto list = k.pc().focusObjects();
+        const auto f = k.pc().focused();
+        int fi = -1, ti = -1;
+        for (int i = 0; i < int(list.size()); ++i) {
+            if (list[std::size_t(i)] == f) fi = i;
+            for (const auto& b : l->boards())
+                if (ti < 0 && b->group == list[std::size_t(i)] && b->isOk && !b->click) ti = i;
+        }
+        ASSERT_GE(fi, 0);
+        ASSERT_GE(ti, 0);
+        if (fi == ti) {
             k.button("select");
             k.wait(1000);
+        } else if (fi / 3 != ti / 3) {
+            k.button(fi / 3 < ti / 3 ? "down" : "up");
         } else {
-            k.button(step % 6 < 3 ? "right" : "down");
+            k.button(fi < ti ? "right" : "left");
         }
     }
     EXPECT_TRUE(l->decided());

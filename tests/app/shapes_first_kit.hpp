@@ -4,6 +4,7 @@
 // records every log event, for the tests of the shapes-and-colours lessons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +47,13 @@ class ShapesKit {
     // Enters lesson n as the category chooser does (empty parameters).
     template <class L>
     L* enter(int n) {
-        h.app().ranlevel().oneasy("shapes_colors");
+        // Drawn as the chooser would, until it is lesson n, so the page turn
+        // after it goes to another lesson.
+        Ranlevel& r = h.app().ranlevel();
+        r.oneasy("shapes_colors");
+        for (int i = 0; i < 500 && r.getnextlevel() != n; ++i) r.loadnextlevel();
+        EXPECT_EQ(r.getnextlevel(), n);
+        entered_ = sceneOf(n);
         h.app().goToScene(sceneOf(n));
         EXPECT_TRUE(h.waitScene(sceneOf(n), 3000)) << h.scene();
         return h.current<L>();
@@ -82,9 +89,13 @@ class ShapesKit {
     }
     std::size_t mark() const { return events.size(); }
 
-    // No missing asset, no error, and every played sound is in the pack.
+    // No missing asset, no error, and every played sound is in the pack,
+    // until a page turn left the lesson (what the next one does is not its
+    // business).
     void expectClean() const {
-        for (const auto& e : events) {
+        const std::size_t end = std::min(leftAt_, events.size());
+        for (std::size_t i = 0; i < end; ++i) {
+            const auto& e = events[i];
             const std::string ev = e.value("ev", "");
             EXPECT_NE(ev, "missing") << e.dump();
             EXPECT_NE(ev, "error") << e.dump();
@@ -111,8 +122,12 @@ class ShapesKit {
     bool waitLeave(const std::string& from, double maxMs) {
         const double end = h.engine().clock().now() + maxMs;
         while (h.engine().clock().now() < end) {
+            const std::size_t before = events.size();
             wait(lk::Clock::kFrameMs);
-            if (h.scene() != from) return true;
+            if (h.scene() != from) {
+                leftAt_ = before;
+                return true;
+            }
         }
         return false;
     }
@@ -135,6 +150,9 @@ class ShapesKit {
             wait(gapMs);
         }
     }
+
+    std::string entered_;
+    std::size_t leftAt_ = std::size_t(-1);  // events before the page turn's scene change
 
     static std::string shotsDir() {
         const char* env = std::getenv("LUMEKO_SHOTS_DIR");

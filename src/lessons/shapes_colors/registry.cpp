@@ -2,18 +2,23 @@
 #include "lessons/shapes_colors/colour_naming.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
 #include "lessons/shapes_colors/hide_and_seek.hpp"
+#include "lessons/shapes_colors/rising_bubbles.hpp"
 #include "lessons/shapes_colors/table.hpp"
 
 namespace lumeko::lessons::shapes_colors {
 
 LessonTable table() {
     using CN = ColourNamingParams::Kind;
+    using RB = RisingBubblesParams::Kind;
     return {"shapes_colors",
             {
                 {1, family<ColourNaming>(ColourNamingParams{.kind = CN::OneSplat})},
                 {2, family<ColourNaming>(ColourNamingParams{.kind = CN::Crayons})},
                 {3, family<HideAndSeek>()},
                 {10, family<ColourNaming>(ColourNamingParams{.kind = CN::TwoSplats})},
+                {11, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Shape})},
+                {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},
+                {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
                 {14, family<FindAllBoards>()},
             }};
 }

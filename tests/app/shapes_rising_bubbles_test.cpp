@@ -1,0 +1,182 @@
+// The rising bubbles lessons on the whole app: pop the bubbles that carry a
+// shape (learn11), a colour (learn12) or a shape in a colour (learn13).
+#include "app/shapes_first_kit.hpp"
+#include "lessons/shapes_colors/rising_bubbles.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::shapes_colors::RisingBubbles;
+using BubblePtr = std::shared_ptr<RisingBubbles::Bubble>;
+
+struct Case {
+    int n;
+    std::string caption;  // before the target
+};
+const Case kCases[] = {
+    {11, "Pop the bubbles with"}, {12, "Pop the bubbles that are"}, {13, "Pop the"}};
+
+std::string expectedCaption(const Case& c, const RisingBubbles& l) {
+    if (c.n == 11) return c.caption + " " + l.targetShape() + "s";
+    if (c.n == 12) return c.caption + " " + l.targetColour().name;
+    return c.caption + " " + l.targetShape() + "s that are the color " + l.targetColour().name;
+}
+
+// A live bubble that takes touches and lies fully on the stage.
+BubblePtr findBubble(const RisingBubbles& l, bool target) {
+    for (const auto& b : l.bb()) {
+        if (!b->live() || !b->listening || b->isOk != target) continue;
+        const lk::Bounds bx = b->group->contentBounds();
+        if (bx.centerY() > 60 && bx.centerY() < 440) return b;
+    }
+    return nullptr;
+}
+
+class RisingBubblesTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RisingBubblesTest, QuestionThenFourStartBubblesWithOneTarget) {
+    const Case& c = GetParam();
+    ShapesKit k;
+    auto* l = k.enter<RisingBubbles>(c.n);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(k.lastCaption(), expectedCaption(c, *l));
+    const std::string voice = k.g().question("shapes_colors", "learn" + std::to_string(c.n)).voice;
+    EXPECT_TRUE(ShapesKit::anyEnds(k.sounds(1), "title/" + voice + ".mp3"));
+    EXPECT_GE(l->need(), 5);
+    EXPECT_LE(l->need(), 10);
+    ASSERT_EQ(l->bb().size(), 4u);
+    int targets = 0;
+    for (const auto& b : l->bb()) targets += b->isOk;
+    EXPECT_EQ(targets, 1);
+    EXPECT_TRUE(l->bb()[0]->isOk);
+    // After the question voice: the words, then the start, 1 s later free input.
+    k.wait(1600);
+    if (c.n == 13) {
+        k.wait(1200);
+        EXPECT_TRUE(ShapesKit::anyEnds(k.sounds(), "title/that_are_the_color.mp3"));
+    }
+    k.wait(1100);
+    EXPECT_FALSE(k.g().isTouch);
+    EXPECT_TRUE(l->spawning());
+    // Leaving puts the entry back and lets go of every shape's sound.
+    k.h.app().goToScene("script.menu");
+    k.wait(1500);
+    EXPECT_EQ(k.g().question("shapes_colors", "learn" + std::to_string(c.n)).caption, c.caption);
+    for (const auto& s : k.g().shape) EXPECT_FALSE(k.g().audio.has(s)) << s;
+    k.expectClean();
+}
+
+TEST_P(RisingBubblesTest, AWrongPopThenNTargetPopsWin) {
+    const Case& c = GetParam();
+    ShapesKit k;
+    auto* l = k.enter<RisingBubbles>(c.n);
+    ASSERT_NE(l, nullptr);
+    k.wait(4000);
+    ASSERT_FALSE(k.g().isTouch);
+    const int wins = k.g().countWin;
+    // A wrong bubble: the mascot, no count; it rises on and can be tapped again.
+    BubblePtr wrong;
+    for (int i = 0; i < 100 && !(wrong = findBubble(*l, false)); ++i) k.wait(100);
+    ASSERT_TRUE(wrong);
+    k.tapOn(*wrong->group);
+    EXPECT_TRUE(k.g().isTouch);
+    EXPECT_EQ(l->count(), 0);
+    k.wait(2500);
+    EXPECT_FALSE(k.g().isTouch);
+    // Targets as they come, until the N-th.
+    for (int guard = 0; guard < 2000 && !l->decided(); ++guard) {
+        if (!k.g().isTouch) {
+            if (auto b = findBubble(*l, true)) {
+                const int before = l->count();
+                const auto from = k.mark();
+                k.tapOn(*b->group);
+                EXPECT_EQ(l->count(), before + 1);
+                EXPECT_FALSE(k.sounds(3, from).empty());
+                EXPECT_FALSE(k.sounds(14, from).empty());
+            }
+        }
+        k.wait(100);
+    }
+    ASSERT_TRUE(l->decided());
+    int spawned = 0, targets = 0;
+    for (const auto& b : l->bb()) {
+        ++spawned;
+        targets += b->isOk;
+    }
+    EXPECT_EQ(l->count(), l->need()) << spawned << " bubbles, " << targets << " targets";
+    EXPECT_FALSE(l->spawning());
+    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(c.n), 15000));
+    EXPECT_EQ(k.g().countWin, wins + 1);
+    k.expectClean();
+}
+
+TEST_P(RisingBubblesTest, ReplayKeepsThePopsAndTheAutoSolveDoesNotCount) {
+    const Case& c = GetParam();
+    ShapesKit k;
+    auto* l = k.enter<RisingBubbles>(c.n);
+    ASSERT_NE(l, nullptr);
+    k.wait(4000);
+    // Pop the start target, then Replay.
+    BubblePtr t;
+    for (int i = 0; i < 100 && !(t = findBubble(*l, true)); ++i) k.wait(100);
+    ASSERT_TRUE(t);
+    k.tapOn(*t->group);
+    k.wait(1000);
+    ASSERT_EQ(l->count(), 1);
+    k.replay();
+    k.wait(200);
+    EXPECT_TRUE(k.g().isTouch);
+    int live = 0;
+    for (const auto& b : l->bb()) live += b->live();
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(l->count(), 1);
+    k.wait(2500);
+    EXPECT_FALSE(k.g().isTouch);
+    // Untouched: a tap re-arms the idle timers, then 30 s pass.
+    BubblePtr w;
+    for (int i = 0; i < 100 && !(w = findBubble(*l, false)); ++i) k.wait(100);
+    ASSERT_TRUE(w);
+    k.tapOn(*w->group);
+    const int wins = k.g().countWin;
+    k.wait(29000);
+    EXPECT_FALSE(l->decided());
+    k.wait(2000);
+    EXPECT_TRUE(l->decided());
+    EXPECT_FALSE(l->spawning());
+    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(c.n), 15000));
+    EXPECT_EQ(k.g().countWin, wins);
+    k.expectClean();
+}
+
+TEST_P(RisingBubblesTest, OnTheTvTheRemoteAlonePopsEveryTarget) {
+    const Case& c = GetParam();
+    ShapesKit k("tvos");
+    auto* l = k.enter<RisingBubbles>(c.n);
+    ASSERT_NE(l, nullptr);
+    k.wait(4000);
+    ASSERT_TRUE(k.pc().hasList());
+    EXPECT_EQ(k.pc().typeView(), "zoom2");
+    EXPECT_EQ(k.pc().focused(), l->bb()[0]->group);
+    const int wins = k.g().countWin;
+    for (int guard = 0; guard < 3000 && !l->decided(); ++guard) {
+        if (!k.g().isTouch && k.pc().hasList()) {
+            auto f = k.pc().focused();
+            bool right = false;
+            for (const auto& b : l->bb())
+                if (b->group == f && b->isOk && b->listening) right = true;
+            k.button(right ? "select" : "right");
+        } else {
+            k.wait(100);
+        }
+    }
+    ASSERT_TRUE(l->decided());
+    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(c.n), 15000));
+    EXPECT_EQ(k.g().countWin, wins + 1);
+    k.expectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingBubblesTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return "learn" + std::to_string(info.param.n); });
+
+}  // namespace
+}  // namespace lumeko::fixtures
