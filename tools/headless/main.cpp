@@ -11,6 +11,7 @@
 #include <string>
 
 #include "boot.hpp"
+#include "gallery.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
 #include "runner.hpp"
@@ -30,6 +31,7 @@ const char* kUsage = R"(usage: lumeko-headless [options]
   --autoplay        the app plays by itself; without a script, screenshots every few seconds
   --duration MS     autoplay length without a script (default 60000)
   --shot-every MS   autoplay screenshot period (default 5000)
+  --gallery         shots of every effect and builder of func and trace into --shots
 )";
 
 std::string exeDir() {
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     eo.backend = lk::BackendMode::Headless;
     std::string script, logPath, shots;
     bool autoplay = false;
+    bool gallery = false;
     unsigned seed = 1;
     double duration = 60000, shotEvery = 5000;
 
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
             shots = value();
         } else if (a == "--autoplay") {
             autoplay = true;
+        } else if (a == "--gallery") {
+            gallery = true;
         } else if (a == "--duration") {
             number(duration);
         } else if (a == "--shot-every") {
@@ -100,8 +105,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (script.empty() && !autoplay) {
-        std::cerr << "give --script FILE or --autoplay\n" << kUsage;
+    if (script.empty() && !autoplay && !gallery) {
+        std::cerr << "give --script FILE, --autoplay or --gallery\n" << kUsage;
         return 2;
     }
     if (eo.assetDir.empty()) eo.assetDir = exeDir() + "/assets";
@@ -140,7 +145,10 @@ int main(int argc, char** argv) {
     }
 
     int failures = 0;
-    {
+    if (gallery) {
+        lk::Engine engine(eo);
+        failures = lumeko::runGallery(engine, shots.empty() ? std::string(".") : shots);
+    } else {
         lk::Engine engine(eo);
         auto app = lumeko::bootApp(engine, {.seed = seed, .autoplay = autoplay});
         lumeko::Runner runner(engine, shots);
