@@ -1915,8 +1915,10 @@ Canvas recipeProp(Painter& pt, const Params& p) {
             c.fill(roundRect(x, h * 0.35f, 14, h * 0.6f, 3), kWoodDark);
         c.fill(roundRect(0, h * 0.4f, w, h * 0.12f, 3), rgb(140, 140, 150));
     } else if (kind == "cursor") {
-        c.fill(inset(polygon({{cx, 4}, {w - 6, h - 6}, {6, h - 6}}), -2), rgb(255, 212, 59));
-        c.fill(ring(inset(polygon({{cx, 4}, {w - 6, h - 6}, {6, h - 6}}), 3), 5),
+        // Drawn pointing right: the focus layer turns it a quarter clockwise so
+        // that it points down at the item it marks.
+        c.fill(inset(polygon({{w - 4, cy}, {6, 6}, {6, h - 6}}), -2), rgb(255, 212, 59));
+        c.fill(ring(inset(polygon({{w - 4, cy}, {6, 6}, {6, h - 6}}), 3), 5),
                rgb(230, 120, 30));
     } else if (kind == "focus") {
         Shape b = roundRect(6, 6, w - 12, h - 12, s * 0.12f);
