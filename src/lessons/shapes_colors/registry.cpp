@@ -1,8 +1,13 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
 #include "lessons/shapes_colors/colour_naming.hpp"
+#include "lessons/shapes_colors/colour_xylophone.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
 #include "lessons/shapes_colors/hide_and_seek.hpp"
+#include "lessons/shapes_colors/paint_cans.hpp"
 #include "lessons/shapes_colors/rising_bubbles.hpp"
+#include "lessons/shapes_colors/shape_board.hpp"
+#include "lessons/shapes_colors/shape_train.hpp"
+#include "lessons/shapes_colors/single_shape.hpp"
 #include "lessons/shapes_colors/table.hpp"
 
 namespace lumeko::lessons::shapes_colors {
@@ -20,6 +25,14 @@ LessonTable table() {
                 {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},
                 {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
                 {14, family<FindAllBoards>()},
+                // Second share.
+                {6, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Shape})},
+                {9, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Colour})},
+                {7, family<ShapeBoard>()},
+                {55, family<PaintCans>()},
+                {52, family<ColourXylophone>()},
+                {4, family<ShapeTrain>(ShapeTrainParams{.findAsked = true})},
+                {61, family<ShapeTrain>(ShapeTrainParams{.findAsked = false})},
             }};
 }
 
