@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/mask.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace {
@@ -34,6 +35,23 @@ class InputTest : public ::testing::Test {
         input.touch(TouchPhase::Ended, x, y, id);
     }
 };
+
+TEST_F(InputTest, AMaskedGroupsChildrenTakeNoTouchesOutsideTheMask) {
+    box("under", 300, 100, true);
+    // A 200 x 200 window at the origin (the mask is centred on maskX/maskY),
+    // with a child pushed out of it over the box below.
+    auto window = lk::Group::create();
+    root->insert(window);
+    window->setMask(lk::Mask::fromPixels(lk::PixelBuffer(200, 200, lk::Rgba{255, 255, 255, 255})));
+    window->maskX = 100;
+    window->maskY = 100;
+    box("inside", 100, 100, true, window.get());
+    box("outside", 300, 100, true, window.get());
+    tap(100, 100);
+    tap(300, 100);
+    EXPECT_EQ(log, (std::vector<std::string>{"inside:began", "inside:ended", "under:began",
+                                             "under:ended"}));
+}
 
 TEST_F(InputTest, TouchGoesTopmostFirstAndPassesDownUntilClaimed) {
     auto background = box("bg", 100, 100, true);

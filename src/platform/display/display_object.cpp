@@ -257,6 +257,13 @@ bool DisplayObject::maskAllows(double lx, double ly) const {
     return mask->valueAt(int(std::floor(mx)), int(std::floor(my))) > 0;
 }
 
+bool DisplayObject::maskAllowsStage(double sx, double sy) const {
+    if (!mask) return true;
+    double lx, ly;
+    stageToLocal(sx, sy, lx, ly);
+    return !std::isnan(lx) && maskAllows(lx, ly);
+}
+
 bool DisplayObject::hitTest(double sx, double sy) const {
     if (!takesTouches()) return false;
     double lx, ly;

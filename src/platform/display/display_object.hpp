@@ -160,6 +160,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual bool containsLocal(double lx, double ly) const;
     // Visibility/alpha rule of hitTest on its own.
     bool takesTouches() const;
+    // Whether the object's own mask (if any) lets the stage point through;
+    // input skips a masked subtree where it does not.
+    bool maskAllowsStage(double sx, double sy) const;
 
     // Alpha and visibility of the object times its ancestors'.
     double worldAlpha() const;

@@ -211,6 +211,8 @@ void Input::collect(const DisplayObject& obj, double x, double y, bool tap,
                     std::vector<DisplayPtr>& out) const {
     // An invisible subtree takes no touches unless the object is marked hit-testable.
     if (!obj.isVisible && !obj.isHitTestable) return;
+    // What a mask hides (content scrolled out of a scroll view's window) takes no touches.
+    if (!obj.maskAllowsStage(x, y)) return;
     if (auto* g = dynamic_cast<const Group*>(&obj)) {
         const auto& kids = g->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(**it, x, y, tap, out);
