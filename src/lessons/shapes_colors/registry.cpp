@@ -3,6 +3,7 @@
 #include "lessons/shapes_colors/colour_xylophone.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
 #include "lessons/shapes_colors/hide_and_seek.hpp"
+#include "lessons/shapes_colors/outline_matching.hpp"
 #include "lessons/shapes_colors/paint_cans.hpp"
 #include "lessons/shapes_colors/rising_bubbles.hpp"
 #include "lessons/shapes_colors/shape_board.hpp"
@@ -15,6 +16,7 @@ namespace lumeko::lessons::shapes_colors {
 LessonTable table() {
     using CN = ColourNamingParams::Kind;
     using RB = RisingBubblesParams::Kind;
+    using OM = OutlineMatchingParams::Kind;
     return {"shapes_colors",
             {
                 {1, family<ColourNaming>(ColourNamingParams{.kind = CN::OneSplat})},
@@ -25,6 +27,8 @@ LessonTable table() {
                 {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},
                 {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
                 {14, family<FindAllBoards>()},
+                {15, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::HangingBoards})},
+                {36, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::Rock})},
                 // Second share.
                 {6, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Shape})},
                 {9, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Colour})},
