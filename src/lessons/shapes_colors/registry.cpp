@@ -1,5 +1,6 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
 #include "lessons/shapes_colors/colour_naming.hpp"
+#include "lessons/shapes_colors/colour_splats.hpp"
 #include "lessons/shapes_colors/colour_xylophone.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
 #include "lessons/shapes_colors/hide_and_seek.hpp"
@@ -37,6 +38,7 @@ LessonTable table() {
                 {52, family<ColourXylophone>()},
                 {4, family<ShapeTrain>(ShapeTrainParams{.findAsked = true})},
                 {61, family<ShapeTrain>(ShapeTrainParams{.findAsked = false})},
+                {5, family<ColourSplats>()},
             }};
 }
 
