@@ -6,6 +6,7 @@
 #include "lessons/shapes_colors/hide_and_seek.hpp"
 #include "lessons/shapes_colors/outline_matching.hpp"
 #include "lessons/shapes_colors/paint_cans.hpp"
+#include "lessons/shapes_colors/real_life_drawing.hpp"
 #include "lessons/shapes_colors/rising_bubbles.hpp"
 #include "lessons/shapes_colors/shape_board.hpp"
 #include "lessons/shapes_colors/shape_train.hpp"
@@ -39,6 +40,7 @@ LessonTable table() {
                 {4, family<ShapeTrain>(ShapeTrainParams{.findAsked = true})},
                 {61, family<ShapeTrain>(ShapeTrainParams{.findAsked = false})},
                 {5, family<ColourSplats>()},
+                {47, family<RealLifeDrawing>()},
             }};
 }
 
