@@ -1,5 +1,6 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
 #include "lessons/shapes_colors/colour_naming.hpp"
+#include "lessons/shapes_colors/dot_to_dot.hpp"
 #include "lessons/shapes_colors/colour_splats.hpp"
 #include "lessons/shapes_colors/colour_xylophone.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
@@ -30,7 +31,9 @@ LessonTable table() {
                 {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
                 {14, family<FindAllBoards>()},
                 {15, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::HangingBoards})},
+                {16, family<DotToDot>(DotToDotParams{.childDraws = true})},
                 {36, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::Rock})},
+                {37, family<DotToDot>(DotToDotParams{.childDraws = false})},
                 // Second share.
                 {6, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Shape})},
                 {9, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Colour})},
