@@ -1,8 +1,8 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
 #include "lessons/shapes_colors/colour_naming.hpp"
-#include "lessons/shapes_colors/dot_to_dot.hpp"
 #include "lessons/shapes_colors/colour_splats.hpp"
 #include "lessons/shapes_colors/colour_xylophone.hpp"
+#include "lessons/shapes_colors/dot_to_dot.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
 #include "lessons/shapes_colors/hide_and_seek.hpp"
 #include "lessons/shapes_colors/outline_matching.hpp"
