@@ -3,6 +3,8 @@
 // 0, 1 when an expectation or a command failed, 2 on bad options.
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include <string>
 
 #include "boot.hpp"
+#include "framework/app.hpp"
+#include "monkey.hpp"
 #include "gallery.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
@@ -31,6 +35,9 @@ const char* kUsage = R"(usage: lumeko-headless [options]
   --autoplay        the app plays by itself; without a script, screenshots every few seconds
   --duration MS     autoplay length without a script (default 60000)
   --shot-every MS   autoplay screenshot period (default 5000)
+  --monkey SEED N   N random child-like events from seed SEED (after the script, if any)
+  --soak TURNS      every category won by its auto-solve for TURNS page turns in all,
+                    the live counters logged after every lesson change
   --gallery         shots of every effect and builder of func and trace into --shots
 )";
 
@@ -50,6 +57,7 @@ int main(int argc, char** argv) {
     bool gallery = false;
     unsigned seed = 1;
     double duration = 60000, shotEvery = 5000;
+    double monkeySeed = -1, monkeyEvents = 0, soakTurns = 0;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -97,6 +105,11 @@ int main(int argc, char** argv) {
             number(duration);
         } else if (a == "--shot-every") {
             number(shotEvery);
+        } else if (a == "--monkey") {
+            number(monkeySeed);
+            number(monkeyEvents);
+        } else if (a == "--soak") {
+            number(soakTurns);
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -105,7 +118,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (script.empty() && !autoplay && !gallery) {
+    const bool monkey = monkeySeed >= 0;
+    if (script.empty() && !autoplay && !gallery && !monkey && soakTurns <= 0) {
         std::cerr << "give --script FILE, --autoplay or --gallery\n" << kUsage;
         return 2;
     }
@@ -124,8 +138,11 @@ int main(int argc, char** argv) {
         }
     }
     std::ostream* logOut = logPath == "-" ? &std::cout : (logFile.is_open() ? &logFile : nullptr);
-    if (logOut) {
-        lk::Log::setSink([logOut](const nlohmann::json& j) {
+    lumeko::RunWatch watch;
+    if (logOut || monkey || soakTurns > 0) {
+        lk::Log::setSink([logOut, &watch](const nlohmann::json& j) {
+            watch.observe(j);
+            if (!logOut) return;
             *logOut << lk::encodeJson(j) << "\n";
             logOut->flush();
         });
@@ -153,11 +170,51 @@ int main(int argc, char** argv) {
         auto app = lumeko::bootApp(engine, {.seed = seed, .autoplay = autoplay});
         lumeko::Runner runner(engine, shots);
         engine.step(1);  // the first frame: start-up timers of 0 ms run
+        const auto wallStart = std::chrono::steady_clock::now();
         if (scriptIn) {
             failures = runner.runScript(*scriptIn).failures;
-        } else {
+        } else if (autoplay) {
             runner.autoplay(duration, shotEvery);
             failures = runner.failures();
+        }
+        // The boot object is the App (boot.cpp); the monkey and the soak read
+        // its counters and drive its auto-solve.
+        auto* theApp = static_cast<lumeko::App*>(app.get());
+        bool ok = true;
+        std::string mode;
+        long events = 0;
+        if (soakTurns > 0 && ok) {
+            mode = "soak";
+            ok = lumeko::runSoak(engine, *theApp, int(soakTurns), watch);
+        }
+        if (monkey && ok) {
+            mode = mode.empty() ? "monkey" : mode + "+monkey";
+            lumeko::Monkey m(engine, theApp,
+                             {.seed = std::uint32_t(monkeySeed),
+                              .events = long(monkeyEvents),
+                              .remote = theApp->isTV()},
+                             watch);
+            ok = m.run();
+            events = m.sent();
+        }
+        if (!mode.empty()) {
+            watch.finish(engine.clock().now());
+            const double wallMs = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - wallStart)
+                                      .count();
+            nlohmann::json end = {{"mode", mode},
+                                  {"events", events},
+                                  {"appMs", engine.clock().now()},
+                                  {"wallMs", std::round(wallMs)},
+                                  {"scenes", watch.scenes},
+                                  {"errors", watch.errors},
+                                  {"longestQuietMs", watch.longestQuiet},
+                                  {"quit", engine.quitRequested()},
+                                  {"counters", lumeko::liveCounters(engine, theApp)}};
+            lk::Log::event("end", end);
+            std::cout << end.dump() << std::endl;
+            // Stuck: nothing on screen changed for two minutes of app time.
+            if (!ok || watch.longestQuiet > 120000) ++failures;
         }
         app.reset();
     }

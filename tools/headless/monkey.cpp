@@ -1,0 +1,349 @@
+#include "monkey.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lesson.hpp"
+#include "framework/ranlevel.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/input/controller.hpp"
+#include "platform/system/log.hpp"
+
+namespace lumeko {
+namespace {
+
+constexpr double kStageW = 800, kStageH = 480;
+// A lesson change (or at least a caption) comes well within this much app
+// time, whatever a child does; longer means the app is stuck.
+constexpr double kStuckMs = 120000;
+
+const char* const kRemoteButtons[] = {"up", "down", "left", "right", "select", "menu", "playpause"};
+
+// Things a touch there would reach: visible, on the stage, with a listener.
+void touchables(const lk::Input& input, const lk::DisplayObject& obj,
+                std::vector<lk::Bounds>& out) {
+    if (!obj.isVisible) return;
+    if (input.hasTouchListener(obj) && obj.takesTouches()) {
+        lk::Bounds b = obj.contentBounds();
+        b.xMin = std::max(b.xMin, 0.0);
+        b.yMin = std::max(b.yMin, 0.0);
+        b.xMax = std::min(b.xMax, kStageW);
+        b.yMax = std::min(b.yMax, kStageH);
+        if (b.xMax > b.xMin && b.yMax > b.yMin) out.push_back(b);
+    }
+    if (auto* g = dynamic_cast<const lk::Group*>(&obj)) {
+        for (const auto& c : g->children()) touchables(input, *c, out);
+    }
+}
+
+double round1(double v) {
+    return std::round(v * 10) / 10;
+}
+
+}  // namespace
+
+nlohmann::json liveCounters(lk::Engine& engine, App* app) {
+    const lk::EngineCounts c = engine.counts();
+    nlohmann::json j = {{"displayObjects", lk::DisplayObject::liveCount()},
+                        {"textures", lk::Texture::liveCount()},
+                        {"timers", c.motion.timers},
+                        {"tweens", c.motion.tweens},
+                        {"frameListeners", c.motion.frameListeners},
+                        {"touchListeners", c.input.touchListeners},
+                        {"keyListeners", c.input.keyListeners},
+                        {"sounds", lk::Sound::liveCount()},
+                        {"scenes", c.scenes}};
+    j["channels"] = app ? app->audio().playingChannels() : 0;
+    return j;
+}
+
+void RunWatch::observe(const nlohmann::json& ev) {
+    const std::string kind = ev.value("ev", "");
+    const double t = ev.value("t", 0.0);
+    if (kind == "scene" || kind == "caption") {
+        longestQuiet = std::max(longestQuiet, t - lastProgress);
+        lastProgress = t;
+        if (kind == "scene") ++scenes;
+    } else if (kind == "error") {
+        ++errors;
+    }
+}
+
+void RunWatch::finish(double now) {
+    longestQuiet = std::max(longestQuiet, now - lastProgress);
+}
+
+Monkey::Monkey(lk::Engine& engine, App* app, MonkeyOptions options, RunWatch& watch)
+    : engine_(engine), app_(app), options_(options), watch_(watch), rng_(options.seed) {}
+
+int Monkey::roll(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng_);
+}
+
+double Monkey::rollReal(double lo, double hi) {
+    // Whole tenths, so the log reads the same on every machine.
+    return round1(std::uniform_real_distribution<double>(lo, hi)(rng_));
+}
+
+void Monkey::pause() {
+    engine_.advance(roll(20, 300));
+}
+
+void Monkey::randomPoint(double& x, double& y) {
+    x = rollReal(0, kStageW);
+    y = rollReal(0, kStageH);
+}
+
+bool Monkey::pickTarget(double& x, double& y) {
+    std::vector<lk::Bounds> all;
+    touchables(engine_.input(), engine_.stage().root(), all);
+    // The stage-wide backgrounds take touches too; prefer what is smaller.
+    std::vector<lk::Bounds> items;
+    for (const auto& b : all)
+        if (b.width() * b.height() < 0.5 * kStageW * kStageH) items.push_back(b);
+    if (items.empty()) return false;
+    const lk::Bounds& b = items[std::size_t(roll(0, int(items.size()) - 1))];
+    // Near the middle, where a child aims.
+    x = round1(b.centerX() + rollReal(-0.3, 0.3) * b.width());
+    y = round1(b.centerY() + rollReal(-0.3, 0.3) * b.height());
+    return true;
+}
+
+void Monkey::answerAlert() {
+    auto buttons = engine_.system().alertButtons();
+    std::vector<std::string> choices;
+    for (const auto& b : buttons)
+        if (b != "Ok") choices.push_back(b);
+    if (choices.empty()) choices = buttons;
+    if (choices.empty()) return;
+    const std::string pick = choices[std::size_t(roll(0, int(choices.size()) - 1))];
+    lk::Log::event("monkey", {{"n", sent_}, {"do", "alert"}, {"button", pick}});
+    engine_.system().answerAlert(pick);
+    engine_.step(1);
+}
+
+void Monkey::one() {
+    auto& in = engine_.input();
+    auto log = [&](nlohmann::json f) {
+        f["n"] = sent_;
+        lk::Log::event("monkey", std::move(f));
+    };
+    // While an alert is open it takes every touch: a tap could land on its
+    // "Ok", so the monkey answers it instead.
+    if (engine_.system().hasAlert()) {
+        answerAlert();
+        return;
+    }
+    int r = roll(0, 99);
+    lk::Controllers* pads = options_.remote ? lk::Controllers::attachedTo(engine_) : nullptr;
+    if (pads && r < 30) {
+        const char* b = kRemoteButtons[roll(0, int(std::size(kRemoteButtons)) - 1)];
+        log({{"do", "button"}, {"name", b}});
+        pads->pressButton(b);
+        engine_.step(1);
+        return;
+    }
+    if (pads) r = roll(0, 99);
+    double x, y;
+    if (r < 55) {
+        // A tap, mostly on something that takes it.
+        if (r < 45 && pickTarget(x, y)) {
+        } else {
+            randomPoint(x, y);
+        }
+        log({{"do", "tap"}, {"x", x}, {"y", y}});
+        in.touch(lk::TouchPhase::Began, x, y, 0);
+        engine_.step(1);
+        in.touch(lk::TouchPhase::Ended, x, y, 0);
+        engine_.step(1);
+    } else if (r < 75) {
+        // A drag from something, to anywhere (pieces to their slots, scrolls).
+        if (!pickTarget(x, y)) randomPoint(x, y);
+        double x2, y2;
+        randomPoint(x2, y2);
+        const int frames = roll(2, 20);
+        log({{"do", "drag"}, {"x", x}, {"y", y}, {"x2", x2}, {"y2", y2}, {"frames", frames}});
+        in.touch(lk::TouchPhase::Began, x, y, 0);
+        for (int i = 1; i <= frames; ++i) {
+            engine_.step(1);
+            const double k = double(i) / frames;
+            in.touch(lk::TouchPhase::Moved, x + (x2 - x) * k, y + (y2 - y) * k, 0);
+        }
+        engine_.step(1);
+        in.touch(lk::TouchPhase::Ended, x2, y2, 0);
+        engine_.step(1);
+    } else if (r < 85) {
+        // Two to four fingers, down one after the other, moved a little, let
+        // go in another order (one of them sometimes cancelled).
+        const int n = roll(2, 4);
+        std::vector<std::pair<double, double>> at(static_cast<std::size_t>(n));
+        for (auto& p : at)
+            if (roll(0, 1) == 0 || !pickTarget(p.first, p.second)) randomPoint(p.first, p.second);
+        log({{"do", "fingers"}, {"count", n}, {"x", at[0].first}, {"y", at[0].second}});
+        for (int i = 0; i < n; ++i) {
+            in.touch(lk::TouchPhase::Began, at[std::size_t(i)].first, at[std::size_t(i)].second,
+                     i + 1);
+            if (roll(0, 1)) engine_.step(1);
+        }
+        for (int i = 0; i < n; ++i) {
+            auto& p = at[std::size_t(i)];
+            p.first = std::clamp(p.first + rollReal(-40, 40), 0.0, kStageW);
+            p.second = std::clamp(p.second + rollReal(-40, 40), 0.0, kStageH);
+            in.touch(lk::TouchPhase::Moved, p.first, p.second, i + 1);
+        }
+        engine_.step(1);
+        const bool cancel = roll(0, 4) == 0;
+        for (int i = n - 1; i >= 0; --i) {
+            const auto& p = at[std::size_t(i)];
+            in.touch(cancel && i == 0 ? lk::TouchPhase::Cancelled : lk::TouchPhase::Ended, p.first,
+                     p.second, i + 1);
+            if (roll(0, 1)) engine_.step(1);
+        }
+        engine_.step(1);
+    } else if (r < 91) {
+        // A finger held down on something.
+        if (!pickTarget(x, y)) randomPoint(x, y);
+        const int ms = roll(300, 3000);
+        log({{"do", "hold"}, {"x", x}, {"y", y}, {"ms", ms}});
+        in.touch(lk::TouchPhase::Began, x, y, 0);
+        engine_.advance(ms);
+        in.touch(lk::TouchPhase::Ended, x, y, 0);
+        engine_.step(1);
+    } else if (r < 97) {
+        const std::string key = engine_.system().backKeyName();
+        log({{"do", "key"}, {"name", key}});
+        in.key(key, "down");
+        engine_.step(1);
+        in.key(key, "up");
+        engine_.step(1);
+    } else {
+        const int ms = roll(20, 3000);
+        log({{"do", "suspend"}, {"ms", ms}});
+        engine_.system().suspend();
+        engine_.step(1);
+        engine_.advance(ms);
+        engine_.system().resume();
+        engine_.step(1);
+    }
+}
+
+bool Monkey::run() {
+    for (sent_ = 0; sent_ < options_.events; ++sent_) {
+        if (engine_.quitRequested()) return false;
+        one();
+        pause();
+    }
+    return !engine_.quitRequested();
+}
+
+namespace {
+
+// The lesson on screen once it takes input, within maxMs of app time.
+Lesson* waitLessonReady(lk::Engine& engine, App& app, double maxMs) {
+    const double end = engine.clock().now() + maxMs;
+    while (engine.clock().now() < end && !engine.quitRequested()) {
+        auto* l = dynamic_cast<Lesson*>(engine.scenes().currentScene());
+        if (l && !app.global().isTouch && !app.control().isTouch) return l;
+        engine.step(1);
+    }
+    return nullptr;
+}
+
+bool waitSceneChange(lk::Engine& engine, const std::string& from, double maxMs) {
+    const double end = engine.clock().now() + maxMs;
+    while (engine.clock().now() < end && !engine.quitRequested()) {
+        engine.step(1);
+        if (engine.scenes().current() != from) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
+    (void)watch;
+    auto& scenes = engine.scenes();
+    // The categories with lessons in this build.
+    std::vector<std::string> categories;
+    for (const auto& [category, rows] : Ranlevel::lessonTable()) {
+        for (const auto& row : rows) {
+            if (scenes.isRegistered("script." + category + ".learn" + std::to_string(row.lesson))) {
+                categories.push_back(category);
+                break;
+            }
+        }
+    }
+    if (categories.empty()) {
+        lk::Log::error("soak: no category has lessons in this build");
+        return false;
+    }
+    // The loading screen opens the menu.
+    engine.advance(3000);
+    const int perCategory = (turns + int(categories.size()) - 1) / int(categories.size());
+    int done = 0;
+    for (const auto& category : categories) {
+        if (done >= turns) break;
+        Global& g = app.global();
+        app.ranlevel().oneasy(category);
+        app.ranlevel().loadnextlevel();
+        app.goToScene(g.levelpath + std::to_string(app.ranlevel().getnextlevel()));
+        for (int k = 0; k < perCategory && done < turns; ++k) {
+            Lesson* l = waitLessonReady(engine, app, kStuckMs);
+            if (!l) {
+                lk::Log::error("soak: no lesson ready within two minutes on " + scenes.current());
+                return false;
+            }
+            // Settle: the question ends, the old scene's removal is due.
+            engine.advance(2000);
+            nlohmann::json ev = {
+                {"turn", done}, {"category", category}, {"scene", scenes.current()}};
+            ev["counters"] = liveCounters(engine, &app);
+            lk::Log::event("soak", ev);
+            if (!scenes.isRegistered(g.loadSceneName)) {
+                // This build lacks the lesson the page would turn to (its
+                // category is still being written): open a built one instead,
+                // as the chooser would, so the soak goes on over what exists.
+                Ranlevel& r = app.ranlevel();
+                std::string next;
+                for (int i = 0; i < 1000; ++i) {
+                    r.loadnextlevel();
+                    next = g.levelpath + std::to_string(r.getnextlevel());
+                    if (scenes.isRegistered(next) && next != scenes.current()) break;
+                }
+                app.goToScene(next);
+                ++done;
+                continue;
+            }
+            if (!g.effwin) {
+                lk::Log::error("soak: " + scenes.current() + " has no auto-solve");
+                return false;
+            }
+            // The idle timer's auto-solve, without its wait.
+            g.auto_ = true;
+            auto solve = g.effwin;
+            solve();
+            const std::string from = scenes.current();
+            if (!waitSceneChange(engine, from, kStuckMs)) {
+                lk::Log::error("soak: " + from + " did not turn its page within two minutes");
+                return false;
+            }
+            ++done;
+        }
+    }
+    // Back to the menu, as a child would leave.
+    engine.input().key(engine.system().backKeyName(), "down");
+    engine.input().key(engine.system().backKeyName(), "up");
+    engine.advance(2000);
+    lk::Log::event(
+        "soak",
+        {{"turn", done}, {"scene", scenes.current()}, {"counters", liveCounters(engine, &app)}});
+    return !engine.quitRequested();
+}
+
+}  // namespace lumeko
