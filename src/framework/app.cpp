@@ -1,6 +1,7 @@
 #include "framework/app.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <ctime>
 #include <stdexcept>
 #include <tuple>
@@ -13,9 +14,11 @@
 #include "platform/backend/sdl_audio.hpp"
 #include "platform/display/image.hpp"
 #include "platform/engine.hpp"
+#include "platform/net/http.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
+#include "platform/system/standins.hpp"
 
 // The shared modules and screens.
 #include "controls/preset_controls.hpp"
@@ -46,6 +49,13 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
     lk::Physics* physics = physics_.get();
     physicsUpdater_ = engine_.addUpdater(
         lk::UpdatePhase::Physics, [physics](const lk::FrameInfo& f) { physics->update(f.dt); });
+    http_ = std::make_unique<lk::Http>();
+    lk::Http* http = http_.get();
+    netUpdater_ = engine_.addUpdater(lk::UpdatePhase::Net, [http](const lk::FrameInfo&) { http->update(); });
+    standins_ = std::make_unique<lk::Standins>();
+    standins_->attach(engine_);
+    if (options_.promoSettings.empty())
+        options_.promoSettings = (std::filesystem::path(options_.assets) / "promo_settings.json").string();
     diagnosticsBefore_ = lk::Log::diagnostics();
 }
 
@@ -64,6 +74,9 @@ App::~App() {
         global_->hand.reset();
     }
     global_.reset();
+    standins_.reset();  // detaches its URL opener and updater
+    engine_.removeUpdater(netUpdater_);
+    http_.reset();  // drops what is still running, without callbacks
     engine_.removeUpdater(physicsUpdater_);
     physics_.reset();
     engine_.removeUpdater(audioUpdater_);

@@ -52,6 +52,8 @@ class Physics;
 class Audio;
 class AudioBackend;
 class Engine;
+class Http;
+class Standins;
 class Image;
 class Group;
 }  // namespace lk
@@ -95,6 +97,9 @@ struct AppOptions {
     // The sound output; none takes SDL_mixer's (its dummy driver when there is
     // no device). A factory that gives null runs without output (lengths 0).
     std::function<std::unique_ptr<lk::AudioBackend>()> audioBackend = {};
+    // The cross-promotion settings file (server address, site name, social
+    // app id); empty takes "promo_settings.json" in the asset folder.
+    std::string promoSettings = {};
 };
 
 class App {
@@ -121,6 +126,13 @@ class App {
     lk::Physics& physics() { return *physics_; }
     Global& global() { return need(global_, "global"); }
     const LocalStore& store() const { return *store_; }
+    // HTTP on the engine's Net phase, and the stand-ins for other apps, the
+    // store, web views and the social network (their URL opener is the
+    // System's).
+    lk::Http& http() { return *http_; }
+    lk::Standins& standins() { return *standins_; }
+    const std::string& promoSettingsFile() const { return options_.promoSettings; }
+    const std::string& documentsDir() const { return options_.documents; }
 
     // The shared modules, in the start-up order.
     GFunc& gfunc() { return need(gfunc_, "gfunc"); }
@@ -249,6 +261,9 @@ class App {
     std::unique_ptr<lk::Physics> physics_;
     int physicsUpdater_ = 0;
     std::unique_ptr<LocalStore> store_;
+    std::unique_ptr<lk::Http> http_;
+    int netUpdater_ = 0;
+    std::unique_ptr<lk::Standins> standins_;
     std::uint32_t seed_ = 0;
     std::shared_ptr<Global> global_;
 
