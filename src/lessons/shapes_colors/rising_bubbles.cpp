@@ -109,6 +109,17 @@ lk::GroupPtr RisingBubbles::buildContent() {
         x += bx.width() + 20;
         view->insert(b->group);
     }
+    // Four bubbles of the pack's size reach past the right edge from the
+    // first slot: the row moves left so that every start bubble can be seen.
+    const double overflow = x - 20 - 790;
+    if (overflow > 0) {
+        const double shift = std::min(
+            overflow, slots_.front().x - bb_.front()->group->contentBounds().width() / 2 - 10);
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            slots_[i].x -= shift;
+            bb_[i]->group->x -= shift;
+        }
+    }
     switch (p_.kind) {
         case Kind::Shape:
             soundShape_ = loadSound("shape/" + shape_);
