@@ -1,4 +1,5 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
+#include "lessons/shapes_colors/bubble_box.hpp"
 #include "lessons/shapes_colors/colour_naming.hpp"
 #include "lessons/shapes_colors/colour_splats.hpp"
 #include "lessons/shapes_colors/colour_xylophone.hpp"
@@ -44,6 +45,8 @@ LessonTable table() {
                 {61, family<ShapeTrain>(ShapeTrainParams{.findAsked = false})},
                 {5, family<ColourSplats>()},
                 {47, family<RealLifeDrawing>()},
+                {8, family<BubbleBox>(BubbleBoxParams{.findAsked = true})},
+                {51, family<BubbleBox>(BubbleBoxParams{.findAsked = false})},
             }};
 }
 
