@@ -126,6 +126,26 @@ TEST_P(ColourNamingTest, OnTheTvTheRemoteAloneWins) {
     k.expectClean();
 }
 
+// A start cut short while its pulse runs (the app went away and came back)
+// must not leave the next start waiting on that pulse's end.
+TEST(ColourNamingOneSplat, AResumeDuringTheStartsPulseStillFreesInputOnTime) {
+    ShapesKit k;
+    auto* l = k.enter<ColourNaming>(1);
+    ASSERT_NE(l, nullptr);
+    k.wait(380);  // the splat has dropped in and pulses
+    ASSERT_TRUE(k.g().isTouch);
+    k.h.app().onSuspend();
+    k.h.app().onResume();
+    k.wait(200 + 600);
+    EXPECT_FALSE(k.g().isTouch);
+    const int wins = k.g().countWin;
+    k.tapOn(*l->items()[0].obj);
+    EXPECT_TRUE(l->decided());
+    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(1), 15000));
+    EXPECT_EQ(k.g().countWin, wins + 1);
+    k.expectClean();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, ColourNamingTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "learn" + std::to_string(info.param.n); });
 
