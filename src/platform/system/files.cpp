@@ -146,8 +146,19 @@ bool Files::writeFileAtomic(const std::string& path, std::string_view data,
                             const AtomicWriteHooks& hooks) {
     fs::path target(path);
     std::string dir = target.parent_path().string();
-    std::string tmpl =
-        (dir.empty() ? std::string(".") : dir) + "/." + target.filename().string() + ".tmp.XXXXXX";
+    const std::string tmpPrefix = "." + target.filename().string() + ".tmp.";
+    std::string tmpl = (dir.empty() ? std::string(".") : dir) + "/" + tmpPrefix + "XXXXXX";
+    // A write cut short by a crash or a power cut leaves its temporary file;
+    // clear those of this file first, so they do not pile up save after save.
+    std::error_code scanEc;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), scanEc), end;
+         !scanEc && it != end; it.increment(scanEc)) {
+        const std::string leftover = it->path().filename().string();
+        if (leftover.size() == tmpPrefix.size() + 6 && leftover.starts_with(tmpPrefix)) {
+            std::error_code rmEc;
+            fs::remove(it->path(), rmEc);
+        }
+    }
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
