@@ -101,13 +101,12 @@ TEST(FindAllBoards, ReplayMidTaskThenTheAutoSolveFindsOnlyWhatIsLeft) {
     k.wait(1000);
     const int wins = k.g().countWin;
     const auto from = k.mark();
+    const int need = l->need();
     k.wait(31000);
     EXPECT_TRUE(l->decided());
-    k.wait(8000);
-    const auto names = k.sounds(3, from);
+    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(14), 20000));
     // Each board left once, and the big shape's name once more.
-    EXPECT_EQ(int(names.size()), l->need() - 1 + 1);
-    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(14), 15000));
+    EXPECT_EQ(int(k.sounds(3, from).size()), need - 1 + 1);
     EXPECT_EQ(k.g().countWin, wins);
     k.expectClean();
 }
