@@ -4,6 +4,8 @@
 // of the table is reached, none twice in a row, the sticker rewards come when
 // due, nothing is missing, nothing fails, and what the engine holds does not
 // grow from lesson to lesson.
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -212,6 +214,35 @@ TEST(ShapesColorsCategory, SixtyLessonsByScriptedTouch) {
     expectEveryRow(r);
     EXPECT_GT(r.touchWins, kLessons / 2) << "most lessons are won by the taps";
     EXPECT_GE(r.rewards, 2);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+std::string shotsDir() {
+    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
+    std::string dir = env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/shapes_second";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A picture of each lesson of the second share mid-task, rendered headless.
+TEST(ShapesColorsCategory, ShotOfEachLessonOfTheSecondShareMidTask) {
+    const std::pair<int, double> shots[] = {{4, 6000},  {5, 3000},  {6, 1500},  {7, 2000},
+                                            {8, 3000},  {9, 1500},  {47, 2000}, {51, 3000},
+                                            {52, 3000}, {55, 1500}, {61, 6000}};
+    for (const auto& [n, ms] : shots) {
+        ShapesHarness h("linux", 7, lk::BackendMode::Headless);
+        if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
+        ASSERT_NE(h.open<Lesson>(n), nullptr) << n;
+        h.wait(ms);
+        const std::string file = shotsDir() + "/learn" + std::to_string(n) + ".png";
+        EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
+        EXPECT_EQ(h.problems(), "");
+    }
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ namespace lumeko::fixtures {
 
 class ShapesHarness {
   public:
-    explicit ShapesHarness(const std::string& platform = "linux", std::uint32_t seed = 7)
-        : h_({.platform = platform, .seed = seed, .lessons = false}) {
+    explicit ShapesHarness(const std::string& platform = "linux", std::uint32_t seed = 7,
+                           lk::BackendMode backend = lk::BackendMode::None)
+        : h_({.platform = platform, .seed = seed, .lessons = false, .backend = backend}) {
         lk::Log::setSink([this](const nlohmann::json& e) { events.push_back(e); });
         // Lessons of the category that are not built yet: the fixture family
         // stands in, so a page turn always lands on a lesson.
