@@ -1,5 +1,7 @@
 // The rising bubbles lessons on the whole app: pop the bubbles that carry a
 // shape (learn11), a colour (learn12) or a shape in a colour (learn13).
+#include <map>
+
 #include "app/shapes_first_kit.hpp"
 #include "lessons/shapes_colors/rising_bubbles.hpp"
 
@@ -172,6 +174,37 @@ TEST_P(RisingBubblesTest, OnTheTvTheRemoteAlonePopsEveryTarget) {
     ASSERT_TRUE(l->decided());
     ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(c.n), 15000));
     EXPECT_EQ(k.g().countWin, wins + 1);
+    k.expectClean();
+}
+
+// Bubbles of one shape share its sound in the shared table: a bubble that
+// leaves the top lets go of it only when no bubble carrying that shape is
+// left on the stage.
+TEST(RisingBubblesSounds, AShapesSoundGoesWithTheLastBubbleThatCarriesIt) {
+    ShapesKit k;
+    auto* l = k.enter<RisingBubbles>(11);
+    ASSERT_NE(l, nullptr);
+    std::map<const RisingBubbles::Bubble*, bool> wasLive;
+    int kept = 0, released = 0;
+    for (int frame = 0; frame < 1200; ++frame) {  // until the idle auto-solve ends it
+        for (const auto& b : l->bb()) {
+            const bool live = b->live();
+            auto it = wasLive.find(b.get());
+            if (it != wasLive.end() && it->second && !live) {
+                bool another = false;
+                for (const auto& o : l->bb())
+                    if (o != b && o->live() && o->name == b->name) another = true;
+                EXPECT_EQ(k.g().audio.has(b->name), another) << b->name;
+                (another ? kept : released) += 1;
+            }
+            wasLive[b.get()] = live;
+        }
+        if (l->decided()) break;
+        k.wait(lk::Clock::kFrameMs);
+    }
+    // The target shape has six entries in thirteen: both cases come up.
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(released, 0);
     k.expectClean();
 }
 
