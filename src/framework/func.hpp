@@ -440,6 +440,12 @@ class Func {
     ColorPtr c_color(std::optional<Rgb> color = std::nullopt);
     MaskMauPtr c_maskmau(std::optional<int> k = std::nullopt);
     BoardPtr c_bang2(BoardOptions options = {});
+    // The lessons' white board: c_bang2 in (250, 250, 250) at `scale`, aspect-corrected,
+    // its centre at the stage point (x, y) (or, with bottom set, its bottom edge at y).
+    BoardPtr whiteBoard(double x, double y, bool bottom = false, double scale = 0.93);
+    // The picture board "play/bang1.png", aspect-corrected, centred across the
+    // stage with its top edge on the stage's top.
+    lk::ImagePtr topBoard();
     FramedPicturePtr c_khungpic(const std::string& word);
     BodyPtr c_body(const std::string& name);
     HammerPtr c_bua();

@@ -30,6 +30,23 @@ BoardPtr Func::c_bang2(BoardOptions options) {
     return g;
 }
 
+BoardPtr Func::whiteBoard(double x, double y, bool bottom, double scale) {
+    auto board = c_bang2({.color = rgb255(250, 250, 250)});
+    board->xScale = board->yScale = scale;
+    ScalseObj(*board);
+    board->x = x;
+    board->y = bottom ? y - board->contentBounds().height() / 2 : y;
+    return board;
+}
+
+lk::ImagePtr Func::topBoard() {
+    auto board = picture("play/bang1.png");
+    ScalseObj(*board);
+    board->x = 400;
+    board->y = board->contentBounds().height() / 2;
+    return board;
+}
+
 // --- framed picture ---------------------------------------------------------------
 
 FramedPicturePtr Func::c_khungpic(const std::string& word) {

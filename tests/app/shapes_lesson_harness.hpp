@@ -163,3 +163,25 @@ inline void expectAutoSolveWin(ShapesHarness& h, const std::string& from) {
 }
 
 }  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+
+// The sounds a lesson holds under keys of the shared table, to check after it
+// has gone that none of them is left there (the next lesson may hold a sound
+// of its own under the same key).
+using HeldSounds = std::vector<std::pair<std::string, const lk::Sound*>>;
+
+inline HeldSounds holdKeys(ShapesHarness& h, const std::vector<std::string>& keys) {
+    HeldSounds out;
+    for (const auto& k : keys) out.push_back({k, h.g().audio.get(k).get()});
+    return out;
+}
+
+inline void expectReleased(ShapesHarness& h, const HeldSounds& held) {
+    for (const auto& [key, sound] : held) {
+        EXPECT_NE(sound, nullptr) << key << " was not held";
+        EXPECT_NE(h.g().audio.get(key).get(), sound) << key << " outlived its lesson";
+    }
+}
+
+}  // namespace lumeko::fixtures

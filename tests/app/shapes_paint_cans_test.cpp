@@ -55,8 +55,9 @@ TEST(PaintCans, ReplayAfterOnePourBringsTheCansBackAndAutoSolvePoursTheRest) {
     }
     h.tapOn(*l->cans()[0].group);
     h.wait(1000);
+    const HeldSounds held = holdKeys(h, {l->cans()[0].name, l->cans()[1].name, l->cans()[2].name});
     expectAutoSolveWin(h, scene);
-    for (const auto& c : l->cans()) EXPECT_FALSE(h.g().audio.has(c.name));
+    expectReleased(h, held);
 }
 
 TEST(PaintCans, TheRemotePoursEveryCan) {

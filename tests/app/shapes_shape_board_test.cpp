@@ -46,11 +46,11 @@ TEST(ShapeBoard, AutoSolveAfterOneTapNamesOnlyTheOtherShape) {
     ASSERT_TRUE(h.waitReady());
     const std::string first = l->shapes()[0]->name, second = l->shapes()[1]->name;
     h.tapOn(*l->shapes()[0]);
+    const HeldSounds held = holdKeys(h, {first, second});
     expectAutoSolveWin(h, scene);
     EXPECT_EQ(h.countHeard("shape/" + first), 1);
     EXPECT_EQ(h.countHeard("shape/" + second), 1);
-    EXPECT_FALSE(h.g().audio.has(first));
-    EXPECT_FALSE(h.g().audio.has(second));
+    expectReleased(h, held);
 }
 
 TEST(ShapeBoard, ReplayAfterOneTapBringsBothBack) {

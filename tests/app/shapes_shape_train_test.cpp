@@ -62,9 +62,11 @@ TEST(ShapeTrain, TapEachShapeOnceAndTheThirdNameWins) {
         h.tapOn(*l->items()[i].group);  // once only
     }
     EXPECT_EQ(l->count(), 3);
+    const HeldSounds held =
+        holdKeys(h, {l->items()[0].value, l->items()[1].value, l->items()[2].value});
     expectCleanWin(h, scene);
     EXPECT_EQ(h.mascotRight(), 1);
-    for (const auto& it : l->items()) EXPECT_FALSE(h.g().audio.has(it.value));
+    expectReleased(h, held);
 }
 
 TEST(ShapeTrain, ReplayRunsTheRideAgainKeepingTheAskedShape) {

@@ -49,9 +49,10 @@ TEST_P(SingleItemTest, IdleLessonSolvesItselfWithoutCountingAWin) {
     ASSERT_NE(l, nullptr);
     const std::string name = l->itemName();
     const std::string scene = h.scene();
+    const HeldSounds held = holdKeys(h, {name});
     expectAutoSolveWin(h, scene);
     EXPECT_TRUE(h.heard(c.soundFolder + "/" + name));
-    EXPECT_FALSE(h.g().audio.has(name)) << "the name sound is released at hide";
+    expectReleased(h, held);
 }
 
 TEST_P(SingleItemTest, ReplayBringsTheItemInAgainAndItStillWins) {

@@ -17,15 +17,12 @@ lk::GroupPtr ColourSplats::buildScenery() {
     Func& f = app.func();
     auto small = f.picture("play/bangtreo2.png");
     f.ScalseObj(*small);
-    auto board = f.c_bang2({.color = rgb255(250, 250, 250)});
-    board->xScale = board->yScale = 0.93;
-    f.ScalseObj(*board);
-    const lk::Bounds sb = small->contentBounds(), bb = board->contentBounds();
+    auto board = f.whiteBoard(0, 0);
+    const lk::Bounds bb = board->contentBounds();
     board->x = small->x + 0.62 * bb.width();
     board->y = small->y + 0.4 * bb.height();
     g->insert(small);
     g->insert(board);
-    (void)sb;
     const double w = g->contentBounds().width();
     g->x = 400 - w / 2 + 40 - small->x;
     g->y = 100 - small->y;

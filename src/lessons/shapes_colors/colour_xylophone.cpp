@@ -12,14 +12,7 @@ ColourXylophone::ColourXylophone(App& a, LessonInfo info) : Lesson(a, std::move(
 
 lk::GroupPtr ColourXylophone::buildScenery() {
     auto g = lk::Group::create();
-    Func& f = app.func();
-    auto board = f.c_bang2({.color = rgb255(250, 250, 250)});
-    board->xScale = board->yScale = 0.93;
-    f.ScalseObj(*board);
-    const lk::Bounds b = board->contentBounds();
-    board->x = 430;
-    board->y = 430 - b.height() / 2;
-    g->insert(board);
+    g->insert(app.func().whiteBoard(430, 430, true));
     return g;
 }
 

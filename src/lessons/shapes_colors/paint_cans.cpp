@@ -20,12 +20,7 @@ PaintCans::PaintCans(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
 
 lk::GroupPtr PaintCans::buildScenery() {
     auto g = lk::Group::create();
-    Func& f = app.func();
-    auto board = f.picture("play/bang1.png");
-    f.ScalseObj(*board);
-    board->x = 400;
-    board->y = board->contentBounds().height() / 2;
-    g->insert(board);
+    g->insert(app.func().topBoard());
     return g;
 }
 

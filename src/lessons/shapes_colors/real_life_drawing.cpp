@@ -22,13 +22,7 @@ RealLifeDrawing::RealLifeDrawing(App& a, LessonInfo info) : Lesson(a, std::move(
 
 lk::GroupPtr RealLifeDrawing::buildScenery() {
     auto g = lk::Group::create();
-    Func& f = app.func();
-    auto board = f.c_bang2({.color = rgb255(250, 250, 250)});
-    board->xScale = board->yScale = 0.93;
-    f.ScalseObj(*board);
-    board->x = 430;
-    board->y = 430 - board->contentBounds().height() / 2;
-    g->insert(board);
+    g->insert(app.func().whiteBoard(430, 430, true));
     return g;
 }
 

@@ -16,18 +16,9 @@ lk::GroupPtr SingleItem::buildScenery() {
     auto g = lk::Group::create();
     Func& f = app.func();
     if (p_.kind == SingleItemParams::Kind::Shape) {
-        auto board = f.c_bang2({.color = rgb255(250, 250, 250)});
-        board->xScale = board->yScale = 0.93;
-        f.ScalseObj(*board);
-        board->x = 400;
-        board->y = 240;
-        g->insert(board);
+        g->insert(f.whiteBoard(400, 240));
     } else {
-        auto board = f.picture("play/bang1.png");
-        f.ScalseObj(*board);
-        board->x = 400;
-        board->y = board->contentBounds().height() / 2;
-        g->insert(board);
+        g->insert(f.topBoard());
     }
     return g;
 }
