@@ -132,6 +132,8 @@ class App {
     lk::Http& http() { return *http_; }
     lk::Standins& standins() { return *standins_; }
     const std::string& promoSettingsFile() const { return options_.promoSettings; }
+    // For tests: another settings file, read by the screens built after this.
+    void setPromoSettingsFile(std::string path) { options_.promoSettings = std::move(path); }
     const std::string& documentsDir() const { return options_.documents; }
 
     // The shared modules, in the start-up order.

@@ -33,6 +33,8 @@ PromoSettings readPromoSettings(const std::string& path) {
     take("googlePlusUrl", s.googlePlusUrl);
     take("youtubeUrl", s.youtubeUrl);
     take("twitterUserId", s.twitterUserId);
+    take("facebookPageUrl", s.facebookPageUrl);
+    take("twitterUrl", s.twitterUrl);
     while (!s.server.empty() && s.server.back() == '/') s.server.pop_back();
     return s;
 }

@@ -17,9 +17,11 @@ struct PromoSettings {
     std::string publisherSite = "";   // scheme-less host for the second network's share
     std::string facebookAppId = "";   // the app's id on the social network
     std::string facebookPageId = "";  // the maker's page on the first network
+    std::string facebookPageUrl = ""; // ... and its web address
     std::string googlePlusUrl = "";   // the maker's profile on the second network (https)
     std::string youtubeUrl = "";      // the maker's video channel
     std::string twitterUserId = "";   // the maker's micro-blogging account
+    std::string twitterUrl = "";      // ... and its web address
 };
 
 // Reads the file; a missing file gives the defaults, a broken one the

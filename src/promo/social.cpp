@@ -3,33 +3,50 @@
 #include "framework/app.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
+#include "platform/system/standins.hpp"
+#include "promo/promo_settings.hpp"
 
 namespace lumeko {
 namespace {
 
-// No network package on this machine: log the request, fail the log-in.
-class AbsentNetwork : public SocialNetwork {
+// The engine's stand-in for the network's package: it answers between
+// frames as a tested script (or, by default, a failed log-in) says.
+class StandinNetwork : public SocialNetwork {
   public:
-    void publishInstall(const std::string& appId) override {
-        lk::Log::event("social", {{"call", "publishInstall"}, {"appId", appId}});
-    }
+    explicit StandinNetwork(lk::Standins& standins) : standins_(standins) {}
+    void publishInstall(const std::string& appId) override { standins_.socialPublishInstall(appId); }
     void login(const std::string& appId, SocialAnswerHandler handler) override {
-        lk::Log::event("social", {{"call", "login"}, {"appId", appId}});
-        if (handler) handler({.type = "login", .phase = "loginFailed"});
+        standins_.socialLogin(appId, [handler](const lk::SocialEvent& e) {
+            if (handler) handler(toAnswer(e));
+        });
     }
     void showDialog(const std::string& dialog,
-                    const std::vector<std::pair<std::string, std::string>>&,
+                    const std::vector<std::pair<std::string, std::string>>& fields,
                     SocialAnswerHandler handler) override {
-        lk::Log::event("social", {{"call", "showDialog"}, {"dialog", dialog}});
-        if (handler) handler({.type = "dialog", .isError = true});
+        standins_.socialShowDialog(dialog, fields, [handler](const lk::SocialEvent& e) {
+            if (handler) handler(toAnswer(e));
+        });
     }
+
+  private:
+    static SocialAnswer toAnswer(const lk::SocialEvent& e) {
+        return {.type = e.type, .phase = e.phase, .isError = e.isError, .response = e.response};
+    }
+    lk::Standins& standins_;
 };
 
 }  // namespace
 
-ClassSocial::ClassSocial(App& app, SocialSettings settings, std::shared_ptr<SocialNetwork> network)
-    : app_(app), settings_(std::move(settings)), network_(std::move(network)) {
-    if (!network_) network_ = std::make_shared<AbsentNetwork>();
+ClassSocial::ClassSocial(App& app, std::optional<SocialSettings> settings,
+                         std::shared_ptr<SocialNetwork> network)
+    : app_(app), network_(std::move(network)) {
+    if (settings) {
+        settings_ = std::move(*settings);
+    } else {
+        const PromoSettings s = promoSettings(app_);
+        settings_ = {.facebookAppId = s.facebookAppId, .server = s.server, .siteName = s.siteName};
+    }
+    if (!network_) network_ = std::make_shared<StandinNetwork>(app_.standins());
 }
 
 lk::ButtonPtr ClassSocial::newFacebook(const std::string& appId, FacebookOptions options) {
@@ -84,7 +101,13 @@ void ClassSocial::onLogin(const SocialAnswer& a) {
 }
 
 void ClassSocial::onDialog(const SocialAnswer& d) {
-    if (d.isError || d.response.empty()) return;
+    // The dialog ends on the network's success address; with a post made it
+    // carries the post's id after it, and a dialog closed without a post ends
+    // on the bare address.
+    if (d.isError || d.response == kSocialSuccessAddress ||
+        d.response.find(kSocialSuccessAddress) == std::string::npos) {
+        return;
+    }
     app_.engine().system().showAlert(settings_.siteName, "Thanks for sharing our app on Facebook.",
                                      {"OK"});
 }

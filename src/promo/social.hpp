@@ -4,11 +4,11 @@
 // yet) that, released, logs in and opens the network's feed dialog with a
 // link to the app on the maker's server.
 //
-// The network itself is behind SocialNetwork; without one the default logs
-// what it is asked and answers every log-in with "loginFailed", as a device
-// without the network's package would.
+// The network itself is behind SocialNetwork; without one it is the engine's
+// stand-in for the network's package (lk::Standins), whose answers tests script.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,12 +19,12 @@ namespace lumeko {
 
 class App;
 
-// Where the share link points and how the post is signed (settings of the
-// build, not of the user).
+// Where the share link points and how the post is signed: from the
+// cross-promotion settings file, empty by default.
 struct SocialSettings {
-    std::string facebookAppId = "000000000000000";
-    std::string server = "https://www.lumeko.example";
-    std::string siteName = "Lumeko";
+    std::string facebookAppId = "";
+    std::string server = "";
+    std::string siteName = "";
 };
 
 struct FacebookOptions {
@@ -42,6 +42,8 @@ struct SocialAnswer {
     bool isError = false;
     std::string response = "";
 };
+// Where the network's dialogs end when nothing went wrong.
+inline constexpr const char* kSocialSuccessAddress = "fbconnect://success";
 using SocialAnswerHandler = std::function<void(const SocialAnswer&)>;
 
 class SocialNetwork {
@@ -56,8 +58,10 @@ class SocialNetwork {
 
 class ClassSocial {
   public:
-    explicit ClassSocial(App& app, SocialSettings settings = {},
+    // Without settings, the app's cross-promotion settings are read.
+    explicit ClassSocial(App& app, std::optional<SocialSettings> settings = {},
                          std::shared_ptr<SocialNetwork> network = {});
+    const SocialSettings& settings() const { return settings_; }
 
     lk::ButtonPtr newFacebook(const std::string& appId, FacebookOptions options);
 

@@ -80,7 +80,7 @@ void MenuTvScene::create(const lk::SceneEvent& ev) {
         }
         social = std::make_unique<ClassSocial>(app_);
         shareFB =
-            social->newFacebook(SocialSettings{}.facebookAppId,
+            social->newFacebook(social->settings().facebookAppId,
                                 {.title = "Lumeko", .image = "lumeko.jpg", .index = "lumeko"});
     }
 

@@ -6,7 +6,8 @@
 #include "framework/loading.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine.hpp"
-#include "promo/more_apps_placeholder.hpp"
+#include "promo/more_apps_screen.hpp"
+#include "promo/newapp.hpp"
 #include "screens/app_settings.hpp"
 #include "screens/menu.hpp"
 #include "screens/menu_tv.hpp"
@@ -33,7 +34,8 @@ void registerScreens(App& app) {
     add<AppSettingsScene>(app, kSettingsScene);
     add<StickerGiftScene>(app, kStickerScene);
     add<MenuTvScene>(app, kMenuTvScene);
-    registerMoreAppsPlaceholder(app);
+    registerMoreAppsScreen(app);
+    registerNewAppScreen(app);
 }
 
 void atScale(App& app, lk::DisplayObject& obj, double s) {
