@@ -25,6 +25,7 @@ test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
+	@bash tools/fuzz.sh --short
 
 bench: build
 	@for b in build/bench_*; do [ -x "$$b" ] && "$$b"; done; true
@@ -44,4 +45,4 @@ format:
 	@find src tools tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan build-debug
+	@rm -rf build build-asan build-debug build-fuzz

@@ -11,7 +11,7 @@ PKGS=(
   libegl1 libgl1-mesa-dri libegl-mesa0
   flite lame vorbis-tools sox
   fonts-dejavu-core fonts-freefont-ttf fonts-comic-neue fonts-noto-color-emoji
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
 
 missing=()
