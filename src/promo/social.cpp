@@ -59,8 +59,8 @@ lk::ButtonPtr ClassSocial::newFacebook(const std::string& appId, FacebookOptions
     return lk::Button::create(app_.engine().input(),
                               {.defaultFile = "module/mSocial/bt_facebook.png",
                                .overFile = "module/mSocial/bt_facebookOver.png",
-                               .onRelease = [this, alive](const lk::ButtonEvent&) {
-                                   if (alive.lock()) share();
+                               .onRelease = [this, alive, id = appId_](const lk::ButtonEvent&) {
+                                   if (alive.lock()) share(id);
                                }});
 }
 
@@ -77,8 +77,12 @@ std::vector<std::pair<std::string, std::string>> ClassSocial::feedFields() const
 }
 
 void ClassSocial::share() {
+    share(appId_);
+}
+
+void ClassSocial::share(const std::string& appId) {
     std::weak_ptr<bool> alive = alive_;
-    network_->login(appId_, [this, alive](const SocialAnswer& a) {
+    network_->login(appId, [this, alive](const SocialAnswer& a) {
         if (alive.lock()) onLogin(a);
     });
 }

@@ -69,8 +69,10 @@ class ClassSocial {
     const FacebookOptions& options() const { return options_; }
     // The feed dialog's fields as the button sends them.
     std::vector<std::pair<std::string, std::string>> feedFields() const;
-    // What the button's release does.
+    // A log-in with the latest app id, then the post (what a release does,
+    // with the app id that button was made with).
     void share();
+    void share(const std::string& appId);
 
   private:
     void onLogin(const SocialAnswer& a);
