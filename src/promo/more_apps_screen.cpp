@@ -106,10 +106,14 @@ class MoreAppsScreen : public lk::Scene {
                           bool fixedSize) {
             Tile t{list, index, std::move(r), lk::Group::create()};
             t.group->name = "tile";
-            auto pic = fixedSize ? app_.newImage(t.group.get(), file, 205, 100)
-                                 : app_.newImage(t.group.get(), file);
-            (void)pic;
+            // The frame lies under the picture: ours is a filled card, and the
+            // 7-point rim it leaves round the picture is the frame.
             app_.newImage(t.group.get(), "module/mMoreApps/bg_ads.png", 219, 114);
+            if (fixedSize) {
+                app_.newImage(t.group.get(), file, 205, 100);
+            } else {
+                app_.newImage(t.group.get(), file);
+            }
             if (list == List::Ads && t.row.value("type", "") == "app") {
                 auto badge = app_.newImage(t.group.get(), "module/mMoreApps/new.png");
                 badge->x = 73;
@@ -226,6 +230,15 @@ class MoreAppsScreen : public lk::Scene {
     }
 
     void makeFooter() {
+        auto note = lk::Text::create({.text = "For more information please visit us at",
+                                      .font = "DejaVuSans-Bold.ttf",
+                                      .fontSize = 20,
+                                      .color = {1, 1, 1, 1}});
+        note->anchorX = 1;
+        note->x = 480;
+        note->y = 445;
+        view().insert(note);
+        // Over the caption, which is wide in our bold face.
         App& app = app_;
         auto back = footerButton(
             "module/mMoreApps/bt_back.png", 45,
@@ -237,14 +250,6 @@ class MoreAppsScreen : public lk::Scene {
             },
             "module/mMoreApps/bt_backOver.png", "_btBack");
         (void)back;
-        auto note = lk::Text::create({.text = "For more information please visit us at",
-                                      .font = "DejaVuSans-Bold.ttf",
-                                      .fontSize = 20,
-                                      .color = {1, 1, 1, 1}});
-        note->anchorX = 1;
-        note->x = 480;
-        note->y = 445;
-        view().insert(note);
         const PromoSettings s = settings_;
         footerButton("module/mMoreApps/bt_home.png", 520, [this, s] { gateThenOpen(s.webSite); });
         footerButton("module/mMoreApps/bt_facebook.png", 580, [this, s] {

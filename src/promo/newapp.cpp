@@ -15,6 +15,7 @@ namespace {
 class NewAppScreen : public lk::Scene {
   public:
     explicit NewAppScreen(App& app) : app_(app) {}
+    ~NewAppScreen() override { enterTimer_.cancel(); }
 
     void create(const lk::SceneEvent& ev) override {
         sceneName_ = ev.name;
@@ -60,15 +61,19 @@ class NewAppScreen : public lk::Scene {
             icons_[i] = icon;
         }
         std::weak_ptr<lk::Image> a = icons_[0], b = icons_[1];
-        g.timer.push_back(app_.engine().motion().after(200, [&app, a, b] {
+        // The screen keeps this timer itself: the menu it comes from sweeps the
+        // shared lists as it hides, after this build, and would drop the entry.
+        enterTimer_.cancel();
+        enterTimer_ = app_.engine().motion().after(200, [&app, a, b] {
             for (const auto& w : {a, b}) {
                 if (auto icon = w.lock()) app.animation().show(icon, {.name = "fromBig", .time = 200});
             }
-        }));
+        });
     }
 
     void hide(const lk::SceneEvent& ev) override {
         if (ev.phase == lk::ScenePhase::Will) {
+            enterTimer_.cancel();
             Global& g = app_.global();
             for (auto& t : g.tween) t.cancel();
             for (auto& t : g.timer) t.cancel();
@@ -84,6 +89,7 @@ class NewAppScreen : public lk::Scene {
     App& app_;
     std::string sceneName_;
     std::array<lk::ImagePtr, 2> icons_;
+    lk::TimerHandle enterTimer_;
 };
 
 }  // namespace
