@@ -7,6 +7,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/engine.hpp"
 #include "promo/more_apps_cache.hpp"
+#include "promo/more_apps_loader.hpp"
 #include "promo/social.hpp"
 #include "screens/parental_gate.hpp"
 #include "screens/screens.hpp"
@@ -72,6 +73,8 @@ void MenuTvScene::create(const lk::SceneEvent& ev) {
         atScaleKept(app_, *btMoreApps, 0.6);
         btMoreApps->setOnRelease([this](const lk::ButtonEvent&) { openMoreApps(); });
         group->insert(btMoreApps);
+        // One update of the server's list per build; it shows on the next visit.
+        MoreAppsLoadServer::init(app_);
         if (hasAppAdvert(readMoreAppsCache(app_.store()))) {
             newapp = app_.newImage(group.get(), "module/mMoreApps/new.png");
             newapp->x = btMoreApps->x + 10;
