@@ -42,6 +42,15 @@ double msSinceProcessStart() {
     return (double(now.tv_sec) + now.tv_nsec / 1e9 - startS) * 1000.0;
 }
 
+// CPU time this process has used so far (all threads, the loader's included).
+// On a busy machine the wall figures above also hold time spent waiting for a
+// core; this one does not.
+double cpuMsSinceProcessStart() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double(t.tv_sec) + t.tv_nsec / 1e9) * 1000.0;
+}
+
 std::string freshDocuments(const char* tag) {
     auto dir = fs::temp_directory_path() /
                (std::string("lumeko_bench_") + tag + "_" + std::to_string(::getpid()));
@@ -58,13 +67,16 @@ void measureRealTimeBoot() {
                        .documentsDir = docs,
                        .backend = lk::BackendMode::Headless});
     const double engineReady = msSinceProcessStart();
+    const double engineReadyCpu = cpuMsSinceProcessStart();
     lumeko::App app(engine, {.seed = 1});
     app.start();
     const bool rendered = engine.renderFrame();
     const double firstFrame = msSinceProcessStart();
+    const double firstFrameCpu = cpuMsSinceProcessStart();
     // Where start-up spends its time: each step's share.
     double prev = 0;
-    std::printf("startup: engine (and renderer) ready %.0f ms after process start\n", engineReady);
+    std::printf("startup: engine (and renderer) ready %.0f ms after process start (%.0f ms CPU)\n",
+                engineReady, engineReadyCpu);
     for (std::size_t i = 0; i < app.startupLog().size(); ++i) {
         const double t = app.startupTimes()[i];
         if (t - prev >= 2)
@@ -86,8 +98,9 @@ void measureRealTimeBoot() {
             menuMs = std::chrono::duration<double, std::milli>(Clock::now() - loadingShown).count();
     }
     std::printf(
-        "startup: process start to the loading screen's first frame: %.0f ms (target < 150)%s\n",
-        firstFrame, rendered ? "" : " [no renderer]");
+        "startup: process start to the loading screen's first frame: %.0f ms (target < 150), "
+        "%.0f ms CPU%s\n",
+        firstFrame, firstFrameCpu, rendered ? "" : " [no renderer]");
     std::printf(
         "startup: loading screen to the menu's first frame after its fade: %.0f ms "
         "(design 900, target within 100)\n",
