@@ -26,6 +26,9 @@ Global& Lesson::global() const {
 Control& Lesson::control() const {
     return app.control();
 }
+bool Lesson::onTablet() const {
+    return app.engine().system().model() == "iPad";
+}
 
 // ---- phases -------------------------------------------------------------------------
 

@@ -124,6 +124,9 @@ class Lesson : public lk::Scene {
     App& app;
     Global& global() const;
     Control& control() const;
+    // True on the tablet model ("iPad"), whose taller screen some layouts
+    // use by lifting their content higher.
+    bool onTablet() const;
 
     // The touch gate of a began phase: false while the game is decided or
     // input is locked; otherwise it locks input (isTouch) and answers true.

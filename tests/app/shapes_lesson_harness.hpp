@@ -20,8 +20,13 @@ namespace lumeko::fixtures {
 class ShapesHarness {
   public:
     explicit ShapesHarness(const std::string& platform = "linux", std::uint32_t seed = 7,
-                           lk::BackendMode backend = lk::BackendMode::None)
-        : h_({.platform = platform, .seed = seed, .lessons = false, .backend = backend}) {
+                           lk::BackendMode backend = lk::BackendMode::None,
+                           const std::string& model = "Linux")
+        : h_({.platform = platform,
+              .model = model,
+              .seed = seed,
+              .lessons = false,
+              .backend = backend}) {
         lk::Log::setSink([this](const nlohmann::json& e) { events.push_back(e); });
         // Lessons of the category that are not built yet: the fixture family
         // stands in, so a page turn always lands on a lesson.

@@ -78,7 +78,13 @@ lk::GroupPtr ColourNaming::buildContent() {
         view->insert(pair);
         const lk::Bounds b = pair->contentBounds();
         pair->x = 400 - b.centerX();
-        pair->y = 240 - 0.3 * b.height() - b.centerY();
+        const bool bothThird = std::all_of(pair->children().begin(), pair->children().end(),
+                                           [](const lk::DisplayPtr& c) {
+                                               auto* cg = dynamic_cast<ColorGroup*>(c.get());
+                                               return cg && cg->extInd == 3;
+                                           });
+        const double lift = onTablet() ? (bothThird ? 0.9 : 0.55) : 0.3;
+        pair->y = 240 - lift * b.height() - b.centerY();
     } else {
         const std::string kind = rnd.range(0, 1) ? "makefg" : "pencil";
         auto block = lk::Group::create();
@@ -108,7 +114,7 @@ lk::GroupPtr ColourNaming::buildContent() {
         view->insert(block);
         const lk::Bounds b = block->contentBounds();
         block->x = 400 - b.centerX();
-        block->y = 240 - 0.75 * b.height() - b.yMin;
+        block->y = 240 - (onTablet() ? 1.05 : 0.75) * b.height() - b.yMin;
     }
     for (std::size_t i = 0; i < items_.size(); ++i)
         listenBegan(app, *items_[i].obj, [this, i](const lk::TouchEvent&) { tap(i); });

@@ -84,7 +84,8 @@ lk::GroupPtr ColourSplats::buildContent() {
     }
     const lk::Bounds all = view->contentBounds();
     view->x = 0.55 * 800 - all.centerX();
-    view->y = 240 - all.centerY();
+    // Raised by a tenth of its height on the tablet.
+    view->y = 240 - all.centerY() - (onTablet() ? 0.1 * all.height() : 0.0);
     firstStart_ = true;
     return view;
 }
@@ -218,7 +219,7 @@ void ColourSplats::finale(std::size_t i) {
         auto& o = obj_[i].obj;
         Animation::stop(*o);
         o->x = 250;
-        o->y = 140;
+        o->y = onTablet() ? 100 : 140;
         o->xScale = o->yScale = 1.2;
         app.func().ScalseObj(*o);
         AniState& st = Animation::ani(*o);

@@ -64,9 +64,10 @@ lk::GroupPtr ColourXylophone::buildContent() {
         onTouchBegan(*bar.obj, [this, idx] { return onTap(idx); });
         arr_.push_back(bar);
     }
-    // The frame's centre at 54% of the stage's width, a little above the middle.
+    // The frame's centre at 54% of the stage's width, a little above the middle
+    // (at 57% of the height on the tablet, whose screen is taller).
     view->x = 0.54 * 800 - fb.centerX();
-    view->y = 0.5 * 480 - 10 - fb.centerY();
+    view->y = (onTablet() ? 0.57 * 480 : 0.5 * 480 - 10) - fb.centerY();
     return view;
 }
 

@@ -39,7 +39,7 @@ lk::GroupPtr OutlineMatching::buildScenery() {
     f.ScalseObj(*s->board);
     s->insert(s->board);
     s->x = 440;
-    s->y = 240 - 0.22 * shownHeight(*s->board);
+    s->y = 240 - (onTablet() ? 0.4 : 0.22) * shownHeight(*s->board);
     // The boards are drawn with the scenery; the lesson hangs them itself,
     // so the slide-in shows the big board alone.
     buildBoards(*s);
@@ -127,7 +127,7 @@ lk::GroupPtr OutlineMatching::buildContent() {
         }
         const lk::Bounds ob = outlines_->contentBounds();
         view->x = 440 - (ob.xMin + ob.xMax) / 2;
-        view->y = 240 - 0.55 * ob.height();
+        view->y = 240 - (onTablet() ? 0.9 : 0.55) * ob.height();
         group().slots.gobj = outlines_;
         group().slots.bgGbangtreo = gb;
         return view;

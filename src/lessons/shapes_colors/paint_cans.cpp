@@ -81,7 +81,7 @@ lk::GroupPtr PaintCans::buildContent() {
     }
     // The bucket above the middle, the row of cans below it.
     view->x = 400;
-    view->y = 240 - 0.35 * view->contentBounds().height();
+    view->y = 240 - (onTablet() ? 0.7 : 0.35) * view->contentBounds().height();
     const lk::Bounds row = gcolor_->contentBounds();
     gcolor_->x = 400 - 0.45 * row.width();
     gcolor_->y = 240 + 1.1 * row.height();

@@ -46,7 +46,7 @@ lk::GroupPtr SingleItem::buildContent() {
         item_ = splat;
     }
     item_->x = 400;
-    item_->y = 215;
+    item_->y = onTablet() ? 195 : 215;  // a little higher on the taller tablet screen
     view->insert(item_);
     onTouchBegan(*item_, [this] { return onTap(); });
     return view;
