@@ -22,6 +22,7 @@ test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-asan: setup
+	@bash tools/setup.sh --fuzz
 	@cmake --preset asan >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
@@ -39,6 +40,7 @@ assets-sheet: build
 	@bash tools/assets_sheet.sh
 
 fuzz: setup
+	@bash tools/setup.sh --fuzz
 	@bash tools/fuzz.sh
 
 format:

@@ -11,8 +11,12 @@ PKGS=(
   libegl1 libgl1-mesa-dri libegl-mesa0
   flite lame vorbis-tools sox
   fonts-dejavu-core fonts-freefont-ttf fonts-comic-neue fonts-noto-color-emoji
-  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
 )
+# The fuzzers need clang and its sanitizer runtimes; only the sanitizer and
+# fuzz targets ask for them, so the plain build and test stay lighter.
+if [[ "${1:-}" == "--fuzz" ]]; then
+  PKGS+=(clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${PKGS[@]}"; do
