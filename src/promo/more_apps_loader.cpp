@@ -57,7 +57,8 @@ void fetchList(const std::shared_ptr<Run>& run, const nlohmann::json& reply, con
             continue;
         }
         if (++taken > kMoreAppsMaxRows) {
-            lk::Log::error(std::string("MoreApps - ") + key + " has too many rows; the rest left out");
+            lk::Log::error(std::string("MoreApps - ") + key +
+                           " has too many rows; the rest left out");
             break;
         }
         const std::string local = prefix + image;
@@ -111,7 +112,8 @@ MoreAppsLoadServer::MoreAppsLoadServer(lk::Http& http, std::string documents,
     : http_(http), documents_(std::move(documents)), options_(std::move(options)) {}
 
 void MoreAppsLoadServer::init(App& app) {
-    MoreAppsLoadServer(app.http(), app.documentsDir(), {.server = promoSettings(app).server}).init();
+    MoreAppsLoadServer(app.http(), app.documentsDir(), {.server = promoSettings(app).server})
+        .init();
 }
 
 void MoreAppsLoadServer::init() {
@@ -119,33 +121,34 @@ void MoreAppsLoadServer::init() {
     auto run = std::make_shared<Run>(Run{http_, LocalStore(documents_), options_, {}});
     run->working = readMoreAppsCache(run->store);
     const std::string url = options_.server + "/serverapis/moreapps/update.php?version=1";
-    const auto id = http_.get(
-        url,
-        [run](const lk::HttpResult& r) {
-            if (r.status == 0) {
-                lk::Log::info("MoreApps - Get update - Network error! " + std::to_string(r.status) +
-                              " " + r.error);
-                return;
-            }
-            // Checked in full before anything is emptied: a bad reply keeps the cache.
-            if (!r.ok) {
-                lk::Log::error("MoreApps - Get update - the server answered " +
-                               std::to_string(r.status) + " " + r.error + "; cache kept");
-                return;
-            }
-            const auto reply = nlohmann::json::parse(r.body, nullptr, false);
-            if (!reply.is_object()) {
-                lk::Log::error("MoreApps - Get update - the reply is not a JSON object; cache kept");
-                return;
-            }
-            lk::Log::info("MoreApps - Get update - Successfull!");
-            fetchList(run, reply, "apps", "moreapps_", &MoreAppsCache::apps);
-            fetchList(run, reply, "ads", "moreapps_ads_", &MoreAppsCache::ads);
-        },
-        {.connectTimeoutMs = options_.connectTimeoutMs,
-         .timeoutMs = options_.timeoutMs,
-         .maxBytes = options_.maxReplyBytes,
-         .maxRedirects = 5});
+    const auto id =
+        http_.get(url,
+                  [run](const lk::HttpResult& r) {
+                      if (r.status == 0) {
+                          lk::Log::info("MoreApps - Get update - Network error! " +
+                                        std::to_string(r.status) + " " + r.error);
+                          return;
+                      }
+                      // Checked in full before anything is emptied: a bad reply keeps the cache.
+                      if (!r.ok) {
+                          lk::Log::error("MoreApps - Get update - the server answered " +
+                                         std::to_string(r.status) + " " + r.error + "; cache kept");
+                          return;
+                      }
+                      const auto reply = nlohmann::json::parse(r.body, nullptr, false);
+                      if (!reply.is_object()) {
+                          lk::Log::error(
+                              "MoreApps - Get update - the reply is not a JSON object; cache kept");
+                          return;
+                      }
+                      lk::Log::info("MoreApps - Get update - Successfull!");
+                      fetchList(run, reply, "apps", "moreapps_", &MoreAppsCache::apps);
+                      fetchList(run, reply, "ads", "moreapps_ads_", &MoreAppsCache::ads);
+                  },
+                  {.connectTimeoutMs = options_.connectTimeoutMs,
+                   .timeoutMs = options_.timeoutMs,
+                   .maxBytes = options_.maxReplyBytes,
+                   .maxRedirects = 5});
     if (id == 0) lk::Log::error("MoreApps - cannot ask " + url);
 }
 
@@ -154,7 +157,8 @@ bool MoreAppsLoadServer::looksLikePicture(const std::string& b, int maxSide) {
         return w > 0 && h > 0 && int(w) <= maxSide && int(h) <= maxSide;
     };
     static const char kPng[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() >= 24 && b.compare(0, 8, std::string(kPng, 8)) == 0 && b.compare(12, 4, "IHDR") == 0) {
+    if (b.size() >= 24 && b.compare(0, 8, std::string(kPng, 8)) == 0 &&
+        b.compare(12, 4, "IHDR") == 0) {
         const unsigned w = (be16(b, 16) << 16) | be16(b, 18);
         const unsigned h = (be16(b, 20) << 16) | be16(b, 22);
         return within(w, h);
@@ -167,8 +171,8 @@ bool MoreAppsLoadServer::looksLikePicture(const std::string& b, int maxSide) {
             if (static_cast<unsigned char>(b[i]) != 0xFF) return false;
             const unsigned marker = static_cast<unsigned char>(b[i + 1]);
             const unsigned len = be16(b, i + 2);
-            const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                             marker != 0xC8 && marker != 0xCC;
+            const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                             marker != 0xCC;
             if (sof) return within(be16(b, i + 7), be16(b, i + 5));
             if (len < 2) return false;
             i += 2 + len;

@@ -51,7 +51,8 @@ struct Tile {
 };
 
 const std::array<const char*, 4> kViewIds = {"viewApps", "viewEdu", "viewStory", "viewOther"};
-const std::array<const char*, 4> kCateIds = {"btCateAll", "btCateEdu", "btCateStory", "btCateOther"};
+const std::array<const char*, 4> kCateIds = {"btCateAll", "btCateEdu", "btCateStory",
+                                             "btCateOther"};
 const std::array<const char*, 4> kCateNames = {"all", "edu", "story", "other"};
 
 class MoreAppsScreen : public lk::Scene {
@@ -70,10 +71,13 @@ class MoreAppsScreen : public lk::Scene {
                                                    builtInOtherApps().size()};
         for (int v = 0; v < 4; ++v) {
             const double w = double((std::max<std::size_t>(counts[v], 1) - 1) / 3 + 1) * 232;
-            auto sv = lk::ScrollView::create(app_.engine().input(),
-                                             {.left = 455 - 345, .top = 240 - 235, .width = 690,
-                                              .height = 470, .scrollWidth = w, .scrollHeight = 480,
-                                              .verticalScroll = false});
+            auto sv = lk::ScrollView::create(app_.engine().input(), {.left = 455 - 345,
+                                                                     .top = 240 - 235,
+                                                                     .width = 690,
+                                                                     .height = 470,
+                                                                     .scrollWidth = w,
+                                                                     .scrollHeight = 480,
+                                                                     .verticalScroll = false});
             sv->name = kViewIds[v];
             auto sizer = lk::Rect::create(w / 2, 240, w, 480);
             sizer->alpha = 0;
@@ -129,15 +133,19 @@ class MoreAppsScreen : public lk::Scene {
             tiles_.push_back(std::move(t));
         };
         int i = 0;
-        for (const auto& r : cache.ads) add(List::Ads, i++, r, app_.store().pathOf(r["image"]), true);
+        for (const auto& r : cache.ads)
+            add(List::Ads, i++, r, app_.store().pathOf(r["image"]), true);
         i = 0;
-        for (const auto& r : cache.apps) add(List::Apps, i++, r, app_.store().pathOf(r["image"]), true);
+        for (const auto& r : cache.apps)
+            add(List::Apps, i++, r, app_.store().pathOf(r["image"]), true);
         auto builtIn = [&](List list, const std::vector<BuiltInApp>& rows, bool fixed) {
             int k = 0;
             for (const auto& b : rows) {
                 add(list, k++,
-                    {{"iOSAppId", b.iOSAppId}, {"nookAppEAN", b.nookAppEAN},
-                     {"androidAppPackageName", b.androidAppPackageName}, {"scheme", b.scheme}},
+                    {{"iOSAppId", b.iOSAppId},
+                     {"nookAppEAN", b.nookAppEAN},
+                     {"androidAppPackageName", b.androidAppPackageName},
+                     {"scheme", b.scheme}},
                     "module/" + b.image, fixed);
             }
         };
@@ -203,13 +211,14 @@ class MoreAppsScreen : public lk::Scene {
             auto on = app_.newImage(&view(), base + "1.png");
             off->x = on->x = 58;
             off->y = on->y = ys[c];
-            auto press = lk::Button::create(
-                app_.engine().input(),
-                {.id = kCateIds[c], .defaultFile = "module/mMoreApps/bt_empty.png",
-                 .width = off->width(), .height = off->height(),
-                 .onRelease = [this, c](const lk::ButtonEvent&) {
-                     if (c != chosen_) layout(c);
-                 }});
+            auto press = lk::Button::create(app_.engine().input(),
+                                            {.id = kCateIds[c],
+                                             .defaultFile = "module/mMoreApps/bt_empty.png",
+                                             .width = off->width(),
+                                             .height = off->height(),
+                                             .onRelease = [this, c](const lk::ButtonEvent&) {
+                                                 if (c != chosen_) layout(c);
+                                             }});
             press->x = 58;
             press->y = ys[c];
             view().insert(press);
@@ -221,7 +230,9 @@ class MoreAppsScreen : public lk::Scene {
     lk::ButtonPtr footerButton(const std::string& file, double x, std::function<void()> act,
                                const std::string& over = "", const std::string& id = "") {
         auto b = lk::Button::create(app_.engine().input(),
-                                    {.id = id, .defaultFile = file, .overFile = over,
+                                    {.id = id,
+                                     .defaultFile = file,
+                                     .overFile = over,
                                      .onRelease = [act](const lk::ButtonEvent&) { act(); }});
         b->x = x;
         b->y = 445;
@@ -258,10 +269,12 @@ class MoreAppsScreen : public lk::Scene {
         });
         footerButton("module/mMoreApps/bt_googleplus.png", 640, [this, s] {
             std::string appUrl;
-            if (s.googlePlusUrl.rfind("https://", 0) == 0) appUrl = "gplus://" + s.googlePlusUrl.substr(8);
+            if (s.googlePlusUrl.rfind("https://", 0) == 0)
+                appUrl = "gplus://" + s.googlePlusUrl.substr(8);
             socialLink(appUrl, s.googlePlusUrl);
         });
-        footerButton("module/mMoreApps/bt_youtube.png", 700, [this, s] { gateThenOpen(s.youtubeUrl); });
+        footerButton("module/mMoreApps/bt_youtube.png", 700,
+                     [this, s] { gateThenOpen(s.youtubeUrl); });
         footerButton("module/mMoreApps/bt_twitter.png", 760, [this, s] {
             socialLink(s.twitterUserId.empty() ? "" : "twitter://user?user_id=" + s.twitterUserId,
                        s.twitterUrl);
@@ -302,10 +315,11 @@ class MoreAppsScreen : public lk::Scene {
         auto& sys = app_.engine().system();
         const std::string scheme = r.value("scheme", "");
         if (!scheme.empty() && sys.openUrl(scheme + "://")) return;
-        app_.standins().showStorePopup({.iOSAppId = r.value("iOSAppId", ""),
-                                        .nookAppEAN = r.value("nookAppEAN", ""),
-                                        .androidAppPackageName = r.value("androidAppPackageName", ""),
-                                        .supportedAndroidStores = {"google", "samsung", "amazon", "nook"}});
+        app_.standins().showStorePopup(
+            {.iOSAppId = r.value("iOSAppId", ""),
+             .nookAppEAN = r.value("nookAppEAN", ""),
+             .androidAppPackageName = r.value("androidAppPackageName", ""),
+             .supportedAndroidStores = {"google", "samsung", "amazon", "nook"}});
     }
 
     void open(const Tile& t) {
@@ -332,10 +346,10 @@ class MoreAppsScreen : public lk::Scene {
                 if (other || app.standins().isAppInstalled(r.value("androidAppPackageName", ""))) {
                     launchOrStore(r);
                 } else {
-                    launchOrStore(nlohmann::json{{"iOSAppId", r.value("iOSAppId", "")},
-                                                 {"nookAppEAN", r.value("nookAppEAN", "")},
-                                                 {"androidAppPackageName",
-                                                  r.value("androidAppPackageName", "")}});
+                    launchOrStore(nlohmann::json{
+                        {"iOSAppId", r.value("iOSAppId", "")},
+                        {"nookAppEAN", r.value("nookAppEAN", "")},
+                        {"androidAppPackageName", r.value("androidAppPackageName", "")}});
                 }
             });
         }

@@ -36,14 +36,17 @@ class NewAppScreen : public lk::Scene {
         const std::string home = g.imagePath("menu/backnewapp.png");
         auto btHome = lk::Button::create(
             app_.engine().input(),
-            {.id = "btHome", .defaultFile = home, .overFile = home,
+            {.id = "btHome",
+             .defaultFile = home,
+             .overFile = home,
              .onRelease = [&app](const lk::ButtonEvent&) { app.goToScene("script.menu"); }});
         btHome->x = btHome->width() / 2 + 5;
         btHome->y = 480 - btHome->height() / 2 - 35;
         view().insert(btHome);
 
         for (int i = 0; i < 2; ++i) {
-            auto icon = app_.newImage(&view(), g.imagePath("menu/icon_app" + std::to_string(i + 1) + ".png"));
+            auto icon = app_.newImage(
+                &view(), g.imagePath("menu/icon_app" + std::to_string(i + 1) + ".png"));
             icon->name = "icon_app" + std::to_string(i + 1);
             icon->y = 150;
             icon->x = i == 0 ? 190 : 190 + 1.4 * icon->width();
@@ -66,7 +69,8 @@ class NewAppScreen : public lk::Scene {
         enterTimer_.cancel();
         enterTimer_ = app_.engine().motion().after(200, [&app, a, b] {
             for (const auto& w : {a, b}) {
-                if (auto icon = w.lock()) app.animation().show(icon, {.name = "fromBig", .time = 200});
+                if (auto icon = w.lock())
+                    app.animation().show(icon, {.name = "fromBig", .time = 200});
             }
         });
     }

@@ -17,7 +17,8 @@ PromoSettings readPromoSettings(const std::string& path) {
     }
     const auto data = nlohmann::json::parse(*text, nullptr, false);
     if (!data.is_object()) {
-        lk::Log::error("The cross-promotion settings " + path + " are not a JSON object; none used");
+        lk::Log::error("The cross-promotion settings " + path +
+                       " are not a JSON object; none used");
         return s;
     }
     auto take = [&data](const char* key, std::string& out) {

@@ -14,7 +14,9 @@ namespace {
 class StandinNetwork : public SocialNetwork {
   public:
     explicit StandinNetwork(lk::Standins& standins) : standins_(standins) {}
-    void publishInstall(const std::string& appId) override { standins_.socialPublishInstall(appId); }
+    void publishInstall(const std::string& appId) override {
+        standins_.socialPublishInstall(appId);
+    }
     void login(const std::string& appId, SocialAnswerHandler handler) override {
         standins_.socialLogin(appId, [handler](const lk::SocialEvent& e) {
             if (handler) handler(toAnswer(e));

@@ -48,11 +48,19 @@ void fillCache(const std::string& docs) {
     }
     std::ofstream(fs::path(docs) / "moreapps.txt") << json{
         {"ads",
-         {{{"image", "moreapps_ads_a.png"}, {"type", "app"}, {"scheme", "adapp"},
-           {"iOSAppId", "11"}, {"nookAppEAN", ""}, {"androidAppPackageName", "org.ad.app"}},
-          {{"image", "moreapps_ads_b.png"}, {"type", "link"}, {"link", "https://ad.example/page"}}}},
-        {"apps", {{{"image", "moreapps_c.png"}, {"scheme", "capp"},
-                   {"androidAppPackageName", "org.c.app"}}}}}.dump();
+         {{{"image", "moreapps_ads_a.png"},
+           {"type", "app"},
+           {"scheme", "adapp"},
+           {"iOSAppId", "11"},
+           {"nookAppEAN", ""},
+           {"androidAppPackageName", "org.ad.app"}},
+          {{"image", "moreapps_ads_b.png"},
+           {"type", "link"},
+           {"link", "https://ad.example/page"}}}},
+        {"apps",
+         {{{"image", "moreapps_c.png"},
+           {"scheme", "capp"},
+           {"androidAppPackageName", "org.c.app"}}}}}.dump();
 }
 
 class MoreAppsScreen : public ::testing::Test {
@@ -61,9 +69,10 @@ class MoreAppsScreen : public ::testing::Test {
     std::vector<json> events;  // "url", "store" and "alert" events
 
     void boot(const std::string& platform, bool filled) {
-        h = std::make_unique<ScreensHarness>(ScreensOptions{
-            .platform = platform,
-            .beforeStart = [filled](const std::string& d) { if (filled) fillCache(d); }});
+        h = std::make_unique<ScreensHarness>(
+            ScreensOptions{.platform = platform, .beforeStart = [filled](const std::string& d) {
+                               if (filled) fillCache(d);
+                           }});
         lk::Log::setSink([this](const json& e) {
             const std::string ev = e.value("ev", "");
             if (ev == "url" || ev == "store") events.push_back(e);
@@ -204,8 +213,7 @@ TEST_F(MoreAppsScreen, OnIosEveryOpeningWaitsForTheGate) {
     passGate();
     ASSERT_EQ(of("store", "popup").size(), 1u);
     EXPECT_EQ(of("store", "popup")[0]["iOSAppId"], "11");
-    EXPECT_EQ(of("store", "popup")[0]["stores"],
-              json({"google", "samsung", "amazon", "nook"}));
+    EXPECT_EQ(of("store", "popup")[0]["stores"], json({"google", "samsung", "amazon", "nook"}));
     EXPECT_EQ(of("url")[0]["url"], "adapp://");
     // The advert for a web page: the gate too, then the link.
     events.clear();
@@ -303,9 +311,10 @@ TEST_F(MoreAppsScreen, TheFooterOpensTheMakersPagesAndTheBackButtonReturns) {
     }
     std::vector<std::string> urls;
     for (const auto& e : of("url")) urls.push_back(e["url"]);
-    EXPECT_EQ(urls, (std::vector<std::string>{"https://maker.example", "https://social.example/maker",
-                                              "https://plus.example/maker", "https://video.example/maker",
-                                              "https://blog.example/maker"}));
+    EXPECT_EQ(urls,
+              (std::vector<std::string>{"https://maker.example", "https://social.example/maker",
+                                        "https://plus.example/maker", "https://video.example/maker",
+                                        "https://blog.example/maker"}));
     press("_btBack");
     EXPECT_TRUE(h->waitScene(kMenuScene, 2000));
     EXPECT_EQ(h->g().pageName, "script.menu");

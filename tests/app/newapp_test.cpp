@@ -116,15 +116,15 @@ TEST(NewApp, HomeAndTheBackKeyGoToTheMenuAndTheScreenIsBuiltAnew) {
 }
 
 TEST(PromoShots, TheMoreAppsScreenAndTheTwoAppScreen) {
-    ScreensHarness h({.lessons = false,
-                      .backend = lk::BackendMode::Headless,
-                      .beforeStart = [](const std::string& d) {
-                          const fs::path pic =
-                              fs::path(LessonHarness::assetDir()) / "image/menu/icon_app1.png";
-                          fs::copy_file(pic, fs::path(d) / "moreapps_ads_a.png");
-                          std::ofstream(fs::path(d) / "moreapps.txt")
-                              << R"({"ads": [{"image": "moreapps_ads_a.png", "type": "app"}], "apps": []})";
-                      }});
+    ScreensHarness h(
+        {.lessons = false,
+         .backend = lk::BackendMode::Headless,
+         .beforeStart = [](const std::string& d) {
+             const fs::path pic = fs::path(LessonHarness::assetDir()) / "image/menu/icon_app1.png";
+             fs::copy_file(pic, fs::path(d) / "moreapps_ads_a.png");
+             std::ofstream(fs::path(d) / "moreapps.txt")
+                 << R"({"ads": [{"image": "moreapps_ads_a.png", "type": "app"}], "apps": []})";
+         }});
     if (!h.engine().backend()) GTEST_SKIP() << "no renderer";
     const std::string dir = shotsDir();
     h.engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});

@@ -18,8 +18,8 @@ struct Seen {
     std::vector<json> social, alerts;
 };
 
-const SocialSettings kSettings{.facebookAppId = "app-1", .server = "https://srv.example",
-                               .siteName = "Maker"};
+const SocialSettings kSettings{
+    .facebookAppId = "app-1", .server = "https://srv.example", .siteName = "Maker"};
 const FacebookOptions kOptions{.title = "Lumeko", .image = "lumeko.jpg", .index = "lumeko"};
 
 void watch(Seen& seen) {
@@ -44,7 +44,8 @@ TEST(SocialShare, EachLogInAndDialogAnswerGivesItsAlert) {
         {"login", false, "fbconnect://success", "", ""},  // closed without a post
         {"login", true, "fbconnect://success?post_id=1", "", ""},
         {"login", false, "", "", ""},
-        {"loginFailed", false, "", "Login Error", "Login failed, please check your network connection."},
+        {"loginFailed", false, "", "Login Error",
+         "Login failed, please check your network connection."},
         {"loginCancelled", false, "", "", ""},
         {"logout", false, "", "", ""},
         {"somethingElse", false, "", "Network Error",
@@ -62,9 +63,9 @@ TEST(SocialShare, EachLogInAndDialogAnswerGivesItsAlert) {
         h.app().standins().setSocialDialogAnswer(c.dialogError, c.response);
         h.tapOn(*button);
         h.wait(200);
-        const bool dialogShown = std::any_of(seen.social.begin(), seen.social.end(), [](const json& e) {
-            return e.value("action", "") == "dialog";
-        });
+        const bool dialogShown =
+            std::any_of(seen.social.begin(), seen.social.end(),
+                        [](const json& e) { return e.value("action", "") == "dialog"; });
         EXPECT_EQ(dialogShown, std::string(c.login) == "login");
         if (std::string(c.title).empty()) {
             EXPECT_TRUE(seen.alerts.empty());
@@ -82,9 +83,12 @@ TEST(SocialShare, EachLogInAndDialogAnswerGivesItsAlert) {
 }
 
 TEST(SocialShare, ThePostsLinkNamesThePlatformAndTheShareKey) {
-    for (auto [platform, os] : std::vector<std::pair<std::string, std::string>>{
-             {"android", "android"}, {"ios", "ios"}, {"WinPhone", "other"}, {"tvos", "other"},
-             {"linux", "other"}}) {
+    for (auto [platform, os] :
+         std::vector<std::pair<std::string, std::string>>{{"android", "android"},
+                                                          {"ios", "ios"},
+                                                          {"WinPhone", "other"},
+                                                          {"tvos", "other"},
+                                                          {"linux", "other"}}) {
         SCOPED_TRACE(platform);
         ScreensHarness h({.platform = platform});
         Seen seen;

@@ -65,30 +65,32 @@ class MoreAppsLoaderTest : public ::testing::Test {
     void SetUp() override {
         fs::remove_all(root);
         fs::create_directories(docs);
-        server.Get("/serverapis/moreapps/update.php", [this](const httplib::Request&,
-                                                             httplib::Response& res) {
-            if (updateDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(updateDelayMs));
-            if (!update) return;
-            res.status = update->first;
-            res.set_content(update->second, "application/json");
-        });
-        server.Get(R"(/serverapis/moreapps/(.+))", [this](const httplib::Request& req,
-                                                          httplib::Response& res) {
-            ++pictureHits;
-            auto it = pictures.find(req.matches[1]);
-            if (it == pictures.end()) {
-                res.status = 404;
-                return;
-            }
-            const Picture& p = it->second;
-            if (p.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(p.delayMs));
-            if (!p.redirect.empty()) {
-                res.set_redirect(p.redirect);
-                return;
-            }
-            res.status = p.status;
-            res.set_content(p.body, "image/png");
-        });
+        server.Get("/serverapis/moreapps/update.php",
+                   [this](const httplib::Request&, httplib::Response& res) {
+                       if (updateDelayMs)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(updateDelayMs));
+                       if (!update) return;
+                       res.status = update->first;
+                       res.set_content(update->second, "application/json");
+                   });
+        server.Get(R"(/serverapis/moreapps/(.+))",
+                   [this](const httplib::Request& req, httplib::Response& res) {
+                       ++pictureHits;
+                       auto it = pictures.find(req.matches[1]);
+                       if (it == pictures.end()) {
+                           res.status = 404;
+                           return;
+                       }
+                       const Picture& p = it->second;
+                       if (p.delayMs)
+                           std::this_thread::sleep_for(std::chrono::milliseconds(p.delayMs));
+                       if (!p.redirect.empty()) {
+                           res.set_redirect(p.redirect);
+                           return;
+                       }
+                       res.status = p.status;
+                       res.set_content(p.body, "image/png");
+                   });
         server.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -103,7 +105,9 @@ class MoreAppsLoaderTest : public ::testing::Test {
 
     std::string address() const { return "http://127.0.0.1:" + std::to_string(port); }
     lumeko::MoreAppsLoaderOptions options() const {
-        return {.server = address(), .connectTimeoutMs = 2000, .timeoutMs = 5000,
+        return {.server = address(),
+                .connectTimeoutMs = 2000,
+                .timeoutMs = 5000,
                 .maxPictureBytes = 1024 * 1024};
     }
     // Runs the loader's completions as the engine's frames would, until idle.
@@ -157,16 +161,21 @@ TEST_F(MoreAppsLoaderTest, RepliesGiveTheCacheTheyShould) {
     const std::vector<Case> cases = {
         {"empty object", "{}", {}, {}},
         {"empty lists", R"({"apps": [], "ads": []})", {}, {}},
-        {"apps not a list", R"({"apps": "x", "ads": [{"image": "a.png", "type": "link"}]})",
-         {}, {"moreapps_ads_a.png"}},
+        {"apps not a list",
+         R"({"apps": "x", "ads": [{"image": "a.png", "type": "link"}]})",
+         {},
+         {"moreapps_ads_a.png"}},
         {"rows without image or not objects",
          R"({"apps": [{"scheme": "x"}, 5, {"image": 7}, {"image": "a.png", "scheme": "s"}]})",
-         {"moreapps_a.png"}, {}},
+         {"moreapps_a.png"},
+         {}},
         {"hostile names",
          R"({"apps": [{"image": "../x"}, {"image": "a/b"}, {"image": "/etc/passwd"},
                       {"image": ""}, {"image": "."}, {"image": ".."}, {"image": "a\\b"},
-                      {"image": ")" + std::string(300, 'n') + R"("}, {"image": "a.png"}]})",
-         {"moreapps_a.png"}, {}},
+                      {"image": ")" +
+             std::string(300, 'n') + R"("}, {"image": "a.png"}]})",
+         {"moreapps_a.png"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +215,8 @@ TEST_F(MoreAppsLoaderTest, BadRepliesLeaveTheCacheUntouched) {
         {"server error", 500, R"({"apps": []})"},
         {"not found", 404, R"({"apps": []})"},
     };
-    const std::string before = R"({"ads":[{"image":"moreapps_ads_z.png","type":"app"}],"apps":[]} )";
+    const std::string before =
+        R"({"ads":[{"image":"moreapps_ads_z.png","type":"app"}],"apps":[]} )";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeCache(before);
@@ -304,7 +314,8 @@ TEST_F(MoreAppsLoaderTest, BrokenPictureDownloadsLeaveNoRowAndNoFile) {
 }
 
 TEST_F(MoreAppsLoaderTest, AServerThatNeverAnswersTimesOutWhileFramesGoOn) {
-    const std::string before = R"({"apps":[],"ads":[{"image":"moreapps_ads_k.png","type":"link"}]})";
+    const std::string before =
+        R"({"apps":[],"ads":[{"image":"moreapps_ads_k.png","type":"link"}]})";
     writeCache(before);
     updateDelayMs = 1500;
     update = {{200, R"({"apps": []})"}};
@@ -329,9 +340,11 @@ TEST_F(MoreAppsLoaderTest, AServerThatNeverAnswersTimesOutWhileFramesGoOn) {
 }
 
 TEST(MoreAppsNames, PlainFileNames) {
-    for (const char* ok : {"a.png", "A_b-9.jpg", "x"}) EXPECT_TRUE(lumeko::isPlainFileName(ok)) << ok;
-    for (const std::string& bad : std::vector<std::string>{"", ".", "..", ".hidden", "../x", "a/b", "a\\b", "/etc/passwd",
-                            "a b", std::string("a\0b", 3), std::string(129, 'a')}) {
+    for (const char* ok : {"a.png", "A_b-9.jpg", "x"})
+        EXPECT_TRUE(lumeko::isPlainFileName(ok)) << ok;
+    for (const std::string& bad :
+         std::vector<std::string>{"", ".", "..", ".hidden", "../x", "a/b", "a\\b", "/etc/passwd",
+                                  "a b", std::string("a\0b", 3), std::string(129, 'a')}) {
         EXPECT_FALSE(lumeko::isPlainFileName(bad)) << bad;
     }
 }
