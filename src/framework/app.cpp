@@ -438,6 +438,7 @@ void App::loadSharedSounds() {
         g.audio.set(std::string(s.key),
                     s.music ? audio_->loadStream(path) : audio_->loadSound(path));
     }
+    if (control_ && control_->tumbi) control_->tumbi->loadVoices();
 }
 
 // --- app-wide listeners ------------------------------------------------------------

@@ -84,13 +84,6 @@ Control::Control(App& app) : app_(app) {
     group = lk::Group::create();
     group->name = "control";
 
-    for (int i = 1; i <= 8; ++i)
-        audio["t" + std::to_string(i)] =
-            app_.audio().loadSound(g.soundPath("tumbi/true/t" + std::to_string(i)));
-    for (int i = 1; i <= 4; ++i)
-        audio["f" + std::to_string(i)] =
-            app_.audio().loadSound(g.soundPath("tumbi/false/f" + std::to_string(i)));
-
     // The column: its origin is the toggle's centre, so moving the buttons
     // never shifts the column (the toggle stands at (750, 50) of the stage
     // frame before scaling).

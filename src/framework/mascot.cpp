@@ -95,6 +95,21 @@ void Mascot::arm(double ms, std::function<void()> fn) {
     });
 }
 
+void Mascot::loadVoices() {
+    for (int i = 1; i <= 8; ++i) voice("t" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i) voice("f" + std::to_string(i));
+}
+
+// Voices live in the overlay's table, which disposes of them with it.
+const lk::SoundPtr& Mascot::voice(const std::string& key) {
+    lk::SoundPtr& s = control_.audio[key];
+    if (!s) {
+        const std::string dir = key.front() == 't' ? "tumbi/true/" : "tumbi/false/";
+        s = app_.audio().loadSound(app_.global().soundPath(dir + key));
+    }
+    return s;
+}
+
 int Mascot::draw(int from, int to) {
     return app_.global().random.range(from, to);
 }
@@ -143,7 +158,7 @@ void Mascot::runcorrect(ReactionOptions o) {
         play(runNamed(first ? "happy1" : "happy2"), first ? 10 : 1);
         lk::Audio& a = app_.audio();
         a.stop(kVoiceChannel);
-        const auto& voice = control_.audio["t" + std::to_string(draw(1, 8))];
+        const lk::SoundPtr voice = this->voice("t" + std::to_string(draw(1, 8)));
         a.play(voice, {.channel = kVoiceChannel});
         arm(lk::Audio::getDuration(voice), [this, id, done] {
             if (id != reaction_) return;
@@ -160,7 +175,7 @@ void Mascot::runincorrect(ReactionOptions o) {
         if (id != reaction_) return;
         lk::Audio& a = app_.audio();
         a.stop(kVoiceChannel);
-        const auto& voice = control_.audio["f" + std::to_string(draw(1, 4))];
+        const lk::SoundPtr voice = this->voice("f" + std::to_string(draw(1, 4)));
         // The voice's end belongs to this reaction: a later run (the praise
         // that stops the channel, for one) drops it.
         pending_ = true;

@@ -62,6 +62,11 @@ class Mascot {
     void rungoright();
     void runtalk(ReactionOptions options = {});
 
+    // Decodes the praise and comfort voices (the loading screen does this
+    // with the shared sounds, off the path to the first frame). A voice not
+    // loaded yet is loaded when it is first played.
+    void loadVoices();
+
     // Stops the clip on frame n (the page does this before it changes scene).
     void stopAtFrame(int n);
     // A new play began: a reaction still waiting for its turn is dropped and
@@ -82,6 +87,7 @@ class Mascot {
     void cancelTimer();
     void arm(double ms, std::function<void()> fn);
     int draw(int from, int to);
+    const lk::SoundPtr& voice(const std::string& key);
 
     App& app_;
     Control& control_;
