@@ -243,18 +243,10 @@ void MenuScenery::squash(App& app, const lk::DisplayPtr& obj) {
 
 void MenuScene::create(const lk::SceneEvent& ev) {
     Global& g = app_.global();
-    if (app_.hasControl()) app_.control().unLock();
     group = lk::Group::create();
     view().insert(group);
-    // The next lesson that the last page preloaded is not going to be played.
-    if (!g.loadSceneName.empty()) {
-        app_.settleRemoval(g.loadSceneName);
-        app_.engine().scenes().remove(g.loadSceneName);
-        g.loadSceneName.clear();
-    }
     sceneName_ = ev.name;
-    g.sweep();
-    if (app_.hasControl()) app_.control().hide();
+    enterMenu(app_);
     g.pageName = kMenuScene;
 
     scenery = std::make_unique<MenuScenery>(app_, *group, MenuSceneryOptions{});

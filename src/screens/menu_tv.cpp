@@ -19,17 +19,10 @@ MenuTvScene::~MenuTvScene() = default;
 
 void MenuTvScene::create(const lk::SceneEvent& ev) {
     Global& g = app_.global();
-    if (app_.hasControl()) app_.control().unLock();
     group = lk::Group::create();
     view().insert(group);
-    if (!g.loadSceneName.empty()) {
-        app_.settleRemoval(g.loadSceneName);
-        app_.engine().scenes().remove(g.loadSceneName);
-        g.loadSceneName.clear();
-    }
     sceneName_ = ev.name;
-    g.sweep();
-    if (app_.hasControl()) app_.control().hide();
+    enterMenu(app_);
     g.pageName = "menu";
 
     const bool tv = app_.isTV();

@@ -2,7 +2,9 @@
 
 #include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
+#include "framework/control.hpp"
 #include "framework/func.hpp"
+#include "framework/global.hpp"
 #include "framework/loading.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine.hpp"
@@ -52,6 +54,18 @@ void atScaleKept(App& app, lk::DisplayObject& obj, double s) {
 
 void playClick(App& app, int channel) {
     app.audio().play(app.global().audio.get("aclick1"), {.channel = channel});
+}
+
+void enterMenu(App& app) {
+    Global& g = app.global();
+    if (app.hasControl()) app.control().unLock();
+    if (!g.loadSceneName.empty()) {
+        app.settleRemoval(g.loadSceneName);
+        app.engine().scenes().remove(g.loadSceneName);
+        g.loadSceneName.clear();
+    }
+    g.sweep();
+    if (app.hasControl()) app.control().hide();
 }
 
 void addFocusItems(App& app, const std::vector<lk::DisplayRef>& items, FocusOptions options) {

@@ -39,6 +39,11 @@ void atScaleKept(App& app, lk::DisplayObject& obj, double s);
 // The shared click `aclick1`, on channel 32 (0: the first free channel).
 void playClick(App& app, int channel = 32);
 
+// What both menu layouts do as they are built: free the overlay's buttons,
+// drop the next lesson the last page preloaded (it is not going to be
+// played), sweep the shared lists and hide the overlay.
+void enterMenu(App& app);
+
 // The focus options of the controller layer, as the screens give them.
 struct FocusOptions {
     int row = 1;
