@@ -500,14 +500,15 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
                               }});
             return true;
         });
-    if (focus_)
-        focus_->addKeyFunction("play", [this] {
-            app_.audio().stop(kQuestionChannel);
-            app_.audio().play(audtitle, {.channel = kQuestionChannel});
-        });
+    if (focus_) focus_->addKeyFunction("play", [this] { sayQuestionAgain(); });
 
     app_.animation().show(bar, {.name = "topAlpha", .time = 300});
     return lk::Audio::getDuration(audtitle);
+}
+
+void Control::sayQuestionAgain() {
+    app_.audio().stop(kQuestionChannel);
+    app_.audio().play(audtitle, {.channel = kQuestionChannel});
 }
 
 double Control::c_title(int n) {
@@ -529,15 +530,10 @@ double Control::c_title(int n) {
     // Every phase restarts the voice; the touch goes on to what lies below.
     app_.engine().input().addTouchListener(*bar, [this, serial](const lk::TouchEvent&) {
         if (serial != titleSerial_) return false;
-        app_.audio().stop(kQuestionChannel);
-        app_.audio().play(audtitle, {.channel = kQuestionChannel});
+        sayQuestionAgain();
         return false;
     });
-    if (focus_)
-        focus_->addKeyFunction("play", [this] {
-            app_.audio().stop(kQuestionChannel);
-            app_.audio().play(audtitle, {.channel = kQuestionChannel});
-        });
+    if (focus_) focus_->addKeyFunction("play", [this] { sayQuestionAgain(); });
     app_.animation().show(bar, {.name = "topAlpha", .time = 300});
     return lk::Audio::getDuration(audtitle);
 }

@@ -176,6 +176,8 @@ class Control {
     void closeColumn(bool lockRequest, bool buttonsWay);
     void cancelColumnTweens();
     void removeTitle();
+    // Restarts the question's voice on its channel (a tap on the bar, the remote's play).
+    void sayQuestionAgain();
     void encourage();
     void autoSolveStep();
     lk::TweenHandle own(lk::TweenHandle h);
