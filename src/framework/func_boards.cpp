@@ -185,14 +185,8 @@ StickerBirdPtr Func::c_sticker() {
     auto g = std::make_shared<StickerBirdGroup>();
     const std::vector<std::string> frames =
         GFunc::createPathImage(global_.imagePath("play/chim.png"), 3);
-    MovieClipPtr bird;
-    if (movieludra_) {
-        bird = movieludra_->newAnim(frames);
-    } else {
-        std::vector<lk::ImagePtr> pics;
-        for (const auto& f : frames) pics.push_back(lk::Image::create(f));
-        bird = std::make_shared<MovieClip>(motion_, std::move(pics));
-    }
+    MovieClipPtr bird =
+        movieludra_ ? movieludra_->newAnim(frames) : MovieLudra(motion_, nullptr).newAnim(frames);
     bird->setSpeed(0.4);
     bird->play();
     bird->x = 400;

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "fixtures/clip_frames.hpp"
 #include "framework/page.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/texture.hpp"
@@ -49,6 +50,7 @@ std::ostream& operator<<(std::ostream& os, const Counters& c) {
 }
 
 Counters read(ShapesHarness& h) {
+    lumeko::testing::decodeEveryClipFrame(h.screens().engine().stage().root());
     const lk::EngineCounts e = h.screens().engine().counts();
     Counters c;
     c.objects = lk::DisplayObject::liveCount();

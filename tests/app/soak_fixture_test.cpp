@@ -8,6 +8,7 @@
 #include <map>
 #include <tuple>
 
+#include "fixtures/clip_frames.hpp"
 #include "fixtures/lesson_harness.hpp"
 #include "platform/display/texture.hpp"
 
@@ -34,6 +35,7 @@ std::ostream& operator<<(std::ostream& os, const Counters& c) {
 }
 
 Counters read(LessonHarness& h) {
+    lumeko::testing::decodeEveryClipFrame(h.engine().stage().root());
     const lk::EngineCounts e = h.engine().counts();
     Counters c;
     c.objects = lk::DisplayObject::liveCount();

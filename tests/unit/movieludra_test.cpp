@@ -42,7 +42,7 @@ class MovieClipTest : public testing::Test {
     static int visible(const MovieClip& c) {
         int which = 0;
         for (int k = 1; k <= c.frameCount(); ++k) {
-            if (c.frameImage(k)->isVisible) {
+            if (c.loadedFrame(k) && c.loadedFrame(k)->isVisible) {
                 EXPECT_EQ(which, 0) << "one frame at a time";
                 which = k;
             }
@@ -66,7 +66,8 @@ class MovieClipTest : public testing::Test {
 TEST_F(MovieClipTest, MadeOnFrameOneAndStill) {
     auto c = ludra.newAnim({"a1.png", "a2.png", "", "a4.png"}, std::make_pair(40.0, 30.0));
     EXPECT_EQ(c->frameCount(), 2) << "read up to the first missing name";
-    EXPECT_EQ(loaded, (std::vector<std::string>{"a1.png", "a2.png"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"a1.png"})) << "only the frame shown is decoded";
+    EXPECT_EQ(c->loadedFrame(2), nullptr);
     EXPECT_EQ(c->frameImage(1)->width(), 40);
     EXPECT_EQ(c->frameImage(1)->x, 0);
     EXPECT_TRUE(c->anchorChildren);
@@ -199,8 +200,23 @@ TEST_F(MovieClipTest, RemovedClipStopsItsEvents) {
 
 TEST_F(MovieClipTest, FramesFromCreatePathImage) {
     auto c = ludra.newAnim(lumeko::GFunc::createPathImage("image/play/box.png", 2));
-    EXPECT_EQ(loaded, (std::vector<std::string>{"image/play/box1.png", "image/play/box2.png"}));
     EXPECT_EQ(c->frameImage(2)->fileImage, "image/play/box2.png");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"image/play/box1.png", "image/play/box2.png"}));
+}
+
+TEST_F(MovieClipTest, FramesAreDecodedOnceWhenFirstShown) {
+    auto parent = lk::Group::create();
+    auto c = clip(6);
+    parent->insert(c);
+    c->play({.frame = {1, 3, 1, 3}});
+    shown(*c, 12);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"f1.png", "f3.png"}))
+        << "frames the playlist never reaches stay undecoded, each one is decoded once";
+    EXPECT_EQ(c->numChildren(), 2);
+    c->stopAtFrame(5);
+    EXPECT_EQ(visible(*c), 5);
+    EXPECT_EQ(loaded.back(), "f5.png");
+    EXPECT_EQ(c->loadedFrame(5)->anchorX, 0.5) << "a late frame is placed like the first";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "framework/lib/movieludra.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/image.hpp"
@@ -7,10 +8,21 @@
 
 namespace lumeko {
 
-MovieClip::MovieClip(lk::Motion& motion, std::vector<std::shared_ptr<lk::Image>> frames)
-    : motion_(motion), frames_(std::move(frames)) {
+MovieClip::MovieClip(lk::Motion& motion, int frameCount, FrameLoader load)
+    : motion_(motion), load_(std::move(load)), frames_(std::size_t(std::max(frameCount, 0))) {
     anchorChildren = true;
-    for (auto& f : frames_) {
+    for (int i = 1; i <= frameCount; ++i) playlist_.push_back(i);
+    if (!frames_.empty()) showFrame(1, true);
+}
+
+MovieClip::~MovieClip() {
+    listener_.cancel();
+}
+
+const std::shared_ptr<lk::Image>& MovieClip::frameImage(int n) {
+    auto& f = frames_[std::size_t(n - 1)];
+    if (!f) {
+        f = load_(n);
         f->x = 0;
         f->y = 0;
         f->rotation = 0;
@@ -21,16 +33,16 @@ MovieClip::MovieClip(lk::Motion& motion, std::vector<std::shared_ptr<lk::Image>>
         f->isVisible = false;
         insert(f);
     }
-    for (int i = 1; i <= frameCount(); ++i) playlist_.push_back(i);
-    if (!frames_.empty()) showFrame(1, true);
-}
-
-MovieClip::~MovieClip() {
-    listener_.cancel();
+    return f;
 }
 
 void MovieClip::showFrame(int n, bool shown) {
-    if (n >= 1 && n <= frameCount()) frames_[std::size_t(n - 1)]->isVisible = shown;
+    if (n < 1 || n > frameCount()) return;
+    // A frame never shown need not be decoded to be hidden.
+    if (shown)
+        frameImage(n)->isVisible = true;
+    else if (const auto& f = loadedFrame(n))
+        f->isVisible = false;
 }
 
 void MovieClip::startEvents() {
@@ -134,15 +146,20 @@ MovieLudra::MovieLudra(lk::Motion& motion, ImageLoader loader)
 
 MovieClipPtr MovieLudra::newAnim(const std::vector<std::string>& files,
                                  std::optional<std::pair<double, double>> size) {
-    std::vector<std::shared_ptr<lk::Image>> frames;
+    std::vector<std::string> names;
     for (const auto& f : files) {
         if (f.empty()) break;
-        const double w = size ? size->first : 0;
-        const double h = size ? size->second : 0;
-        frames.push_back(loader_ ? loader_(f, w, h) : lk::Image::create(f, w, h));
+        names.push_back(f);
     }
-    if (frames.empty()) lk::Log::error("movieludra.newAnim: no frames");
-    return std::make_shared<MovieClip>(motion_, std::move(frames));
+    if (names.empty()) lk::Log::error("movieludra.newAnim: no frames");
+    const double w = size ? size->first : 0;
+    const double h = size ? size->second : 0;
+    const int count = int(names.size());
+    return std::make_shared<MovieClip>(
+        motion_, count, [loader = loader_, names = std::move(names), w, h](int n) {
+            const std::string& file = names[std::size_t(n - 1)];
+            return loader ? loader(file, w, h) : lk::Image::create(file, w, h);
+        });
 }
 
 }  // namespace lumeko

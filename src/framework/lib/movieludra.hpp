@@ -6,6 +6,10 @@
 // quickly. Its frame listener is its own (no sweep stops it) and ends when the
 // clip is taken off the display.
 //
+// A clip decodes frame 1 when it is made (its size) and every other frame the
+// first time it shows, so a clip of many frames (the mascot's 45) costs
+// little to build and nothing is decoded that never plays.
+//
 //   auto box = app.movieludra().newAnim(GFunc::createPathImage("image/play/box.png", 2));
 //   box->stopAtFrame(2);                                  // the open box
 //   clip->setSpeed(0.2);
@@ -35,7 +39,9 @@ struct ClipPlayOptions {
 
 class MovieClip : public lk::Group {
   public:
-    MovieClip(lk::Motion& motion, std::vector<std::shared_ptr<lk::Image>> frames);
+    // Makes frame n (1-based) the first time it is needed.
+    using FrameLoader = std::function<std::shared_ptr<lk::Image>(int n)>;
+    MovieClip(lk::Motion& motion, int frameCount, FrameLoader load);
     ~MovieClip() override;
 
     // Starts afresh: the playlist, loop, remove, alpha and onComplete of an
@@ -57,7 +63,10 @@ class MovieClip : public lk::Group {
     double speed() const { return speed_; }
     bool isPlaying() const { return listener_.isActive(); }
     const std::vector<int>& playlist() const { return playlist_; }
-    const std::shared_ptr<lk::Image>& frameImage(int n) const {
+    // Frame n's picture, decoded now if it was not yet.
+    const std::shared_ptr<lk::Image>& frameImage(int n);
+    // Frame n's picture if it has been decoded, else null.
+    const std::shared_ptr<lk::Image>& loadedFrame(int n) const {
         return frames_[std::size_t(n - 1)];
     }
 
@@ -66,7 +75,8 @@ class MovieClip : public lk::Group {
     void startEvents();
 
     lk::Motion& motion_;
-    std::vector<std::shared_ptr<lk::Image>> frames_;
+    FrameLoader load_;
+    std::vector<std::shared_ptr<lk::Image>> frames_;  // null until decoded
     std::vector<int> playlist_;
     std::size_t listPos_ = 1;  // 1-based
     int current_ = 1;
