@@ -1,8 +1,8 @@
 #include "framework/app.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
 #include <tuple>
 
@@ -51,11 +51,13 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
         lk::UpdatePhase::Physics, [physics](const lk::FrameInfo& f) { physics->update(f.dt); });
     http_ = std::make_unique<lk::Http>();
     lk::Http* http = http_.get();
-    netUpdater_ = engine_.addUpdater(lk::UpdatePhase::Net, [http](const lk::FrameInfo&) { http->update(); });
+    netUpdater_ =
+        engine_.addUpdater(lk::UpdatePhase::Net, [http](const lk::FrameInfo&) { http->update(); });
     standins_ = std::make_unique<lk::Standins>();
     standins_->attach(engine_);
     if (options_.promoSettings.empty())
-        options_.promoSettings = (std::filesystem::path(options_.assets) / "promo_settings.json").string();
+        options_.promoSettings =
+            (std::filesystem::path(options_.assets) / "promo_settings.json").string();
     diagnosticsBefore_ = lk::Log::diagnostics();
 }
 
@@ -314,6 +316,9 @@ void App::createModules() {
         return std::pair{global_->dxScale, global_->dyScale};
     });
     makeModule(ranlevel_, "ranlevel", g);
+    ranlevel_->setAvailability([&scenes = engine_.scenes()](const std::string& category, int n) {
+        return scenes.isRegistered("script." + category + ".learn" + std::to_string(n));
+    });
     makeModule(control_, "control", *this);
     // The overlay binds its menu and replay keys through the layer.
     if (presetControls_) control_->setFocusPort(presetControls_.get());

@@ -119,6 +119,18 @@ void Ranlevel::oneasy(const std::string& category) {
     }
     category_ = category;
     list_ = it->second;
+    if (available_) {
+        std::vector<LessonRow> playable;
+        for (const auto& row : list_) {
+            if (available_(category, row.lesson)) playable.push_back(row);
+        }
+        if (playable.size() != list_.size()) {
+            lk::Log::info("ranlevel.oneasy: " + std::to_string(list_.size() - playable.size()) +
+                          " of the " + std::to_string(list_.size()) + " lessons of \"" + category +
+                          "\" are not in this build");
+        }
+        if (!playable.empty()) list_ = std::move(playable);
+    }
     pool_ = list_;
     global_.levelpath = "script." + category + ".learn";
 }

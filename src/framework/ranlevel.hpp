@@ -3,6 +3,7 @@
 // group `mau`}, and a shuffle bag over the chosen category's rows, so the
 // lessons come in a random order, each once per pass, never the same lesson
 // twice in a row (also across the end of a pass and across categories).
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ class Ranlevel {
     // The fixed lesson table, by category key, rows in the table's order.
     static const std::map<std::string, std::vector<LessonRow>>& lessonTable();
 
+    // Which rows of the table this build can play (the app asks the scene
+    // manager). Rows it has no lesson for are left out of the bag, so a lesson
+    // that is not there is never drawn; a category with none of its lessons
+    // keeps its whole list (the chooser then opens the empty lesson). Unset:
+    // every row.
+    using Availability = std::function<bool(const std::string& category, int lesson)>;
+    void setAvailability(Availability available) { available_ = std::move(available); }
+
     // Chooses a category: a fresh pass over its rows, and `levelpath` of
     // global. The current row stays, so the first draw avoids the lesson
     // played last, whatever its category.
@@ -43,6 +52,7 @@ class Ranlevel {
     void refill();
 
     Global& global_;
+    Availability available_;
     std::string category_;
     std::vector<LessonRow> list_;
     std::vector<LessonRow> pool_;

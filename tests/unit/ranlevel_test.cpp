@@ -147,3 +147,31 @@ TEST(Ranlevel, WrongCallsLeaveTheChooserAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A build without some lessons never draws them; one without any keeps the
+// whole list, so the chooser can still open something (the empty lesson).
+TEST(Ranlevel, OnlyLessonsOfThisBuildAreDrawn) {
+    Global g;
+    Ranlevel r(g);
+    r.setAvailability([](const std::string& category, int lesson) {
+        return category == "counting" && lesson % 2 == 0;
+    });
+    r.oneasy("counting");
+    std::set<int> drawn;
+    for (int i = 0; i < 60; ++i) {
+        r.loadnextlevel();
+        drawn.insert(r.getnextlevel());
+    }
+    std::set<int> even;
+    for (const auto& row : Ranlevel::lessonTable().at("counting")) {
+        if (row.lesson % 2 == 0) even.insert(row.lesson);
+    }
+    EXPECT_EQ(drawn, even);
+
+    r.oneasy("memory");
+    EXPECT_EQ(r.pool().size(), Ranlevel::lessonTable().at("memory").size());
+}
+
+}  // namespace
