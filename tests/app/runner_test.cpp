@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +146,35 @@ TEST_F(RunnerTest, AutoplayWritesScreenshotsEveryFewSeconds) {
     EXPECT_TRUE(fs::exists(dir / "auto" / "autoplay-0000.png"));
     EXPECT_TRUE(fs::exists(dir / "auto" / "autoplay-0001.png"));
     EXPECT_FALSE(fs::exists(dir / "auto" / "autoplay-0002.png"));
+}
+
+// Without a script the app is played: the chooser, lessons won by their own
+// auto-solve with page turns between them, and home to the next category.
+TEST_F(RunnerTest, AutoplayPlaysLessonsAndComesHome) {
+    std::string exe = std::string(LUMEKO_BINARY_DIR) + "/lumeko-headless";
+    std::string cmd = exe + " --autoplay --duration 45000 --shot-every 0 --log " +
+                      (dir / "log.jsonl").string() + " --documents " + (dir / "docs").string() +
+                      " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "log.jsonl");
+    std::vector<std::string> scenes;
+    int errors = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.value("ev", "") == "scene") scenes.push_back(j.value("name", ""));
+        errors += j.value("ev", "") == "error";
+    }
+    EXPECT_EQ(errors, 0);
+    const auto at = [&](const std::string& name) {
+        return std::find(scenes.begin(), scenes.end(), name);
+    };
+    ASSERT_NE(at("script.select_grade"), scenes.end());
+    std::set<std::string> lessons;
+    for (auto it = at("script.select_grade"); it != scenes.end(); ++it) {
+        if (it->find(".learn") != std::string::npos) lessons.insert(*it);
+    }
+    EXPECT_GE(lessons.size(), 3u) << "page turns after auto-solved wins";
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "script.menu"), 2) << "home again";
 }
 
 }  // namespace

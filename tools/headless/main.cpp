@@ -14,11 +14,12 @@
 
 #include "boot.hpp"
 #include "framework/app.hpp"
-#include "monkey.hpp"
 #include "gallery.hpp"
+#include "monkey.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
 #include "runner.hpp"
+#include "tour.hpp"
 
 namespace {
 
@@ -174,7 +175,8 @@ int main(int argc, char** argv) {
         if (scriptIn) {
             failures = runner.runScript(*scriptIn).failures;
         } else if (autoplay) {
-            runner.autoplay(duration, shotEvery);
+            lumeko::runTour(engine, *static_cast<lumeko::App*>(app.get()), runner, duration,
+                            shotEvery);
             failures = runner.failures();
         }
         // The boot object is the App (boot.cpp); the monkey and the soak read

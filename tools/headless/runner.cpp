@@ -285,17 +285,23 @@ RunnerResult Runner::runScript(std::istream& in) {
 }
 
 void Runner::autoplay(double ms, double shotEveryMs) {
-    double end = engine_.clock().now() + ms;
-    double nextShot = engine_.clock().now();
-    while (engine_.clock().now() + 1e-6 < end && !engine_.quitRequested()) {
-        if (shotEveryMs > 0 && engine_.clock().now() + 1e-6 >= nextShot) {
-            char name[32];
-            std::snprintf(name, sizeof name, "autoplay-%04d", shotCount_++);
-            shot(name);
-            nextShot += shotEveryMs;
-        }
-        engine_.step(1);
+    const double end = engine_.clock().now() + ms;
+    while (autoplayFrame(end, shotEveryMs)) {
     }
+}
+
+bool Runner::autoplayFrame(double endMs, double shotEveryMs) {
+    const double now = engine_.clock().now();
+    if (now + 1e-6 >= endMs || engine_.quitRequested()) return false;
+    if (nextShot_ < 0) nextShot_ = now;
+    if (shotEveryMs > 0 && now + 1e-6 >= nextShot_) {
+        char name[32];
+        std::snprintf(name, sizeof name, "autoplay-%04d", shotCount_++);
+        shot(name);
+        nextShot_ += shotEveryMs;
+    }
+    engine_.step(1);
+    return true;
 }
 
 }  // namespace lumeko

@@ -37,6 +37,9 @@ class Runner {
     RunnerResult runScript(std::istream& in);
     // Plays for ms of app time, writing a screenshot every shotEveryMs.
     void autoplay(double ms, double shotEveryMs);
+    // One frame of autoplay: a screenshot when one is due (every shotEveryMs
+    // of app time), then a step. False once endMs has passed or the app quit.
+    bool autoplayFrame(double endMs, double shotEveryMs);
 
     int failures() const { return failures_; }
 
@@ -45,6 +48,7 @@ class Runner {
     static nlohmann::json dumpTree(const lk::DisplayObject& obj);
 
   private:
+    double nextShot_ = -1;
     void fail(const std::string& msg, int lineNo);
     void tapAt(double x, double y);
     bool shot(const std::string& name);
