@@ -228,19 +228,27 @@ bool Lesson::finalAnswer() {
     return true;
 }
 
-void Lesson::win(double feedbackMs) {
+void Lesson::win(double feedbackMs, double praiseAfterMs) {
     if (won_ || !onScreen_) return;
     if (!decided_ && !finalAnswer()) return;
     won_ = true;
     if (feedbackMs > 0) {
-        after(feedbackMs, [this] { winSequence(); });
+        after(feedbackMs, [this, praiseAfterMs] { winSequence(praiseAfterMs); });
     } else {
-        winSequence();
+        winSequence(praiseAfterMs);
     }
 }
 
-void Lesson::winSequence() {
+void Lesson::winSequence(double praiseAfterMs) {
     group_->geff->insert(app.func().eff_mulExplosion());
+    if (praiseAfterMs > 0) {
+        after(praiseAfterMs, [this] { praise(); });
+    } else {
+        praise();
+    }
+}
+
+void Lesson::praise() {
     control().runcorrect({.onComplete = bind([this] {
                               afterPraise();
                               app.animation().hide(

@@ -143,9 +143,10 @@ class Lesson : public lk::Scene {
     // Decides the game, once: input and overlay locked, the column closed,
     // the idle timers stopped. False when it was decided already.
     bool finalAnswer();
-    // The final answer and, feedbackMs later, the fireworks, the praise and
-    // the page turn. Does nothing once the game was decided by another win.
-    void win(double feedbackMs = 0);
+    // The final answer and, feedbackMs later, the fireworks, the praise
+    // (praiseAfterMs after the fireworks) and the page turn. Does nothing
+    // once the game was decided by another win.
+    void win(double feedbackMs = 0, double praiseAfterMs = 0);
 
     // A timer in the shared list, tied to the current play.
     lk::TimerHandle after(double ms, std::function<void()> fn, int iterations = 1);
@@ -185,7 +186,8 @@ class Lesson : public lk::Scene {
     void hideDid();
     void startPlay();
     void runAutoSolve();
-    void winSequence();
+    void winSequence(double praiseAfterMs);
+    void praise();
     lk::GroupPtr sceneryForSlideIn();
 
     LessonInfo info_;
