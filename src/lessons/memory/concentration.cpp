@@ -1,0 +1,174 @@
+#include "lessons/memory/concentration.hpp"
+
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+
+namespace lumeko::lessons::memory {
+
+namespace {
+SparkleOptions pairSparkle(const lk::Color& colour) {
+    return {.img = "eff1", .len = 50, .sl = 8, .color = colour, .scale = 0.6};
+}
+}  // namespace
+
+Concentration::Concentration(App& a, LessonInfo info, ConcentrationParams params)
+    : CardLesson(a, std::move(info), params.look), params_(params) {}
+
+std::vector<std::string> Concentration::drawValues(ValueDraw& draw) {
+    std::vector<std::string> values;
+    for (int i = 0; i < look().cards / 2; ++i) {
+        const std::string v = draw.next();
+        values.push_back(v);
+        values.push_back(v);
+    }
+    return values;
+}
+
+Question Concentration::question() {
+    return {.entry = global().question("memory", "learn5"), .size = 30, .extraSounds = {}};
+}
+
+void Concentration::start() {
+    count_ = 0;
+    tmp_ = 0;
+    valid_.clear();
+    deal(group().timeAction + 2000);
+}
+
+void Concentration::onCardTouch(Card& c) {
+    if (c.isClick || c.gone) return;
+    if (!acceptTouch()) return;
+    Card* p = &c;
+    if (params_.overlayFree) {
+        control().hideMenu();
+        control().callBaby();
+    } else {
+        control().hideMenu(true);
+    }
+    click();
+    ++count_;
+    c.isClick = true;
+    const int n = int(cards().size());
+    openCard(c, [this, p, n] {
+        if (!params_.overlayFree) {
+            if (count_ % 2 == 0 && p->val == valid_ && count_ == n) {
+                // The last pair: the game is decided here.
+                finalAnswer();
+            } else {
+                control().unLock();
+                control().callBaby();
+            }
+        }
+        pulse(*p);
+        app.audio().stop(2);
+        playSound(p->sound, 2, [this, p] { judge(*p); });
+    });
+}
+
+void Concentration::judge(Card& c) {
+    if (count_ % 2 == 1) {
+        tmp_ = c.ind;
+        valid_ = c.val;
+        global().isTouch = false;
+        return;
+    }
+    Card* first = byInd(tmp_);
+    if (c.val == valid_ && first) {
+        const lk::Color colour = drawColour();
+        sparkle(c, pairSparkle(colour));
+        sparkle(*first, pairSparkle(colour));
+        app.audio().stop(12);
+        Card* p = &c;
+        playSound(global().audio.get("ting"), 12, [this, p, first] {
+            leaveCard(*first, [this] {
+                if (count_ == int(cards().size())) {
+                    win(0, 300);
+                } else {
+                    global().isTouch = false;
+                }
+            });
+            leaveCard(*p);
+        });
+        return;
+    }
+    --count_;
+    Card* p = &c;
+    closeCard(c, [p] { p->isClick = false; });
+    wrongAnswer();
+}
+
+void Concentration::autoSolve() {
+    control().newPlay();  // a pick still under way gives way
+    if (params_.overlayFree) control().lock();
+    // A card of a pick that had not been judged yet counts as covered again.
+    Card* first = count_ % 2 == 1 ? byInd(tmp_) : nullptr;
+    if (first && (first->gone || first->val != valid_)) first = nullptr;
+    for (auto& c : cards()) {
+        if (c->gone || c.get() == first) continue;
+        if (c->isClick || c->faceUp()) closeCard(*c);
+        c->isClick = false;
+    }
+    Card* twin = nullptr;
+    if (first) {
+        for (auto& c : cards())
+            if (!c->gone && c.get() != first && c->val == first->val) twin = c.get();
+    }
+    if (!first || !twin) {
+        finish(revealRemainingPairs());
+        return;
+    }
+    first->isClick = twin->isClick = true;
+    openCard(*twin, [this, first, twin] {
+        pulse(*first);
+        pulse(*twin);
+        const lk::Color colour = drawColour();
+        sparkle(*first, pairSparkle(colour));
+        sparkle(*twin, pairSparkle(colour));
+        app.audio().stop(2);
+        playSound(first->sound, 2, [this, first, twin] {
+            leaveCard(*first);
+            leaveCard(*twin);
+            after(600, [this] { finish(revealRemainingPairs()); });
+        });
+    });
+}
+
+double Concentration::revealRemainingPairs() {
+    double d = 100;
+    const auto& all = cards();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Card* a = all[i].get();
+        if (a->isClick || a->gone) continue;
+        // Its partner: the next card with the same content still on the table.
+        Card* b = nullptr;
+        for (std::size_t j = i + 1; j < all.size() && !b; ++j)
+            if (!all[j]->isClick && !all[j]->gone && all[j]->val == a->val) b = all[j].get();
+        if (!b) continue;
+        a->isClick = b->isClick = true;
+        after(d, [this, a, b] {
+            const lk::Color colour = drawColour();
+            openCard(*b, [this, b, colour] {
+                pulse(*b);
+                sparkle(*b, pairSparkle(colour), true);
+            });
+            openCard(*a, [this, a, b, colour] {
+                pulse(*a);
+                sparkle(*a, pairSparkle(colour), true);
+                app.audio().stop(2);
+                playSound(a->sound, 2, [this, a, b] {
+                    leaveCard(*a);
+                    leaveCard(*b);
+                });
+            });
+        });
+        d += length(a->sound) + 1300;
+    }
+    return d;
+}
+
+void Concentration::finish(double delay) {
+    after(delay, [this] { win(0, 300); });
+}
+
+}  // namespace lumeko::lessons::memory

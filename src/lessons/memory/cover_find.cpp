@@ -1,0 +1,267 @@
+#include "lessons/memory/cover_find.hpp"
+
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "lessons/memory/kit.hpp"
+#include "platform/engine.hpp"
+
+namespace lumeko::lessons::memory {
+
+namespace {
+const SparkleOptions kNamedSparkle{.img = "star1", .len = 50, .sl = 8, .scale = 0.7};
+}
+
+CoverFind::CoverFind(App& a, LessonInfo info, CoverFindParams params)
+    : Lesson(a, std::move(info)), params_(params) {}
+
+lk::GroupPtr CoverFind::buildContent() {
+    Global& g = global();
+    Func& f = app.func();
+    const bool egg = params_.kind == CoverFindParams::Kind::Egg;
+    auto view = lk::Group::create();
+    items_.clear();
+    places_.clear();
+    ran_ = g.random.range(1, 3);
+    std::vector<std::string> words =
+        egg ? g.animal : (g.ghephinh.empty() ? g.animal : g.ghephinh[0]);
+    double runX = 0, rowH = 0;
+    for (int i = 0; i < 3 && !words.empty(); ++i) {
+        const std::size_t k = std::size_t(g.random.range(0, int(words.size()) - 1));
+        auto it = std::make_shared<Item>();
+        it->word = words[k];
+        words.erase(words.begin() + long(k));
+        it->root = f.picture(egg ? "play/lasen1.png" : "play/goccay.png");
+        f.ScalseObj(*it->root);
+        it->insert(it->root);
+        const double padTop = it->root->contentBounds().yMin;
+        it->obj = f.picture("vocabulary/" + it->word + ".png");
+        it->obj->xScale = it->obj->yScale = egg ? 0.8 : 0.7;
+        f.ScalseObj(*it->obj);
+        it->obj->y = padTop - it->obj->contentBounds().height() / 4;
+        it->obj->alpha = 0;
+        it->insert(it->obj);
+        it->mask1 = f.picture(egg ? "play/egg.png" : "vocabulary/jelly.png");
+        f.ScalseObj(*it->mask1);
+        it->mask1->y = -it->mask1->contentBounds().height() * (egg ? 0.75 : 0.5);
+        it->mask1->alpha = 0;
+        it->insert(it->mask1);
+        if (egg) {
+            it->mask2 = f.picture("play/egg_1.png");
+            f.ScalseObj(*it->mask2);
+            it->mask2->y = it->mask1->y;
+            it->mask2->alpha = 0;
+            it->insert(it->mask2);
+        }
+        it->objY = it->obj->y;
+        it->maskY = it->mask1->y;
+        it->sound = loadSound("vocabulary/" + it->word);
+        it->ind = i + 1;
+        it->isOk = it->ind == ran_;
+        if (it->isOk) name_ = it->word;
+        it->alpha = 0;
+        const lk::Bounds b = it->contentBounds();
+        it->x = runX - b.xMin;
+        runX += b.width() + 50;
+        rowH = std::max(rowH, b.height());
+        view->insert(it);
+        items_.push_back(it);
+        Item* raw = it.get();
+        listenBegan(app, *it, [this, raw] { onCoverTouch(*raw); });
+    }
+    const double shift = 440 - (runX - 50) / 2;
+    for (auto& it : items_) {
+        it->x += shift;
+        it->y = 240 + rowH / 2;
+        places_.push_back(it->x);
+    }
+    return view;
+}
+
+Question CoverFind::question() {
+    const bool egg = params_.kind == CoverFindParams::Kind::Egg;
+    editQuestion("learn17").appendCaption(" " + (egg ? name_ : capitalizeFirst(name_)) + " ?");
+    Question q{.entry = global().question("memory", "learn17"), .size = 32, .extraSounds = {}};
+    if (ran_ >= 1 && std::size_t(ran_) <= items_.size())
+        q.extraSounds = {items_[std::size_t(ran_ - 1)]->sound};
+    return q;
+}
+
+double CoverFind::showQuestion() {
+    const double t = Lesson::showQuestion();
+    if (ran_ >= 1 && std::size_t(ran_) <= items_.size()) {
+        // The named word once after the question voice. In the shared list
+        // (the hide sweeps it) but not tied to the play: the start at the
+        // "did" phase begins a new one.
+        global().timer.push_back(
+            app.engine().motion().after(t, [this, s = items_[std::size_t(ran_ - 1)]->sound] {
+                if (onScreen() && !decided()) app.audio().play(s);
+            }));
+    }
+    return t;
+}
+
+void CoverFind::start() {
+    Animation& anim = app.animation();
+    Global& g = global();
+    rise_.cancel();
+    const double delay = firstRun_ ? group().timeAction : 0;
+    if (!firstRun_) {
+        for (auto& it : items_) {
+            it->obj->alpha = 0;
+            it->mask1->alpha = 0;
+            if (it->mask2) it->mask2->alpha = 0;
+        }
+    }
+    firstRun_ = false;
+    std::vector<double> free = places_;
+    for (auto& it : items_) {
+        const std::size_t k = std::size_t(g.random.range(0, int(free.size()) - 1));
+        it->x = free[k];
+        free.erase(free.begin() + long(k));
+        it->obj->y = it->objY;
+        it->mask1->y = it->maskY;
+        it->root->isVisible = true;
+        if (it->mask2) it->mask2->isVisible = true;
+        it->obj->alpha = 1;
+        anim.show(it, {.name = "_topAlpha", .time = 300, .len = 100});
+    }
+    ownTimer(delay + 2500, [this] {
+        for (auto& it : items_) {
+            app.animation().hide(it->obj, {.name = "toSmall", .time = 300});
+            app.animation().show(it->mask1, {.name = "toBig", .time = 300});
+        }
+        ownTimer(500, [this] {
+            ready();
+            registerFocus(app, items_, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+        });
+    });
+}
+
+void CoverFind::openCover(Item& it, std::function<void()> opened, std::function<void()> said) {
+    Animation& anim = app.animation();
+    Item* p = &it;
+    auto speak = [this, p, said] {
+        app.audio().stop(2);
+        playSound(p->sound, 2, [this, said] {
+            rise_.cancel();
+            if (said) said();
+        });
+    };
+    if (params_.kind == CoverFindParams::Kind::Egg) {
+        anim.hide(it.mask1, {.name = "toSmall", .time = 300});
+        anim.show(it.mask2,
+                  {.name = "toBig", .time = 300, .onComplete = bind([this, p, opened, speak] {
+                                                     if (opened) opened();
+                                                     p->obj->alpha = 0;
+                                                     p->obj->y = p->objY;
+                                                     rise_ = tween(*p->obj,
+                                                                   {{lk::Prop::Y, p->objY - 70},
+                                                                    {lk::Prop::Alpha, 1}},
+                                                                   {.time = 300});
+                                                     speak();
+                                                 })});
+        return;
+    }
+    // The cup lifts while the picture shows and says its word.
+    p->obj->alpha = 1;
+    speak();
+    tween(*it.mask1, {{lk::Prop::Y, it.maskY - 120}}, {.time = 300, .onComplete = opened});
+}
+
+void CoverFind::closeCover(Item& it) {
+    Animation& anim = app.animation();
+    if (params_.kind == CoverFindParams::Kind::Egg) {
+        anim.hide(it.mask2, {.name = "toSmall", .time = 300});
+        anim.show(it.mask1, {.name = "toBig", .time = 300});
+        tween(*it.obj, {{lk::Prop::Y, it.obj->y + 70}, {lk::Prop::Alpha, 0}}, {.time = 300});
+        return;
+    }
+    anim.hide(it.obj, {.time = 300});
+    tween(*it.mask1, {{lk::Prop::Y, it.maskY}}, {.time = 300});
+}
+
+void CoverFind::onCoverTouch(Item& it) {
+    if (!acceptTouch()) return;
+    Item* p = &it;
+    control().hideMenu(true);
+    playSound(global().audio.get("aclick1"), 32);
+    app.animation().doScale(it.obj);
+    if (it.isOk)
+        if (auto at = GFunc::getGlobalXY(it.obj))
+            group().insert(app.func().doTouch(*at, kNamedSparkle));
+    openCover(
+        it,
+        [this, p] {
+            if (p->isOk) return;
+            control().unLock();
+            control().callBaby();
+        },
+        [this, p] {
+            if (!p->isOk) {
+                wrongAnswer();
+                closeCover(*p);
+                return;
+            }
+            finalAnswer();
+            app.audio().stop(12);
+            playSound(global().audio.get("ting"), 12, [this] { reveal(); });
+        });
+}
+
+void CoverFind::reveal() {
+    Animation& anim = app.animation();
+    const bool egg = params_.kind == CoverFindParams::Kind::Egg;
+    Item* named = items_.empty() ? nullptr : items_[std::size_t(ran_ - 1)].get();
+    if (!named) return;
+    for (auto& it : items_) {
+        Item* p = it.get();
+        anim.hide(it, {.name = "toSmall", .time = 300, .onComplete = bind([this, p, named, egg] {
+                                                           if (p != named) return;
+                                                           if (egg) p->obj->y += 100;
+                                                           p->root->isVisible = false;
+                                                           if (p->mask2)
+                                                               p->mask2->isVisible = false;
+                                                           if (!egg) p->mask1->isVisible = false;
+                                                           p->x = 400 - group().view->x;
+                                                           p->obj->xScale = p->obj->yScale =
+                                                               egg ? 1.2 : 1;
+                                                           app.func().ScalseObj(*p->obj);
+                                                       })});
+    }
+    ownTimer(500, [this, named] {
+        app.animation().show(named->shared_from_this(),
+                             {.name = "toBig", .time = 300, .onComplete = bind([this, named] {
+                                                                app.animation().doScale(named->obj);
+                                                            })});
+        app.audio().stop(2);
+        playSound(named->sound, 2, [this] { win(0, 500); });
+    });
+}
+
+void CoverFind::afterPraise() {
+    if (ran_ >= 1 && std::size_t(ran_) <= items_.size())
+        app.animation().hide(items_[std::size_t(ran_ - 1)]->obj, {.time = 300});
+}
+
+void CoverFind::autoSolve() {
+    control().newPlay();  // a pick still under way gives way
+    Item* named = items_.empty() ? nullptr : items_[std::size_t(ran_ - 1)].get();
+    if (!named) return;
+    playSound(global().audio.get("aclick1"), 32);
+    app.animation().doScale(named->obj);
+    if (auto at = GFunc::getGlobalXY(named->obj))
+        group().insert(app.func().doTouch(*at, kNamedSparkle));
+    openCover(*named, {}, [this] {
+        app.audio().stop(12);
+        playSound(global().audio.get("ting"), 12, [this] { reveal(); });
+    });
+}
+
+double CoverFind::leave() {
+    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
+    return 400;
+}
+
+}  // namespace lumeko::lessons::memory

@@ -1,0 +1,322 @@
+#include "lessons/memory/framed_cards.hpp"
+
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "lessons/memory/kit.hpp"
+
+namespace lumeko::lessons::memory {
+
+namespace {
+const SparkleOptions kStar{.img = "star1", .len = 50, .sl = 5, .scale = 0.7};
+const Point kRow[3] = {{200, 250}, {400, 250}, {600, 250}};
+const Point kGrid[4] = {{315, 190}, {485, 190}, {315, 350}, {485, 350}};
+}  // namespace
+
+FramedCards::FramedCards(App& a, LessonInfo info, FramedCardsParams params)
+    : Lesson(a, std::move(info)), params_(params) {}
+
+lk::GroupPtr FramedCards::buildContent() {
+    Global& g = global();
+    Func& f = app.func();
+    auto view = lk::Group::create();
+    obj_.clear();
+    // Two words from the lists of two neighbouring letters.
+    const int nLetters = int(g.letter.size());
+    const int L = g.random.range(1, std::max(1, std::min(25, nLetters - 1)));
+    std::string words[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t li = std::size_t(std::min(L - 1 + k, nLetters - 1));
+        const auto& list = g.wordsOf(g.letter[li]);
+        words[k] = list.empty() ? g.letter[li]
+                                : list[std::size_t(g.random.range(0, int(list.size()) - 1))];
+    }
+    const int n = params_.twoPairs ? 4 : 3;
+    for (int i = 0; i < n; ++i) {
+        const std::string& w = (i < 2) ? words[0] : words[1];
+        Framed c;
+        c.card = f.c_khungpic(w);
+        c.name = w;
+        c.id = i + 1;
+        c.un = !params_.twoPairs && i == 2;
+        f.ScalseObj(*c.card);
+        if (i == 0 || i == 2) loadShared(w, "vocabulary/" + w);
+        view->insert(c.card);
+        obj_.push_back(c);
+        app.engine().input().addTouchListener(*c.card, [this, i](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) pick(std::size_t(i));
+            return true;
+        });
+    }
+    if (params_.twoPairs) view->y = -25;
+    return view;
+}
+
+Question FramedCards::question() {
+    return {.entry = global().question("memory", params_.twoPairs ? "learn50" : "learn49"),
+            .size = 32,
+            .extraSounds = {}};
+}
+
+double FramedCards::wordLength(std::size_t i) const {
+    return app.global().audio.length(obj_[i].name);
+}
+
+void FramedCards::playWord(std::size_t i, std::function<void()> then) {
+    app.audio().stop(2);
+    playSound(global().audio.get(obj_[i].name), 2, std::move(then));
+}
+
+void FramedCards::burst(std::size_t i) {
+    if (auto at = GFunc::getGlobalXY(obj_[i].card)) group().insert(app.func().doTouch(*at, kStar));
+}
+
+std::size_t FramedCards::partnerOf(std::size_t i) const {
+    for (std::size_t j = 0; j < obj_.size(); ++j)
+        if (j != i && obj_[j].name == obj_[i].name) return j;
+    return i;
+}
+
+void FramedCards::start() {
+    Global& g = global();
+    count_ = 0;
+    tam_ = -1;
+    dung_ = 0;
+    std::vector<Point> spots(params_.twoPairs ? std::begin(kGrid) : std::begin(kRow),
+                             params_.twoPairs ? std::end(kGrid) : std::end(kRow));
+    std::vector<int> spotIndex;
+    for (int k = 0; k < int(spots.size()); ++k) spotIndex.push_back(k);
+    remote_.assign(obj_.size(), nullptr);
+    for (auto& c : obj_) {
+        c.open = c.listening = c.found = false;
+        c.card->alpha = 0;
+        c.card->show(0);
+        const std::size_t k = std::size_t(g.random.range(0, int(spotIndex.size()) - 1));
+        const int spot = spotIndex[k];
+        spotIndex.erase(spotIndex.begin() + long(k));
+        c.card->x = spots[std::size_t(spot)].x;
+        c.card->y = spots[std::size_t(spot)].y;
+        remote_[std::size_t(spot)] = c.card;
+        app.animation().show(c.card, {.name = "fromBig", .time = 500});
+    }
+    after(3500, [this] {
+        for (auto& c : obj_) {
+            c.card->hide(500);
+            c.listening = true;
+        }
+        after(500, [this] {
+            ready();
+            if (params_.twoPairs) {
+                registerFocus(app, remote_, {.row = 2, .typeView = "zoom2"});
+            } else {
+                std::vector<lk::DisplayPtr> list;
+                for (auto& c : obj_) list.push_back(c.card);
+                Func::sortWithX(list);
+                registerFocus(app, list, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+            }
+        });
+    });
+}
+
+void FramedCards::pick(std::size_t i) {
+    if (i >= obj_.size() || !obj_[i].listening || obj_[i].found) return;
+    if (!acceptTouch()) return;
+    if (params_.twoPairs) {
+        pickTwoPairs(i);
+    } else {
+        pickOnePair(i);
+    }
+}
+
+void FramedCards::opened(std::size_t i) {
+    app.animation().doScale(obj_[i].card->obj);
+    app.audio().stop(2);
+}
+
+void FramedCards::pickOnePair(std::size_t i) {
+    Framed& c = obj_[i];
+    ++count_;
+    control().hideMenu(true);
+    playSound(global().audio.get("aclick1"), 32);
+    c.listening = false;
+    c.open = true;
+    c.card->show(500, bind([this, i] {
+                     opened(i);
+                     if (!obj_[i].un) burst(i);
+                     playWord(i, [this, i] {
+                         const bool match = count_ == 2 && tam_ >= 0 &&
+                                            obj_[std::size_t(tam_)].name == obj_[i].name;
+                         if (!match) {
+                             control().unLock();
+                             control().callBaby();
+                         }
+                     });
+                 }));
+    if (count_ == 1) {
+        tam_ = int(i);
+        global().isTouch = false;  // the second card may come while the first opens
+        return;
+    }
+    global().isTouch = true;
+    const double wait = wordLength(i) + 500;
+    if (tam_ >= 0 && obj_[std::size_t(tam_)].name == c.name) {
+        finalAnswer();
+        after(wait, [this] { lineUpPair(); });
+        return;
+    }
+    control().stopBaby(true);
+    count_ = 1;
+    std::size_t odd = c.un ? i : std::size_t(tam_);
+    after(wait, [this, i, odd] {
+        control().runincorrect({.onComplete = [] {}});
+        obj_[odd].open = false;
+        obj_[odd].card->hide(500, bind([this, i, odd] {
+                                 global().isTouch = false;
+                                 obj_[odd].listening = true;
+                                 if (odd != i) tam_ = int(i);
+                             }));
+    });
+}
+
+void FramedCards::lineUpPair() {
+    Animation& anim = app.animation();
+    for (std::size_t k = 0; k < obj_.size(); ++k) {
+        if (!obj_[k].un) continue;
+        anim.hide(obj_[k].card,
+                  {.name = "topAlpha", .time = 300, .onComplete = bind([this] {
+                                                        obj_[0].card->x = 300;
+                                                        obj_[1].card->x = 500;
+                                                        obj_[0].card->y = obj_[1].card->y = 250;
+                                                        app.animation().doScale(obj_[0].card);
+                                                        app.animation().doScale(obj_[1].card);
+                                                        app.audio().stop(12);
+                                                        playSound(global().audio.get("ting"), 12);
+                                                        playWord(1);
+                                                        win(wordLength(1), 300);
+                                                    })});
+    }
+}
+
+void FramedCards::pickTwoPairs(std::size_t i) {
+    Framed& c = obj_[i];
+    control().hideMenu(true);
+    control().callBaby();
+    playSound(global().audio.get("aclick1"), 32);
+    c.listening = false;
+    c.open = true;
+    ++count_;
+    c.card->show(500, bind([this, i] {
+                     opened(i);
+                     if (tam_ >= 0 && obj_[std::size_t(tam_)].name == obj_[i].name) burst(i);
+                     playWord(i);
+                 }));
+    if (count_ == 1) {
+        tam_ = int(i);
+        global().isTouch = false;
+        return;
+    }
+    const double wait = wordLength(i) + 500;
+    if (tam_ >= 0 && obj_[std::size_t(tam_)].name == c.name) {
+        control().lock();
+        ++dung_;
+        const std::size_t first = std::size_t(tam_);
+        if (dung_ == 2) finalAnswer();
+        after(wait, [this, i, first] {
+            Animation& anim = app.animation();
+            anim.doScale(obj_[i].card);
+            anim.doScale(obj_[first].card);
+            app.audio().stop(12);
+            playSound(global().audio.get("ting"), 12);
+            playWord(i);
+            after(wordLength(i), [this, i, first] {
+                obj_[i].found = obj_[first].found = true;
+                app.animation().hide(obj_[i].card, {.name = "topAlpha", .time = 300});
+                app.animation().hide(obj_[first].card,
+                                     {.name = "topAlpha", .time = 300, .onComplete = bind([this] {
+                                                                           count_ = 0;
+                                                                           tam_ = -1;
+                                                                           if (dung_ < 2) {
+                                                                               global().isTouch =
+                                                                                   false;
+                                                                           } else {
+                                                                               win(0, 300);
+                                                                           }
+                                                                       })});
+            });
+        });
+        return;
+    }
+    count_ = 1;
+    after(wait, [this, i] {
+        control().runincorrect({.onComplete = [] {}});
+        obj_[i].open = false;
+        obj_[i].card->hide(500, bind([this, i] {
+                               global().isTouch = false;
+                               obj_[i].listening = true;
+                           }));
+    });
+}
+
+void FramedCards::autoSolve() {
+    control().newPlay();  // a pick still under way gives way
+    for (auto& c : obj_) c.listening = false;
+    if (!params_.twoPairs) {
+        for (auto& c : obj_)
+            if (c.un) {
+                c.open = false;
+                c.card->hide(500);
+            }
+        double w = 10;
+        for (std::size_t i = 0; i < 2 && i < obj_.size(); ++i) {
+            if (!obj_[i].open) {
+                obj_[i].open = true;
+                playSound(global().audio.get("aclick1"), 32);
+                burst(i);
+                obj_[i].card->show(500, bind([this, i] {
+                                       app.animation().doScale(obj_[i].card);
+                                       playWord(i);
+                                   }));
+            }
+            w += wordLength(i);
+        }
+        after(w + 500, [this] { lineUpPair(); });
+        return;
+    }
+    // The pair of the first pick first, then the rest in build order.
+    std::vector<std::size_t> order;
+    if (tam_ >= 0 && !obj_[std::size_t(tam_)].found) order.push_back(std::size_t(tam_));
+    for (std::size_t i = 0; i < obj_.size(); ++i)
+        if (!obj_[i].found && obj_[i].id % 2 == 1) order.push_back(i);
+    double w = 10;
+    std::vector<bool> done(obj_.size(), false);
+    for (std::size_t a : order) {
+        const std::size_t b = partnerOf(a);
+        if (done[a] || done[b] || obj_[a].found) continue;
+        done[a] = done[b] = true;
+        after(w, [this, a, b] {
+            for (std::size_t k : {a, b}) {
+                obj_[k].open = true;
+                obj_[k].card->show(500);
+            }
+            after(500, [this, a, b] {
+                app.animation().doScale(obj_[a].card);
+                app.animation().doScale(obj_[b].card);
+                playWord(a, [this, a, b] {
+                    obj_[a].found = obj_[b].found = true;
+                    app.animation().hide(obj_[a].card, {.name = "topAlpha", .time = 300});
+                    app.animation().hide(obj_[b].card, {.name = "topAlpha", .time = 300});
+                });
+            });
+        });
+        w += wordLength(a) + 800;
+    }
+    after(w + 100, [this] { win(0, 300); });
+}
+
+double FramedCards::leave() {
+    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
+    return 400;
+}
+
+}  // namespace lumeko::lessons::memory

@@ -1,0 +1,63 @@
+#pragma once
+// Framed pictures: word pictures behind shutters, shown for a moment and
+// then covered; the child opens them two at a time.
+//   One pair: two alike and one of the next letter's words; the pair wins.
+//   Two pairs: a 2 x 2 grid of two pairs; a found pair fades away.
+#include <string>
+#include <vector>
+
+#include "framework/func.hpp"
+#include "framework/lesson.hpp"
+
+namespace lumeko::lessons::memory {
+
+struct FramedCardsParams {
+    bool twoPairs = false;
+};
+
+class FramedCards : public Lesson {
+  public:
+    FramedCards(App& app, LessonInfo info, FramedCardsParams params);
+
+    struct Framed {
+        FramedPicturePtr card;
+        std::string name;
+        bool open = false;
+        bool un = false;  // the odd card
+        int id = 0;       // 1.. in build order
+        bool listening = false;
+        bool found = false;
+    };
+    const std::vector<Framed>& cards() const { return obj_; }
+    int count() const { return count_; }
+    int dung() const { return dung_; }
+    int tam() const { return tam_; }
+
+  protected:
+    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
+    lk::GroupPtr buildContent() override;
+    Question question() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    void pick(std::size_t i);
+    void pickOnePair(std::size_t i);
+    void pickTwoPairs(std::size_t i);
+    void opened(std::size_t i);
+    void lineUpPair();
+    double wordLength(std::size_t i) const;
+    void playWord(std::size_t i, std::function<void()> then = {});
+    void burst(std::size_t i);
+    std::size_t partnerOf(std::size_t i) const;
+
+    FramedCardsParams params_;
+    std::vector<Framed> obj_;
+    std::vector<lk::DisplayPtr> remote_;
+    int count_ = 0;
+    int tam_ = -1;  // index of the first pick's card, -1 for none
+    int dung_ = 0;
+};
+
+}  // namespace lumeko::lessons::memory

@@ -1,0 +1,246 @@
+#include "lessons/memory/memory_card.hpp"
+
+#include <algorithm>
+
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "lessons/memory/kit.hpp"
+#include "platform/engine.hpp"
+
+namespace lumeko::lessons::memory {
+
+// ---- drawing the contents ---------------------------------------------------------------
+
+ValueDraw::ValueDraw(Global& g, const CardLook& look) : g_(g), look_(look) {
+    switch (look.content) {
+        case Content::Vocabulary:
+        case Content::Letter:
+            copy_ = g.letter;
+            break;
+        case Content::Shape:
+            copy_ = g.shape;
+            break;
+        case Content::Number:
+            copy_ = g.number;
+            for (int n = 11; n <= 20; ++n) copy_.push_back(std::to_string(n));
+            break;
+    }
+}
+
+std::string ValueDraw::next() {
+    if (copy_.empty()) return {};
+    const int size = int(copy_.size());
+    int lo = 1, hi = size;
+    switch (look_.content) {
+        case Content::Vocabulary:
+            // The last letter ("z") is kept out of the first draw, and out of
+            // the later ones as the lesson's rule says.
+            if (drawn_ == 0) {
+                hi = std::min(25, size - 1);
+            } else {
+                hi = look_.laterLettersSkipLast ? size - 1 : std::min(24, size);
+            }
+            break;
+        case Content::Shape:
+            lo = 2;
+            break;  // the first entry, the rectangle, never
+        default:
+            break;
+    }
+    hi = std::max(lo, std::min(hi, size));
+    const std::size_t i = std::size_t(g_.random.range(lo, hi) - 1);
+    std::string value = copy_[i];
+    copy_.erase(copy_.begin() + long(i));
+    ++drawn_;
+    if (look_.content == Content::Vocabulary) {
+        const auto& words = g_.wordsOf(value);
+        if (words.empty()) return value;
+        return words[std::size_t(g_.random.range(0, int(words.size()) - 1))];
+    }
+    return value;
+}
+
+// ---- building -----------------------------------------------------------------------
+
+CardLesson::CardLesson(App& a, LessonInfo info, CardLook look)
+    : Lesson(a, std::move(info)), look_(look) {}
+
+lk::GroupPtr CardLesson::buildContent() {
+    Global& g = global();
+    Func& f = app.func();
+    auto view = lk::Group::create();
+    cards_.clear();
+    places_.clear();
+    ValueDraw draw(g, look_);
+    if (look_.content == Content::Shape) tint_ = drawColour();
+    const std::vector<std::string> values = drawValues(draw);
+    cover_ = g.random.range(2, 6);
+    double runX = 0, runY = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        auto c = std::make_shared<Card>();
+        c->val = values[i];
+        c->bg = f.picture("memory/the1.png");
+        c->bg->xScale = c->bg->yScale = look_.plate;
+        f.ScalseObj(*c->bg);
+        c->insert(c->bg);
+        double scale = look_.picture;
+        std::string file;
+        std::string sound;
+        switch (look_.content) {
+            case Content::Vocabulary:
+                file = "vocabulary/" + c->val + ".png";
+                sound = "vocabulary/" + c->val;
+                break;
+            case Content::Shape:
+                file = "shape/" + c->val + (look_.shapeLayer ? "2.png" : "1.png");
+                sound = "shape/" + c->val;
+                if (c->val == "triangle" && look_.triangle > 0) scale = look_.triangle;
+                break;
+            case Content::Number:
+                file = "number/" + c->val + ".png";
+                sound = "number/" + c->val;
+                if (std::stoi(c->val) >= 10 && look_.twoDigit > 0) scale = look_.twoDigit;
+                break;
+            case Content::Letter:
+                file = "letter/" + c->val + ".png";
+                sound = "letter/" + c->val;
+                break;
+        }
+        c->obj = f.picture(file);
+        c->obj->xScale = c->obj->yScale = scale;
+        if (look_.content == Content::Shape) c->obj->tint = tint_;
+        f.ScalseObj(*c->obj);
+        c->insert(c->obj);
+        c->card = f.picture("memory/the" + std::to_string(cover_) + ".png");
+        c->card->xScale = look_.plate;
+        c->card->yScale = 0.001;
+        f.ScalseObj(*c->card);
+        c->card->alpha = 0;
+        c->insert(c->card);
+        view->insert(c);
+        // Placed by its width as built; in a grid a row ends every perRow cards.
+        const double w = c->contentBounds().width();
+        const double h = c->bg->contentBounds().height();
+        c->x = runX + w / 2;
+        c->y = look_.perRow > 0 ? runY + h / 2 : 0;
+        places_.push_back({c->x, c->y});
+        runX += w + look_.gap;
+        if (look_.perRow > 0 && int(i + 1) % look_.perRow == 0) {
+            runX = 0;
+            runY += h + 10;
+        }
+        c->sound = loadSound(sound);
+        c->ind = int(i) + 1;
+        c->alpha = 0;
+        cards_.push_back(c);
+        Card* raw = c.get();
+        listenBegan(app, *c, [this, raw] { onCardTouch(*raw); });
+    }
+    // The row by the centre of its contents at (440, 240).
+    const lk::Bounds b = view->contentBounds();
+    view->x = 440 - (b.xMin + b.xMax) / 2;
+    view->y = 240 - (b.yMin + b.yMax) / 2;
+    return view;
+}
+
+// ---- the deal ------------------------------------------------------------------------------
+
+void CardLesson::deal(double previewMs, std::function<void()> covered) {
+    Global& g = global();
+    for (auto& c : cards_) c->tween.cancel();
+    std::vector<Point> free = places_;
+    for (auto& c : cards_) {
+        c->card->alpha = 0;
+        c->card->yScale = 0.001;
+        c->isClick = c->isOpen = c->gone = false;
+        const std::size_t k = std::size_t(g.random.range(0, int(free.size()) - 1));
+        c->x = free[k].x;
+        c->y = free[k].y;
+        free.erase(free.begin() + long(k));
+        app.animation().show(c, {.name = "fromBig", .time = 500});
+    }
+    ownTimer(previewMs, [this, covered] {
+        for (auto& c : cards_) {
+            c->card->alpha = 1;
+            c->tween = tween(*c->card, {{lk::Prop::YScale, c->bg->yScale}}, {.time = 500});
+        }
+        if (covered) {
+            covered();
+        } else {
+            ownTimer(500, [this] { openInput(); });
+        }
+    });
+}
+
+void CardLesson::openInput() {
+    ready();
+    std::vector<CardPtr> list = cards_;
+    Func::sortWithX(list);
+    registerFocus(app, list, focusOptions());
+}
+
+// ---- single cards -------------------------------------------------------------------------
+
+void CardLesson::openCard(Card& c, std::function<void()> then) {
+    Card* p = &c;
+    c.tween.cancel();
+    c.tween = tween(*c.card, {{lk::Prop::YScale, 0.001}}, {.time = 500, .onComplete = [p, then] {
+                                                               p->card->alpha = 0;
+                                                               if (then) then();
+                                                           }});
+}
+
+void CardLesson::closeCard(Card& c, std::function<void()> then) {
+    c.tween.cancel();
+    c.card->alpha = 1;
+    c.tween = tween(*c.card, {{lk::Prop::YScale, c.bg->yScale}}, {.time = 500, .onComplete = then});
+}
+
+void CardLesson::leaveCard(Card& c, std::function<void()> then) {
+    c.gone = true;
+    app.animation().hide(c.shared_from_this(),
+                         {.name = "toSmall", .time = 300, .onComplete = bind(std::move(then))});
+}
+
+void CardLesson::pulse(Card& c) {
+    app.animation().doScale(c.obj);
+}
+
+void CardLesson::sparkle(Card& c, SparkleOptions o, bool atPicture) {
+    auto at = atPicture ? GFunc::getGlobalXY(c.obj) : GFunc::getGlobalXY(&c);
+    if (at) group().insert(app.func().doTouch(*at, std::move(o)));
+}
+
+Card* CardLesson::byInd(int ind) {
+    for (auto& c : cards_)
+        if (c->ind == ind) return c.get();
+    return nullptr;
+}
+
+lk::Color CardLesson::drawColour() {
+    const auto& rows = global().color;
+    if (rows.size() < 3) return {1, 1, 1, 1};
+    return tintOf(rows[std::size_t(global().random.range(2, int(rows.size()) - 1))]);
+}
+
+double CardLesson::length(const lk::SoundPtr& s) const {
+    return lk::Audio::getDuration(s);
+}
+
+void CardLesson::click() {
+    playSound(global().audio.get("aclick1"), 32);
+}
+
+double CardLesson::leave() {
+    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
+    return 400;
+}
+
+void CardLesson::cleanUp() {
+    for (auto& c : cards_) c->tween.cancel();
+}
+
+}  // namespace lumeko::lessons::memory
