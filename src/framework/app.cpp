@@ -336,10 +336,16 @@ void App::hideOverlayAndMakeGate() {
 void App::fillContent() {
     try {
         static_cast<ContentTables&>(*global_) = ContentTables::loadFromPack(options_.assets);
+        contentLoaded_ = true;
     } catch (const std::exception& e) {
-        // Every lesson reads these tables; without them the lessons show
-        // nothing to choose from, but the app still runs.
+        // Every lesson reads these tables and none can be played without
+        // them; the file is part of the installed app, so only installing it
+        // again mends it. Say so, and leave when the message is answered; the
+        // chooser opens no lesson meanwhile.
         lk::Log::error(std::string("content tables not loaded: ") + e.what());
+        lk::System* s = &engine_.system();
+        s->showAlert("Lumeko", "Some of the app's files are damaged. Please install the app again.",
+                     {"Ok"}, [s](const lk::AlertResult&) { s->quit(); });
     }
     logStep("step 19 content");
 }

@@ -157,6 +157,9 @@ class App {
     // The platform's name ("linux", "tvos", "ios", "android", "WinPhone").
     const std::string& platformName() const;
     bool isTV() const { return platformName() == "tvos"; }
+    // The content tables were read at start-up (without them no lesson can
+    // be played: the chooser opens none).
+    bool contentLoaded() const { return contentLoaded_; }
 
     // --- services the modules share -------------------------------------------
 
@@ -254,6 +257,7 @@ class App {
     lk::Engine& engine_;
     AppOptions options_;
     bool started_ = false;
+    bool contentLoaded_ = false;
     std::vector<std::string> startupLog_;
     std::vector<double> startupTimes_;
     std::chrono::steady_clock::time_point startedAt_;

@@ -130,6 +130,12 @@ void SelectGradeScene::openLesson() {
     Global& g = app_.global();
     auto& scenes = app_.engine().scenes();
     const std::string lesson = g.levelpath + std::to_string(app_.ranlevel().getnextlevel());
+    if (!app_.contentLoaded()) {
+        lk::Log::error("select_grade: no content tables; " + lesson + " is not opened");
+        chosen_ = false;
+        g.isTouch = false;
+        return;
+    }
     if (scenes.isRegistered(lesson)) {
         scenes.goTo(lesson);
         return;

@@ -1,6 +1,7 @@
 // The whole app booted headless on the virtual clock: through the loading
 // screen to the menu, and the three app-wide listeners.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,11 +56,12 @@ class BootTest : public testing::Test {
         lk::Log::setSink(nullptr);
         fs::remove_all(docs_);
     }
-    App& boot(std::string env = "simulator") {
+    App& boot(std::string env = "simulator", std::string contentDir = {}) {
         engine_ = std::make_unique<lk::Engine>(lk::EngineOptions{.system = {.environment = env},
                                                                  .assetDir = LUMEKO_ASSET_DIR,
                                                                  .documentsDir = docs_.string()});
-        app_ = std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = 11});
+        app_ =
+            std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = 11, .assets = contentDir});
         app_->start();
         return *app_;
     }
@@ -116,6 +118,26 @@ TEST_F(BootTest, BootsThroughTheLoadingScreenToTheMenu) {
     const auto saves = eventsNamed("save");
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0]["file"], "gift.json");
+}
+
+// The content tables come with the app; when they cannot be read, no lesson
+// could be played, so the app says so and leaves once the message is answered.
+TEST_F(BootTest, DamagedContentTablesAreToldAndTheAppLeaves) {
+    const fs::path pack = docs_.string() + "_pack";
+    fs::create_directories(pack);
+    std::ofstream(pack / "content.json") << "{\"ask\": [";
+    App& app = boot("simulator", pack.string());
+    EXPECT_FALSE(app.contentLoaded());
+    const auto alerts = eventsNamed("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]["message"],
+              "Some of the app's files are damaged. Please install the app again.");
+    engine_->advance(1200);
+    EXPECT_EQ(engine_->scenes().current(), lumeko::kMenuScene);
+    EXPECT_FALSE(engine_->quitRequested());
+    EXPECT_TRUE(engine_->system().answerAlert("Ok"));
+    EXPECT_TRUE(engine_->quitRequested());
+    fs::remove_all(pack);
 }
 
 TEST_F(BootTest, BackKeyOnTheMenuAsksToQuit) {

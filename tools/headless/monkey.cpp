@@ -283,6 +283,10 @@ bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
         lk::Log::error("soak: no category has lessons in this build");
         return false;
     }
+    if (!app.contentLoaded()) {
+        lk::Log::error("soak: the content tables were not loaded; no lesson can be played");
+        return false;
+    }
     // The loading screen opens the menu.
     engine.advance(3000);
     const int perCategory = (turns + int(categories.size()) - 1) / int(categories.size());

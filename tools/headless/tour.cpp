@@ -33,8 +33,8 @@ class Tour {
         const auto categories = categoriesWithLessons();
         if (!waitFor([&] { return onScreen(kMenuScene); }, 5000)) return;
         if (!dwell(2000)) return;
-        if (categories.empty()) {
-            lk::Log::info("autoplay: no category has lessons; staying on the menu");
+        if (categories.empty() || !app_.contentLoaded()) {
+            lk::Log::info("autoplay: no lesson can be played; staying on the menu");
             while (frame()) {
             }
             return;
