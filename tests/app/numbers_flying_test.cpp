@@ -1,0 +1,270 @@
+// The number lessons whose numbers move: balloons that rise and drops that
+// fall (learn2, learn5), and the bubble box under the physics world (learn23).
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "fixtures/category_harness.hpp"
+#include "lessons/numbers/number_bubble_box.hpp"
+#include "lessons/numbers/rising_numbers.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using namespace lessons::numbers;
+
+// ---- rising balloons and falling drops ----------------------------------------------
+
+class RisingNumbersLesson : public ::testing::TestWithParam<int> {};
+
+// The first start waits for the question voice; it is under way once the
+// spawn pool has been filled with the asked number and input is free.
+bool waitPlaying(CategoryHarness& h, RisingNumbers& l) {
+    const double end = h.now() + 10000;
+    while (h.now() < end && l.spawnPool().size() != 36) h.wait(lk::Clock::kFrameMs);
+    return l.spawnPool().size() == 36 && h.waitReady();
+}
+
+// The index of the first balloon (of the asked number, or of another) on
+// the stage and taking taps. (The list grows as balloons spawn: hold indices.)
+std::optional<std::size_t> inFlight(RisingNumbers& l, bool ok = true) {
+    const auto& bb = l.balloons();
+    for (std::size_t i = 0; i < bb.size(); ++i) {
+        const auto& b = bb[i];
+        if (!b.gone && b.armed && b.isOk == ok && b.group->y > 0 && b.group->y < 480) return i;
+    }
+    return std::nullopt;
+}
+
+// Taps right balloons until `pops` of them were popped (or time runs out).
+void popRight(CategoryHarness& h, RisingNumbers& l, int pops) {
+    const double end = h.now() + 120000;
+    while (l.count() < pops && h.now() < end) {
+        if (!h.g().isTouch) {
+            if (auto i = inFlight(l)) h.tapOn(*l.balloons()[*i].group);
+        }
+        h.wait(100);
+    }
+}
+
+TEST_P(RisingNumbersLesson, PoppingThePopGoalWinsWithTheBigNumberInTheMiddle) {
+    const int n = GetParam();
+    CategoryHarness h("numbers");
+    const QuestionEntry before = askEntry(h, 2);
+    auto* l = h.open<RisingNumbers>(n);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    const int asked = l->asked();
+    // Both ask with learn2's entry, followed by the number.
+    expectQuestion(h, before.caption + " " + std::to_string(asked), before.voice);
+    EXPECT_GE(l->popGoal(), 5);
+    EXPECT_LE(l->popGoal(), 10);
+    // The first four carry four different values, the asked one first.
+    std::set<int> first;
+    for (std::size_t i = 0; i < 4; ++i) first.insert(l->balloons()[i].name);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(l->balloons()[0].name, asked);
+    ASSERT_TRUE(waitPlaying(h, *l));
+    // The spawn pool: the 21 numbers and 15 more of the asked one.
+    const auto& pool = l->spawnPool();
+    EXPECT_EQ(pool.size(), 36u);
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), asked), 16);
+    // A wrong balloon gets the try-again and keeps flying.
+    if (auto wrong = inFlight(*l, false)) {
+        const double y = l->balloons()[*wrong].group->y;
+        h.tapOn(*l->balloons()[*wrong].group);
+        ASSERT_TRUE(h.waitReady());
+        EXPECT_EQ(h.mascotWrong(), 1);
+        EXPECT_NE(l->balloons()[*wrong].group->y, y);
+        EXPECT_FALSE(l->balloons()[*wrong].gone);
+    }
+    const int wins = h.g().countWin;
+    popRight(h, *l, l->popGoal());
+    ASSERT_EQ(l->count(), l->popGoal());
+    EXPECT_TRUE(l->decided());
+    // Every other balloon is cleared; the big number stands in the middle.
+    const double end = h.now() + 3000;
+    std::optional<std::size_t> big;
+    while (h.now() < end && !big) {
+        h.wait(lk::Clock::kFrameMs);
+        for (std::size_t i = 0; i < l->balloons().size(); ++i)
+            if (!l->balloons()[i].gone && l->balloons()[i].group->x == 400) big = i;
+    }
+    ASSERT_TRUE(big.has_value());
+    h.wait(300);
+    for (std::size_t i = 0; i < l->balloons().size(); ++i)
+        if (i != *big) {
+            EXPECT_TRUE(l->balloons()[i].gone) << i;
+        }
+    EXPECT_GT(l->balloons()[*big].group->y, 240);
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    // (unless the page turned to learn2, which asks with the same entry)
+    if (h.scene() != h.sceneOf(2)) {
+        EXPECT_EQ(askEntry(h, 2), before) << "the entry is put back";
+    }
+}
+
+TEST_P(RisingNumbersLesson, ReplayClearsTheSkyAndNeedsTheWholeGoalAgain) {
+    CategoryHarness h("numbers");
+    auto* l = h.open<RisingNumbers>(GetParam());
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    const int goal = l->popGoal();
+    const int asked = l->asked();
+    ASSERT_TRUE(waitPlaying(h, *l));
+    popRight(h, *l, 1);
+    ASSERT_EQ(l->count(), 1);
+    ASSERT_TRUE(h.waitReady());
+    h.control().pressReplay();
+    EXPECT_EQ(l->count(), 0);
+    h.wait(300);
+    for (const auto& b : l->balloons()) EXPECT_TRUE(b.gone);
+    // The first tick of the new spawner frees input; the game is the same.
+    ASSERT_TRUE(h.waitReady(4000));
+    EXPECT_EQ(l->popGoal(), goal);
+    EXPECT_EQ(l->asked(), asked);
+    h.wait(3000);
+    EXPECT_TRUE(std::any_of(l->balloons().begin(), l->balloons().end(), [](const auto& b) {
+        return !b.gone;
+    })) << "the spawner runs again";
+    expectAutoSolveWin(h, scene);
+}
+
+TEST_P(RisingNumbersLesson, AnUnpoppedBalloonLeavesTheStageAndIsRemoved) {
+    CategoryHarness h("numbers");
+    auto* l = h.open<RisingNumbers>(GetParam());
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(waitPlaying(h, *l));
+    h.wait(11000);
+    EXPECT_TRUE(l->balloons()[0].gone);
+    EXPECT_EQ(l->balloons()[0].group->parent(), nullptr);
+    EXPECT_EQ(l->count(), 0);
+}
+
+TEST_P(RisingNumbersLesson, AutoSolveShowsTheAskedNumberBigAtTheCentre) {
+    CategoryHarness h("numbers", "linux", 5);
+    auto* l = h.open<RisingNumbers>(GetParam());
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(waitPlaying(h, *l));
+    const double end = h.now() + 40000;
+    while (h.now() < end && !l->decided()) h.wait(100);
+    ASSERT_TRUE(l->decided());
+    h.wait(50);
+    const auto& last = l->balloons().back();
+    EXPECT_EQ(last.name, l->asked());
+    EXPECT_DOUBLE_EQ(last.group->x, 400);
+    EXPECT_DOUBLE_EQ(last.group->y, 240);
+    h.wait(300);
+    ASSERT_EQ(h.scene(), scene);
+    for (std::size_t i = 0; i + 1 < l->balloons().size(); ++i)
+        EXPECT_TRUE(l->balloons()[i].gone) << i;
+    expectAutoSolveWin(h, scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingNumbersLesson, ::testing::Values(2, 5),
+                         [](const auto& info) { return "learn" + std::to_string(info.param); });
+
+TEST(RisingNumbers, DropsFallFromAboveAndBalloonsRiseFromBelow) {
+    for (int n : {2, 5}) {
+        CategoryHarness h("numbers");
+        auto* l = h.open<RisingNumbers>(n);
+        ASSERT_NE(l, nullptr);
+        const double y = l->balloons()[0].group->y;
+        ASSERT_TRUE(waitPlaying(h, *l));
+        h.wait(1000);
+        const auto& b = l->balloons()[0];
+        if (n == 2) {
+            EXPECT_GT(y, 480);
+            EXPECT_LT(b.group->y, y);
+        } else {
+            EXPECT_LT(y, 0);
+            EXPECT_GT(b.group->y, y);
+            EXPECT_NEAR(b.bg->alpha, 0.5, 1e-6) << "a drop shows through";
+        }
+    }
+}
+
+// ---- bubble box ---------------------------------------------------------------------
+
+TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {
+    CategoryHarness h("numbers");
+    auto* l = h.open<NumberBubbleBox>(23);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    const QuestionEntry before = askEntry(h, 23);
+    expectQuestion(h, before.caption, before.voice);
+    std::set<int> values;
+    std::vector<std::string> keys;
+    for (const auto& b : l->bubbles()) {
+        values.insert(b.name);
+        keys.push_back(std::to_string(b.name));
+        const double s = std::max(b.obj->xScale, b.obj->yScale);
+        EXPECT_NEAR(s, b.name > 10 ? 0.7 : 0.8, 1e-6);
+    }
+    EXPECT_EQ(values.size(), 3u);
+    const HeldSounds held = holdKeys(h, keys);
+    ASSERT_TRUE(h.waitReady());
+    h.wait(100);
+    const int wins = h.g().countWin;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h.waitReady()) << i;
+        const auto& b = l->bubbles()[i];
+        EXPECT_TRUE(b.isBody);
+        h.tapOn(*b.group);
+        h.wait(100);
+        EXPECT_FALSE(b.isBody) << "a popped bubble hangs where it was tapped";
+        const double x = b.group->x, y = b.group->y;
+        h.wait(300);
+        EXPECT_DOUBLE_EQ(b.group->x, x);
+        EXPECT_DOUBLE_EQ(b.group->y, y);
+    }
+    EXPECT_EQ(l->count(), 3);
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    EXPECT_EQ(h.app().physics().counts().bodies, 0);
+    expectReleased(h, held);
+}
+
+TEST(NumberBubbleBox, ReplayAfterAPopBringsEveryBubbleBackWhole) {
+    CategoryHarness h("numbers");
+    auto* l = h.open<NumberBubbleBox>(23);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*l->bubbles()[1].group);
+    ASSERT_TRUE(h.waitReady());
+    h.wait(500);
+    EXPECT_EQ(l->count(), 1);
+    h.control().pressReplay();
+    EXPECT_EQ(l->count(), 0);
+    ASSERT_TRUE(h.waitReady());
+    for (const auto& b : l->bubbles()) {
+        EXPECT_TRUE(b.isBody);
+        EXPECT_DOUBLE_EQ(b.bg->alpha, 1);
+        EXPECT_DOUBLE_EQ(b.obj->alpha, 1);
+    }
+    expectAutoSolveWin(h, scene);
+    // All three are said by the auto-solve after the Replay.
+    for (const auto& b : l->bubbles())
+        EXPECT_GE(h.countHeard("number/" + std::to_string(b.name) + "."), 1);
+}
+
+TEST(NumberBubbleBox, TheRemotePopsEachBubble) {
+    CategoryHarness h("numbers", "tvos");
+    auto* l = h.open<NumberBubbleBox>(23);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h.waitReady()) << i;
+        h.wait(100);
+        h.button("select");
+    }
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
