@@ -105,7 +105,8 @@ bool BallKick::onTap(std::size_t i) {
         return true;
     }
     finalAnswer();
-    win(play(i) + 320);
+    // The fireworks start at once; the praise waits for the number.
+    win(0, play(i) + 320);
     return true;
 }
 
@@ -117,7 +118,7 @@ void BallKick::autoSolve() {
         after(t, [this, i] { play(i); });
         t += lk::Audio::getDuration(arr_[i].sound) + 200;
     }
-    after(t, [this] { win(300); });
+    after(t, [this] { win(0, 300); });
 }
 
 double BallKick::leave() {

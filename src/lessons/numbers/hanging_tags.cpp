@@ -103,7 +103,7 @@ bool HangingTags::onTap(std::size_t i) {
     });
     const double len = global().audio.length(numberText(t.value));
     after(len / 2, [this, i] { app.animation().hide(bangteo_[i].obj, {.name = "toBig"}); });
-    if (last) win(len + 100);
+    if (last) win(len / 2, len + 100);
     return true;
 }
 
@@ -124,7 +124,7 @@ void HangingTags::autoSolve() {
         });
         t += global().audio.length(numberText(bangteo_[i].value));
     }
-    after(t, [this] { win(200); });
+    after(t, [this] { win(0, 200); });
 }
 
 double HangingTags::leave() {

@@ -146,7 +146,8 @@ bool NumberBubbleBox::onTap(std::size_t i) {
         return true;
     }
     finalAnswer();
-    win(pop(i) + 100);
+    // The fireworks start at once; the praise waits for the number.
+    win(0, pop(i) + 100);
     return true;
 }
 
@@ -159,7 +160,7 @@ void NumberBubbleBox::autoSolve() {
         after(t, [this, i] { pop(i); });
         t += global().audio.length(numberText(bb_[i].name));
     }
-    after(t, [this] { win(500); });
+    after(t, [this] { win(0, 500); });
 }
 
 double NumberBubbleBox::leave() {

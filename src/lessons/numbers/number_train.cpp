@@ -112,7 +112,7 @@ bool NumberTrain::onTap(std::size_t i) {
     }
     finalAnswer();
     riseAndSay(i);
-    win(500 + global().audio.length(it.lt));
+    win(500, global().audio.length(it.lt));
     return true;
 }
 

@@ -89,7 +89,8 @@ bool TwoNumbers::onTap(std::size_t i) {
         return true;
     }
     finalAnswer();
-    win(playSound(global().audio.get(numberText(it.value)), 2));
+    // The fireworks start at once; the praise waits for the number.
+    win(0, playSound(global().audio.get(numberText(it.value)), 2));
     return true;
 }
 
@@ -109,7 +110,7 @@ void TwoNumbers::autoSolve() {
         });
         t += global().audio.length(numberText(number_[i].value)) + 300;
     }
-    after(t, [this] { win(600); });
+    after(t, [this] { win(0, 600); });
 }
 
 double TwoNumbers::leave() {
