@@ -102,6 +102,7 @@ LessonRegistry LessonRegistry::builtIn() {
 #endif
 #ifdef LUMEKO_HAS_counting
     r.add(lessons::counting::table());
+    lessons::counting::addUnlisted(r);
 #endif
 #ifdef LUMEKO_HAS_positions_size
     r.add(lessons::positions_size::table());
