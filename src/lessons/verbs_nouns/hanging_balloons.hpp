@@ -1,0 +1,53 @@
+#pragma once
+// Three pictures hang in a row, each in front of a balloon; they drop in and
+// wiggle now and then. A tapped picture pops its balloon, vanishes and says
+// its word; the third wins. Items (learn15), fruits (learn16), animals (learn17).
+#include <string>
+#include <vector>
+
+#include "framework/func.hpp"
+#include "framework/lesson.hpp"
+
+namespace lumeko::lessons::verbs_nouns {
+
+struct HangingBalloonsParams {
+    enum class List { Item, Fruit, Animal };
+    List list = List::Item;
+};
+
+class HangingBalloons : public Lesson {
+  public:
+    HangingBalloons(App& app, LessonInfo info, HangingBalloonsParams params);
+
+    struct Hanger {
+        std::string name;
+        std::string file;  // the picture shown
+        lk::GroupPtr group;
+        BalloonPtr bb;
+        lk::ImagePtr obj;
+        lk::SoundPtr sound;
+        double time = 0;  // wiggle period, ms
+        lk::TimerHandle loopTimer;
+    };
+    // For tests: the hangers in row order and the pictures tapped so far.
+    const std::vector<Hanger>& hangers() const { return arr_; }
+    int count() const { return count_; }
+
+  protected:
+    lk::GroupPtr buildScenery() override;
+    lk::GroupPtr buildContent() override;
+    Question question() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    bool onTap(std::size_t i);
+    double pop(Hanger& h);
+
+    HangingBalloonsParams p_;
+    std::vector<Hanger> arr_;
+    int count_ = 0;
+};
+
+}  // namespace lumeko::lessons::verbs_nouns

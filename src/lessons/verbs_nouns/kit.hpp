@@ -1,0 +1,93 @@
+#pragma once
+// Small helpers the verbs-and-nouns lessons share: drawing words, the picture
+// of a word (plain or one of its two variants), the sparkle burst on a tapped
+// item, the stage's aspect correction and focus registration on the TV.
+#include <string>
+#include <vector>
+
+#include "controls/preset_controls.hpp"
+#include "framework/app.hpp"
+#include "framework/func.hpp"
+#include "framework/global.hpp"
+#include "framework/lesson.hpp"
+#include "framework/lib/gfunc.hpp"
+
+namespace lumeko::lessons::verbs_nouns {
+
+// One word of the list, every word with equal chance (the list is not empty).
+inline std::string drawWord(Random& rnd, const WordList& list) {
+    return list[std::size_t(rnd.range(0, int(list.size()) - 1))];
+}
+
+// One word of the pool, taken out of it, so the next draw gives another.
+inline std::string takeWord(Random& rnd, WordList& pool) {
+    const std::size_t k = std::size_t(rnd.range(0, int(pool.size()) - 1));
+    std::string w = pool[k];
+    pool.erase(pool.begin() + std::ptrdiff_t(k));
+    return w;
+}
+
+// The picture of a word: "vocabulary/<w>.png", or for a word of the lesson's
+// variant list (that the pack has variants for) "vocabulary/<w>1.png" or
+// "vocabulary/<w>2.png", each a quarter of the time.
+struct WordPicture {
+    std::string file;
+    int variant = 0;  // 0 the plain picture, else 1 or 2
+};
+
+inline WordPicture drawPicture(Global& g, const std::string& word, const WordList& variants) {
+    WordPicture p{"vocabulary/" + word + ".png", 0};
+    if (!GFunc::ofarr(word, variants) || !g.hasPictureVariants(word)) return p;
+    if (g.random.range(1, 2) == 1) return p;
+    p.variant = g.random.range(1, 2);
+    p.file = "vocabulary/" + word + std::to_string(p.variant) + ".png";
+    return p;
+}
+
+// The words whose pictures come in three forms, per list the lessons draw from.
+inline const WordList& itemVariants() {
+    static const WordList v = {"bell",     "chair", "key",  "lamp",      "shoes",
+                               "umbrella", "vase",  "yoyo", "xylophone", "window"};
+    return v;
+}
+inline const WordList& fruitVariants() {
+    static const WordList v = {"apple", "grapes", "orange", "tomato"};
+    return v;
+}
+inline const WordList& animalVariants() {
+    static const WordList v = {"dog", "elephant", "fish", "monkey", "pig", "zebra"};
+    return v;
+}
+
+// A picture under the picture folder at a scale, corrected for the stage's aspect.
+inline lk::ImagePtr scaledPicture(App& app, const std::string& file, double scale = 1) {
+    auto pic = app.func().picture(file);
+    pic->xScale = pic->yScale = scale;
+    app.func().ScalseObj(*pic);
+    return pic;
+}
+
+// The tapped item's burst of light, at its centre on the stage.
+inline void burstAt(App& app, Lesson& lesson, const lk::DisplayPtr& item, double dx = 0) {
+    if (auto at = GFunc::getGlobalXY(item)) {
+        Point p = *at;
+        p.x += dx;
+        lesson.group().insert(app.func().doTouch(p, {.img = "eff1", .len = 70, .sl = 8}));
+    }
+}
+
+// Hands the items to the controller layer (it does nothing off the TV).
+template <class Ptr>
+void registerFocus(App& app, const std::vector<Ptr>& items, const std::string& typeView) {
+    std::vector<lk::DisplayRef> refs;
+    for (const auto& i : items)
+        if (i) refs.push_back(i);
+    addFocusControls(app, refs, {.typeView = typeView, .typeChoice = "selectOnce"});
+}
+
+// An entrance time: 300 + 10 x r ms, r drawn from 20 to 50 (500 to 800 ms).
+inline double entranceTime(Random& rnd) {
+    return 300 + 10.0 * rnd.range(20, 50);
+}
+
+}  // namespace lumeko::lessons::verbs_nouns

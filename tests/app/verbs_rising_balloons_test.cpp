@@ -1,0 +1,167 @@
+// Rising fruit balloons (learn7): the question names a fruit, balloons carry
+// fruits up across the stage, and N right pops (5 to 10) end the lesson with
+// the fruit big in the middle. Wrong fruits bring the try-again; Replay keeps
+// the count; the auto-solve ends it at once.
+#include <algorithm>
+#include <set>
+
+#include "fixtures/category_harness.hpp"
+#include "lessons/verbs_nouns/rising_balloons.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::verbs_nouns::RisingBalloons;
+using Balloon = RisingBalloons::Balloon;
+
+// A balloon that takes taps and stands well inside the stage, right or wrong.
+std::shared_ptr<Balloon> findOnStage(const RisingBalloons& l, bool right) {
+    for (const auto& b : l.balloons()) {
+        if (!b->listening || b->isOk != right || b->group->isRemoved()) continue;
+        const lk::Bounds box = b->group->contentBounds();
+        const double y = (box.yMin + box.yMax) / 2;
+        if (y > 120 && y < 420) return b;
+    }
+    return nullptr;
+}
+
+// Pops `pops` right balloons as they come by; false when none came in time.
+bool popRight(CategoryHarness& h, const RisingBalloons& l, int pops) {
+    for (int done = 0; done < pops;) {
+        const double end = h.now() + 20000;
+        std::shared_ptr<Balloon> b;
+        while (h.now() < end && !(b = findOnStage(l, true))) h.wait(lk::Clock::kFrameMs);
+        if (!b) return false;
+        if (!h.waitReady(5000)) return false;
+        if (!b->listening) continue;
+        h.tapOn(*b->group);
+        ++done;
+        if (done < pops && !h.waitReady(5000)) return false;
+    }
+    return true;
+}
+
+TEST(RisingBalloons, TheQuestionNamesTheFruitOnOneOfTheFourStartBalloons) {
+    CategoryHarness h("verbs_nouns");
+    const QuestionEntry before = askEntry(h, 7);
+    auto* l = h.open<RisingBalloons>(7);
+    ASSERT_NE(l, nullptr);
+    expectQuestion(h, before.caption + " " + capitalizeFirst(l->target()), before.voice);
+    ASSERT_GE(l->balloons().size(), 4u);
+    std::set<std::string> fruits;
+    int targets = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto& b = l->balloons()[k];
+        fruits.insert(b->name);
+        targets += b->isOk;
+        EXPECT_EQ(b->isOk, b->name == l->target());
+        // Waiting below the stage while the question plays.
+        EXPECT_LT(b->group->alpha, 0.01);
+        EXPECT_GE(b->group->contentBounds().yMin, 479);
+    }
+    EXPECT_EQ(fruits.size(), 4u);
+    EXPECT_EQ(targets, 1);
+    EXPECT_GE(l->needed(), 5);
+    EXPECT_LE(l->needed(), 10);
+    ASSERT_TRUE(h.waitReady(20000));
+    EXPECT_TRUE(h.heard("vocabulary/" + l->target())) << "the fruit follows the question";
+    // The pool: every fruit once and the target as many more times.
+    const WordList& fruit = h.g().fruit;
+    EXPECT_EQ(l->pool().size(), 2 * fruit.size());
+    EXPECT_EQ(std::count(l->pool().begin(), l->pool().end(), l->target()),
+              std::ptrdiff_t(fruit.size() + 1));
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_GT(l->balloons()[k]->obj->alpha, 0.99);
+    h.wait(5000);
+    ASSERT_GT(l->balloons().size(), 4u) << "balloons keep coming";
+    EXPECT_NEAR(l->balloons()[4]->obj->alpha, 0.7, 0.01);
+    h.control().pressHome();
+    ASSERT_TRUE(h.waitLeft(h.sceneOf(7)));
+    h.wait(1000);
+    EXPECT_EQ(askEntry(h, 7), before);
+}
+
+TEST(RisingBalloons, AWrongFruitThenNRightPopsWin) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<RisingBalloons>(7);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    const int wins = h.g().countWin;
+    std::shared_ptr<Balloon> wrong;
+    const double end = h.now() + 20000;
+    while (h.now() < end && !(wrong = findOnStage(*l, false))) h.wait(lk::Clock::kFrameMs);
+    ASSERT_NE(wrong, nullptr);
+    h.tapOn(*wrong->group);
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_EQ(h.mascotWrong(), 1);
+    EXPECT_TRUE(wrong->listening) << "a wrong balloon rises on and can be tapped again";
+    EXPECT_EQ(l->count(), 0);
+    ASSERT_TRUE(popRight(h, *l, l->needed()));
+    h.wait(1500);
+    EXPECT_EQ(l->count(), l->needed());
+    const std::size_t made = l->balloons().size();
+    for (const auto& b : l->balloons())
+        EXPECT_FALSE(b->listening)
+            << b->name << " removed " << b->group->isRemoved() << " parent "
+            << (b->group->parent() != nullptr) << " saying " << b->saying << " y " << b->group->y;
+    h.wait(3000);
+    EXPECT_EQ(l->balloons().size(), made) << "no new balloon after the last pop";
+    expectCleanWin(h, h.sceneOf(7));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
+TEST(RisingBalloons, ReplayKeepsTheCountAndWaitsForTheFirstNewBalloon) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<RisingBalloons>(7);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    ASSERT_TRUE(popRight(h, *l, 2));
+    ASSERT_TRUE(h.waitReady());
+    h.control().pressReplay();
+    const double at = h.now();
+    h.wait(300);
+    for (const auto& b : l->balloons()) EXPECT_FALSE(b->listening) << "every balloon popped away";
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_GE(h.now() - at, 2490) << "input opens with the first new balloon";
+    EXPECT_EQ(l->count(), 2);
+    ASSERT_TRUE(popRight(h, *l, l->needed() - 2));
+    expectCleanWin(h, h.sceneOf(7));
+}
+
+TEST(RisingBalloons, TheAutoSolveEndsWithTheFruitBigWhateverTheCount) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<RisingBalloons>(7);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    ASSERT_TRUE(popRight(h, *l, 1));
+    ASSERT_TRUE(h.waitReady());
+    const double idleFrom = h.now();
+    const double end = idleFrom + 40000;
+    while (h.now() < end && !l->decided()) h.wait(lk::Clock::kFrameMs);
+    ASSERT_TRUE(l->decided());
+    EXPECT_GE(h.now() - idleFrom, 29000);
+    h.wait(400);
+    const auto& big = l->balloons().back();
+    EXPECT_EQ(big->name, l->target());
+    EXPECT_NEAR(big->group->x, 400, 1);
+    EXPECT_GT(big->obj->alpha, 0.99);
+    for (std::size_t k = 0; k + 1 < l->balloons().size(); ++k)
+        EXPECT_FALSE(l->balloons()[k]->listening);
+    expectAutoSolveWin(h, h.sceneOf(7));
+}
+
+TEST(RisingBalloons, TheRemoteStartsOnTheTargetBalloon) {
+    CategoryHarness h("verbs_nouns", "tvos");
+    auto* l = h.open<RisingBalloons>(7);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    h.wait(100);
+    EXPECT_EQ(h.focused(), l->balloons()[0]->group.get());
+    h.button("select");
+    h.wait(200);
+    EXPECT_EQ(l->count(), 1);
+    expectAutoSolveWin(h, h.sceneOf(7));
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

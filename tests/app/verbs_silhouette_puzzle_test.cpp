@@ -1,0 +1,92 @@
+// Silhouette puzzle (learn48): four pieces fly onto a dark silhouette, which
+// shows its colours only in the finale, moves to the middle and says its word.
+#include "fixtures/category_harness.hpp"
+#include "lessons/verbs_nouns/silhouette_puzzle.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::verbs_nouns::SilhouettePuzzle;
+
+TEST(SilhouettePuzzle, FourPiecesFlyOnAndTheFinaleNamesTheWord) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<SilhouettePuzzle>(48);
+    ASSERT_NE(l, nullptr);
+    // The question of the fruit, animal or item lesson, by the word's list.
+    const QuestionEntry& asked = askEntry(h, 11 + l->list());
+    expectQuestion(h, asked.caption, asked.voice);
+    const WordList& list = h.g().ghephinh[std::size_t(l->list() - 1)];
+    EXPECT_NE(std::find(list.begin(), list.end(), l->word()), list.end());
+    const HeldSounds held = holdKeys(h, {l->word()});
+    ASSERT_TRUE(h.waitReady());
+    const int wins = h.g().countWin;
+    // Several pieces fly at once: a tap holds no input.
+    for (std::size_t k = 0; k < 3; ++k) {
+        h.tapOn(*l->pieces()[k].hit);
+        EXPECT_TRUE(h.waitReady(50)) << k;
+    }
+    h.wait(600);
+    EXPECT_EQ(h.countHeard("ting4"), 3);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(l->pieces()[k].group->x, l->silhouette()->x, 0.5);
+        EXPECT_NEAR(l->pieces()[k].group->y, l->silhouette()->y, 0.5);
+    }
+    EXPECT_LT(l->silhouette()->tint.r, 0.05) << "still dark under the pieces";
+    const double lastTap = h.now();
+    h.tapOn(*l->pieces()[3].hit);
+    // The finale 600 ms after the fourth tap.
+    while (l->silhouette()->tint.r < 0.5 && h.now() < lastTap + 2000) h.wait(lk::Clock::kFrameMs);
+    EXPECT_NEAR(h.now() - lastTap, 600, 40);
+    for (const auto& p : l->pieces()) EXPECT_LT(p.group->alpha, 0.01);
+    h.wait(600);
+    EXPECT_NEAR(l->silhouette()->x, 400, 0.5);
+    EXPECT_NEAR(l->silhouette()->y, 190, 0.5);
+    EXPECT_NE(h.soundsOn(2).back().find("vocabulary/" + l->word()), std::string::npos);
+    expectCleanWin(h, h.sceneOf(48));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectReleased(h, held);
+}
+
+TEST(SilhouettePuzzle, ReplayPutsThePiecesBackAndTheAutoSolveFliesTheRest) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<SilhouettePuzzle>(48);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*l->pieces()[0].hit);
+    h.wait(200);  // mid-flight
+    h.control().pressReplay();
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_EQ(l->count(), 0);
+    EXPECT_NEAR(l->pieces()[0].group->x, 230, 0.5) << "back at its start";
+    EXPECT_FALSE(l->pieces()[0].active);
+    h.tapOn(*l->pieces()[2].hit);
+    ASSERT_TRUE(h.waitReady());
+    h.wait(600);  // it has landed
+    const int before = h.countHeard("ting4");
+    const double from = h.now();
+    const double end = from + 40000;
+    while (h.now() < end && !l->decided()) h.wait(lk::Clock::kFrameMs);
+    const double solveAt = h.now();
+    while (l->silhouette()->tint.r < 0.5 && h.now() < solveAt + 8000) h.wait(lk::Clock::kFrameMs);
+    // Three pieces from 300 ms, 1000 ms apart, then 600 ms.
+    EXPECT_NEAR(h.now() - solveAt, 300 + 3 * 1000 + 600, 60);
+    EXPECT_EQ(h.countHeard("ting4") - before, 3);
+    expectAutoSolveWin(h, h.sceneOf(48));
+}
+
+TEST(SilhouettePuzzle, TheRemotePlacesThePieces) {
+    CategoryHarness h("verbs_nouns", "tvos");
+    auto* l = h.open<SilhouettePuzzle>(48);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    for (std::size_t k = 0; k < 4; ++k) {
+        h.wait(100);
+        EXPECT_EQ(h.focused(), l->pieces()[k].hit.get()) << k;
+        h.button("select");
+    }
+    expectCleanWin(h, h.sceneOf(48));
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

@@ -1,0 +1,114 @@
+// Think-bubble animal pick (learn33): the mascot thinks of one of two
+// peeking animals; a wrong pick is named and fades after the try-again, the
+// right one is named with its cry and wins.
+#include "fixtures/category_harness.hpp"
+#include "lessons/verbs_nouns/think_bubble.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::verbs_nouns::ThinkBubble;
+
+double timeOf(const CategoryHarness& h, const std::string& part, std::size_t from) {
+    for (std::size_t i = from; i < h.events.size(); ++i)
+        if (h.events[i].value("ev", "") == "sound" &&
+            h.events[i].value("file", "").find(part) != std::string::npos)
+            return h.events[i].value("t", 0.0);
+    return -1;
+}
+
+TEST(ThinkBubble, AWrongPickFadesThenTheRightOneWinsAfterItsCry) {
+    CategoryHarness h("verbs_nouns");
+    const QuestionEntry before = askEntry(h, 33);
+    auto* l = h.open<ThinkBubble>(33);
+    ASSERT_NE(l, nullptr);
+    expectQuestion(h, before.caption, before.voice);
+    ASSERT_EQ(l->animals().size(), 2u);
+    EXPECT_NE(l->animals()[0].name, l->animals()[1].name);
+    const auto& right = l->animals()[l->ran()];
+    const auto& wrong = l->animals()[1 - l->ran()];
+    const HeldSounds held = holdKeys(h, {right.name, wrong.name});
+    ASSERT_TRUE(h.waitReady(20000));
+    EXPECT_GT(l->bubblePicture()->alpha, 0.99) << "the thought shows before the animals";
+    EXPECT_TRUE(h.heard("vocabulary/" + right.name));
+    h.wait(400);
+    const int wins = h.g().countWin;
+    h.tapOn(*wrong.pic);
+    h.wait(50);
+    EXPECT_NE(h.soundsOn(4).back().find("vocabulary/" + wrong.name), std::string::npos);
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_EQ(h.mascotWrong(), 1);
+    h.wait(400);
+    EXPECT_LT(wrong.pic->alpha, 0.01) << "the wrong animal fades away";
+    const std::size_t from = h.events.size();
+    h.tapOn(*right.pic);
+    ASSERT_TRUE(h.waitLeft(h.sceneOf(33)));
+    const double praise = timeOf(h, "tumbi/true/", from);
+    const double cry = timeOf(h, "sound_animal/" + right.name, from);
+    ASSERT_GE(praise, 0);
+    if (l->targetCries()) {
+        ASSERT_GE(cry, 0);
+        EXPECT_GE(praise, cry + 300) << "the praise follows the cry";
+    } else {
+        EXPECT_LT(cry, 0);
+    }
+    EXPECT_EQ(h.problems(), "");
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectReleased(h, held);
+}
+
+TEST(ThinkBubble, TheAnimalsComeAndGoOnTheirOwnBeats) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<ThinkBubble>(33);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    for (const auto& a : l->animals()) EXPECT_FALSE(a.hide) << "both come out when input opens";
+    int changes = 0;
+    bool was = l->animals()[0].hide;
+    for (int i = 0; i < 200; ++i) {
+        h.wait(50);
+        if (l->animals()[0].hide != was) {
+            ++changes;
+            was = !was;
+        }
+    }
+    EXPECT_GE(changes, 3) << "in 10 s an animal goes behind and out every 2.1 to 2.5 s";
+    EXPECT_LE(changes, 5);
+}
+
+TEST(ThinkBubble, ReplayBringsBothAnimalsBackAndTheAutoSolveWins) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<ThinkBubble>(33);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    h.tapOn(*l->animals()[1 - l->ran()].pic);
+    ASSERT_TRUE(h.waitReady());
+    h.wait(400);
+    h.control().pressReplay();
+    ASSERT_TRUE(h.waitReady(5000));
+    h.wait(400);
+    for (const auto& a : l->animals()) EXPECT_GT(a.pic->alpha, 0.99) << a.name;
+    const std::string name = l->animals()[l->ran()].name;
+    expectAutoSolveWin(h, h.sceneOf(33));
+    EXPECT_NE(h.soundsOn(4).back().find("vocabulary/" + name), std::string::npos);
+}
+
+TEST(ThinkBubble, TheRemotePicksTheAnimal) {
+    CategoryHarness h("verbs_nouns", "tvos");
+    auto* l = h.open<ThinkBubble>(33);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    h.wait(100);
+    EXPECT_EQ(h.focused(), l->animals()[0].pic.get());
+    if (l->ran() == 1) {
+        h.button("right");
+    }
+    h.wait(100);
+    EXPECT_EQ(h.focused(), l->animals()[l->ran()].pic.get());
+    h.button("select");
+    expectCleanWin(h, h.sceneOf(33));
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
