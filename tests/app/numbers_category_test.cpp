@@ -15,6 +15,8 @@
 #include "screens/menu.hpp"
 #include "screens/select_grade.hpp"
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -131,6 +133,35 @@ TEST(NumbersCategory, EveryRowTwiceByAutoSolveFromTheChooser) {
     EXPECT_LE(back.sounds, atMenu.sounds) << back << "\n" << atMenu;
     EXPECT_LE(back.timers, atMenu.timers) << back << "\n" << atMenu;
     EXPECT_LE(back.touchListeners, atMenu.touchListeners) << back << "\n" << atMenu;
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+std::string shotsDir() {
+    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
+    std::string dir = env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/numbers_first";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A picture of each lesson of the first group mid-task, rendered headless.
+TEST(NumbersCategory, ShotOfEachLessonOfTheFirstGroupMidTask) {
+    const std::pair<int, double> shots[] = {{1, 1500},  {2, 4500},  {4, 1500},
+                                            {5, 4500},  {23, 2500}, {38, 1500},
+                                            {45, 1000}, {54, 4000}, {60, 5000}};
+    for (const auto& [n, ms] : shots) {
+        CategoryHarness h(kCategory, "linux", 7, lk::BackendMode::Headless);
+        if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
+        ASSERT_NE(h.open<Lesson>(n), nullptr) << n;
+        h.wait(ms);
+        const std::string file = shotsDir() + "/learn" + std::to_string(n) + ".png";
+        EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
+        EXPECT_EQ(h.problems(), "");
+    }
 }
 
 }  // namespace
