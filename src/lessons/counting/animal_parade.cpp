@@ -1,0 +1,145 @@
+#include "lessons/counting/animal_parade.hpp"
+
+#include "framework/control.hpp"
+
+namespace lumeko::lessons::counting {
+
+const std::vector<ParadeAnimal>& paradeAnimals() {
+    static const std::vector<ParadeAnimal> rows = {
+        {"elephant", 245, 233, 4, 735, 466, {1, 2, 3, 4}},
+        {"duck", 245, 233, 4, 735, 466, {1, 2, 3}},
+        {"dog", 324, 229, 4, 648, 458, {1, 2, 3, 4}},
+        {"cat", 222, 235, 4, 444, 470, {1, 2, 3, 4}},
+        {"zebra", 324, 229, 4, 648, 458, {1, 2, 3, 2}},
+        {"lion", 324, 229, 4, 648, 458, {1, 2, 3, 2}},
+        {"pig", 324, 229, 4, 648, 458, {1, 2, 3, 4}},
+    };
+    return rows;
+}
+
+AnimalParade::AnimalParade(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
+
+lk::GroupPtr AnimalParade::buildContent() {
+    auto view = lk::Group::create();
+    const auto& rows = paradeAnimals();
+    row_ = std::size_t(global().random.range(0, int(rows.size()) - 1));
+    const ParadeAnimal& a = rows[row_];
+    const double scale = a.file == "dog" ? 0.6 : (a.file == "lion" ? 0.7 : 0.65);
+    auto sheet = lk::ImageSheet::create(
+        global().imagePath("play/" + a.file + ".png"),
+        {.frameWidth = a.width, .frameHeight = a.height, .frameCount = a.numFrames});
+    arr_.clear();
+    arrNum_.clear();
+    for (int i = 1; i <= 4; ++i) {
+        auto n = numberPicture(std::to_string(i), 0.6);
+        n->x = 400;
+        n->y = 150;
+        n->alpha = 0;
+        view->insert(n);
+        arrNum_.push_back(n);
+        Walker w;
+        w.obj = lk::Sprite::create(
+            sheet,
+            {{.name = "active1", .frames = a.frames, .time = a.time, .loopCount = a.loopCount}});
+        w.obj->setSequence("active1");
+        w.obj->xScale = w.obj->yScale = scale;
+        w.dx = 180.0 * i - 60;
+        w.obj->x = w.dx;
+        w.obj->y = 280;
+        view->insert(w.obj);
+        const std::size_t k = arr_.size();
+        listen(*w.obj, [this, k](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) onTap(k);
+        });
+        arr_.push_back(w);
+        numberVoice(i);
+    }
+    return view;
+}
+
+void AnimalParade::start() {
+    control().callBaby();
+    count_ = 0;
+    for (std::size_t i = 0; i < arr_.size(); ++i) {
+        auto& n = arrNum_[i];
+        n->alpha = 0;
+        n->x = 400;
+        n->y = 150;
+        Walker& w = arr_[i];
+        w.chua = true;
+        w.listening = false;
+        w.obj->alpha = 1;
+        w.obj->x = w.dx - 800;
+        w.obj->y = 280;
+        w.obj->play();
+        tween(*w.obj, {{lk::Prop::X, w.dx}}, {.time = 9000, .onComplete = [this, i] {
+                                                  Walker& a = arr_[i];
+                                                  ready();
+                                                  a.listening = true;
+                                                  a.obj->setFrame(1);
+                                                  a.obj->pause();
+                                                  control().callBaby();
+                                                  std::vector<std::shared_ptr<lk::Sprite>> items;
+                                                  for (auto& x : arr_) items.push_back(x.obj);
+                                                  registerFocus(items, "lineChoice");
+                                              }});
+    }
+}
+
+void AnimalParade::swap() {
+    if (count_ >= 1)
+        tween(*arrNum_[std::size_t(count_ - 1)], {{lk::Prop::Alpha, 0}}, {.time = 300});
+    ++count_;
+    show(arrNum_[std::size_t(count_ - 1)], {.name = "topAlpha"});
+}
+
+void AnimalParade::onTap(std::size_t i) {
+    Walker& w = arr_[i];
+    if (!w.chua || !w.listening || !acceptTouch()) return;
+    control().hideMenu(true);
+    swap();
+    w.chua = false;
+    w.listening = false;
+    stopChannel(2);
+    click();
+    const int c = count_;
+    playSound(numberVoice(c), 2, [this, i, c] {
+        hide(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70});
+        if (c < 4 && !decided()) {
+            global().isTouch = false;
+            control().unLock();
+            control().callBaby();
+        }
+    });
+    pulse(w.obj);
+    if (c >= 4) {
+        finalAnswer();
+        win(500, 1000);
+    }
+}
+
+void AnimalParade::autoSolve() {
+    double t = 10;
+    for (std::size_t i = 0; i < arr_.size(); ++i) {
+        arr_[i].listening = false;
+        if (!arr_[i].chua) continue;
+        arr_[i].chua = false;
+        after(t, [this, i] {
+            swap();
+            stopChannel(2);
+            const double len = playSound(numberVoice(count_), 2);
+            pulse(arr_[i].obj);
+            after(len,
+                  [this, i] { hide(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70}); });
+        });
+        t += 1000;
+    }
+    win(t + 200);
+}
+
+double AnimalParade::leave() {
+    tween(*group().view, {{lk::Prop::Alpha, 0}}, {.time = 300});
+    return 300;
+}
+
+}  // namespace lumeko::lessons::counting

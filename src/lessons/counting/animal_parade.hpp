@@ -1,0 +1,54 @@
+#pragma once
+// Four copies of one animal walk in from the left and stop side by side;
+// each tap counts one, says its number and lets the animal rise away.
+#include <vector>
+
+#include "lessons/counting/kit.hpp"
+#include "platform/display/sprite.hpp"
+
+namespace lumeko::lessons::counting {
+
+// One row of the animal table: its sprite sheet and its walk.
+struct ParadeAnimal {
+    std::string file;
+    int width, height, numFrames, sheetContentWidth, sheetContentHeight;
+    std::vector<int> frames;
+    double time = 900;
+    int loopCount = 0;
+    int type = 1;
+};
+const std::vector<ParadeAnimal>& paradeAnimals();
+
+class AnimalParade : public CountingLesson {
+  public:
+    AnimalParade(App& app, LessonInfo info);
+
+    struct Walker {
+        std::shared_ptr<lk::Sprite> obj;
+        double dx = 0;
+        bool chua = true;
+        bool listening = false;
+    };
+    int count() const { return count_; }
+    const std::vector<Walker>& animals() const { return arr_; }
+    const std::vector<lk::ImagePtr>& numerals() const { return arrNum_; }
+    const ParadeAnimal& animal() const { return paradeAnimals()[row_]; }
+
+  protected:
+    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
+    lk::GroupPtr buildContent() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    void onTap(std::size_t i);
+    void swap();
+
+    std::size_t row_ = 0;
+    int count_ = 0;
+    std::vector<Walker> arr_;
+    std::vector<lk::ImagePtr> arrNum_;
+};
+
+}  // namespace lumeko::lessons::counting

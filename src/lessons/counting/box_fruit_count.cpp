@@ -1,0 +1,215 @@
+#include "lessons/counting/box_fruit_count.hpp"
+
+#include "framework/control.hpp"
+#include "framework/lib/mathlib.hpp"
+
+namespace lumeko::lessons::counting {
+
+namespace {
+const lk::Color kFull{1, 1, 1, 1};
+const lk::Color kDark{50 / 255.0, 50 / 255.0, 50 / 255.0, 1};
+}  // namespace
+
+BoxFruitCount::BoxFruitCount(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
+
+lk::GroupPtr BoxFruitCount::buildContent() {
+    Global& g = global();
+    Random& rnd = g.random;
+    auto view = lk::Group::create();
+    n_ = rnd.range(5, 10);
+    const int row = g.fruit.empty() ? 0 : rnd.range(0, int(g.fruit.size()) - 1);
+    const std::string word = g.fruit.empty() ? "apple" : g.fruit[std::size_t(row)];
+    // The first fruit of the list has a second picture.
+    path_ = "vocabulary/" + word + (row == 0 && rnd.range(1, 2) == 1 ? "1" : "") + ".png";
+    num_.clear();
+    for (int i = 1; i <= n_; ++i) {
+        auto p = numberPicture(std::to_string(i), 0.7);
+        p->x = 700;
+        p->y = 220 - p->contentBounds().height() / 2;
+        p->alpha = 0;
+        view->insert(p);
+        numeralTouch(p, i, 3, true);
+        num_.push_back(p);
+        numberVoice(i);
+    }
+    box_ = lk::Group::create();
+    clip_ = app.movieludra().newAnim(GFunc::createPathImage(g.imagePath("play/box.png"), 2));
+    const lk::Bounds cb = clip_->contentBounds();
+    clip_->x = 800 - cb.width() / 2;
+    clip_->y = 480 - 0.7 * cb.height();
+    box_->insert(clip_);
+    gobj_ = lk::Group::create();
+    box_->insert(gobj_);
+    light_ = app.func().picture("play/box4.png");
+    light_->anchorY = 1;
+    light_->xScale = 0.5;
+    light_->yScale = 0.1;
+    light_->alpha = 0;
+    light_->x = clip_->x;
+    light_->y = clip_->y + 30 - light_->contentBounds().height() / 2;
+    box_->insert(light_);
+    over_ = app.func().picture("play/box3.png");
+    over_->x = clip_->x;
+    over_->y = clip_->y;
+    over_->alpha = 0;
+    box_->insert(over_);
+    fruits_.clear();
+    for (int i = 1; i <= n_; ++i) {
+        Fruit f;
+        f.obj = picture(path_, 0.01);
+        f.obj->x = clip_->x;
+        f.obj->y = clip_->y;
+        f.obj->alpha = 0;
+        if (i <= 5) {
+            f.place = {120.0 * i - 50, n_ == 5 ? 180.0 : 100.0};
+        } else {
+            f.place = {120.0 * (i - 5) - 50 + 60.0 * (10 - n_), 220};
+        }
+        gobj_->insert(f.obj);
+        const std::size_t k = fruits_.size();
+        listen(*f.obj, [this, k](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) onTap(k);
+        });
+        fruits_.push_back(f);
+    }
+    box_->alpha = 0;
+    view->insert(box_);
+    group().slots.gobj = gobj_;
+    return view;
+}
+
+void BoxFruitCount::start() {
+    count_ = 0;
+    light_->xScale = 0.5;
+    light_->yScale = 0.1;
+    light_->alpha = 0;
+    for (auto& p : num_) p->alpha = 0;
+    for (auto& f : fruits_) {
+        Animation::stop(*f.obj);
+        f.obj->alpha = 0;
+        f.obj->rotation = 0;
+        setScale(*f.obj, 0.01);
+        f.obj->x = clip_->x;
+        f.obj->y = clip_->y;
+        f.isClick = false;
+    }
+    clip_->alpha = 1;
+    over_->alpha = 0;
+    clip_->stopAtFrame(1);
+    gobj_->alpha = 1;
+    box_->alpha = 0;
+    show(box_, {.name = "topAlpha", .onComplete = [this] { spill(); }});
+}
+
+void BoxFruitCount::spill() {
+    Func& fn = app.func();
+    clip_->stopAtFrame(2);
+    over_->alpha = 1;
+    light_->alpha = 1;
+    tween(*light_, {{lk::Prop::XScale, 1}, {lk::Prop::YScale, 1}},
+          {.time = 100, .easing = lk::Ease::InQuad});
+    for (int k = 0; k < 10; ++k) gobj_->insert(fn.eff_openBox(*clip_));
+    after(
+        50, [this] { gobj_->insert(app.func().eff_openBox(*clip_)); }, 50);
+    for (std::size_t i = 0; i < fruits_.size(); ++i) {
+        auto& f = fruits_[i];
+        f.obj->tint = kFull;
+        const double s = 600 + 700.0 * double(i);
+        after(s, [this, i] {
+            auto& fr = fruits_[i];
+            after(
+                20,
+                [this, ref = fr.obj->ref()] {
+                    if (auto o = ref.lock())
+                        sparkleAt(o, {.img = "eff2", .yroi = 10, .scale = 0.45},
+                                  group().geff.get());
+                },
+                50);
+            after(300, [this] { playSound(global().audio.get("ting1"), 0); });
+            tween(*fr.obj,
+                  {{lk::Prop::Alpha, 1},
+                   {lk::Prop::Rotation, -1080},
+                   {lk::Prop::XScale, 0.5},
+                   {lk::Prop::YScale, 0.5}},
+                  {.time = 1500, .onComplete = [this, i] {
+                       auto& f2 = fruits_[i];
+                       if (!f2.isClick) f2.obj->tint = kDark;
+                       corrected(*f2.obj);
+                   }});
+            const double d = MathLib::lengthOf({fr.obj->x, fr.obj->y}, fr.place);
+            arc(fr.obj, {.x = fr.place.x, .y = fr.place.y, .r = d / 3, .time = 1500});
+        });
+    }
+    after(600 + 700.0 * n_ + 300, [this] {
+        tween(*light_, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.1}},
+              {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
+                   hide(clip_, {.name = "topAlpha"});
+                   hide(over_, {.name = "topAlpha"});
+                   light_->alpha = 0;
+                   ready();
+                   std::vector<lk::ImagePtr> items;
+                   for (auto& f : fruits_) items.push_back(f.obj);
+                   registerFocus(items);
+               }});
+    });
+}
+
+void BoxFruitCount::lightUp(std::size_t i, int channel) {
+    auto& f = fruits_[i];
+    f.isClick = true;
+    sparkle({f.obj->x + 10, f.obj->y}, {.img = "star1", .len = 50, .sl = 4, .scale = 0.5});
+    f.obj->tint = kFull;
+    swapNumeral(num_, count_, count_ + 1);
+    ++count_;
+    stopChannel(channel);
+}
+
+void BoxFruitCount::onTap(std::size_t i) {
+    if (i >= fruits_.size() || fruits_[i].isClick || !acceptTouch()) return;
+    control().hideMenu(true);
+    click();
+    lightUp(i, 3);
+    pulse(fruits_[i].obj);
+    const int c = count_;
+    const double len = playSound(numberVoice(c), 3, [this, c] {
+        if (c < n_ && !decided()) {
+            global().isTouch = false;
+            control().unLock();
+            control().callBaby();
+        }
+    });
+    if (c >= n_) {
+        finalAnswer();
+        after(len + 100, [this] {
+            hide(gobj_, {.name = "topAlpha", .time = 300});
+            finalCount(num_.back(), n_);
+        });
+    }
+}
+
+void BoxFruitCount::autoSolve() {
+    double t = 10;
+    int running = count_;
+    for (std::size_t i = 0; i < fruits_.size(); ++i) {
+        if (fruits_[i].isClick) continue;
+        fruits_[i].isClick = true;
+        const int c = ++running;
+        after(t, [this, i] {
+            lightUp(i, 2);
+            playSound(numberVoice(count_), 2);
+        });
+        t += voiceLength(c);
+    }
+    after(t + 100, [this] {
+        hide(gobj_, {.name = "topAlpha", .time = 400});
+        finalCount(num_.back(), n_);
+    });
+}
+
+double BoxFruitCount::leave() {
+    hide(num_.back(), {.name = "topAlpha"});
+    for (auto& f : fruits_) Animation::stop(*f.obj);
+    return 500;
+}
+
+}  // namespace lumeko::lessons::counting

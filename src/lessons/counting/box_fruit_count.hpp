@@ -1,0 +1,49 @@
+#pragma once
+// A magic box drops in, opens and spills N fruits of one kind (5 to 10),
+// which spin into one or two rows and settle darkened; each tap lights a
+// fruit and the numeral above the box counts on.
+#include <vector>
+
+#include "framework/lib/movieludra.hpp"
+#include "lessons/counting/kit.hpp"
+
+namespace lumeko::lessons::counting {
+
+class BoxFruitCount : public CountingLesson {
+  public:
+    BoxFruitCount(App& app, LessonInfo info);
+
+    struct Fruit {
+        lk::ImagePtr obj;
+        Point place;
+        bool isClick = false;
+    };
+    int asked() const { return n_; }
+    int count() const { return count_; }
+    const std::vector<Fruit>& fruits() const { return fruits_; }
+    const std::vector<lk::ImagePtr>& numerals() const { return num_; }
+    const std::string& picturePath() const { return path_; }
+
+  protected:
+    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
+    lk::GroupPtr buildContent() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    void onTap(std::size_t i);
+    void spill();
+    void lightUp(std::size_t i, int channel);
+
+    int n_ = 5;
+    int count_ = 0;
+    std::string path_;
+    std::vector<lk::ImagePtr> num_;
+    std::vector<Fruit> fruits_;
+    lk::GroupPtr box_, gobj_;
+    MovieClipPtr clip_;
+    lk::ImagePtr light_, over_;
+};
+
+}  // namespace lumeko::lessons::counting

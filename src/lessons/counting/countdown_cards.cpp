@@ -1,0 +1,228 @@
+#include "lessons/counting/countdown_cards.hpp"
+
+#include <algorithm>
+
+#include "framework/control.hpp"
+
+namespace lumeko::lessons::counting {
+
+CountdownCards::CountdownCards(App& a, LessonInfo info, CountdownCardsParams params)
+    : CountingLesson(a, std::move(info)), p_(params) {}
+
+Question CountdownCards::question() {
+    Question q;
+    q.entry = global().question("counting", "learn1");
+    return q;
+}
+
+lk::GroupPtr CountdownCards::buildScenery() {
+    auto bg = lk::Group::create();
+    num_.clear();
+    for (const auto& n : global().number) {
+        auto p = numberPicture(n, 0.3);
+        p->alpha = 0;
+        bg->insert(p);
+        num_.push_back(p);
+    }
+    return bg;
+}
+
+lk::GroupPtr CountdownCards::buildContent() {
+    auto view = lk::Group::create();
+    Global& g = global();
+    std::vector<std::string> pool(g.number.begin(), g.number.end());
+    const bool stump = g.random.range(1, 2) == 1;
+    double edge = 0;
+    bb_.clear();
+    for (int k = 0; k < 3; ++k) {
+        // "0" and "1" stay at the front of the pool: cards show 2 to 10.
+        const int at = g.random.range(2, int(pool.size()) - 1);
+        Card c;
+        c.value = std::stoi(pool[std::size_t(at)]);
+        pool.erase(pool.begin() + at);
+        c.obj = lk::Group::create();
+        c.stand = stump ? picture("play/goccay.png", 0.8) : picture("play/lasen1.png", 1);
+        const lk::Bounds sb = c.stand->contentBounds();
+        c.stand->x = 0;
+        c.stand->y = 0;
+        c.num = numberPicture(std::to_string(c.value), 0.5);
+        c.num->x = 0;
+        c.num->y = -0.7 * c.num->contentBounds().height();
+        c.obj->insert(c.stand);
+        c.obj->insert(c.num);
+        c.obj->x = edge + sb.width() / 2;
+        c.obj->y = 0;
+        edge += sb.width() + 50;
+        c.obj->alpha = 0;
+        view->insert(c.obj);
+        numberVoice(c.value);
+        bb_.push_back(c);
+    }
+    for (std::size_t i = 0; i < bb_.size(); ++i)
+        listen(*bb_[i].obj, [this, i](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) onTouch(i);
+        });
+    const lk::Bounds vb = view->contentBounds();
+    if (p_.unlisted) {
+        view->x = 480 - (vb.xMin + vb.xMax) / 2;
+        view->y = 432 - (vb.yMin + vb.yMax) / 2;
+    } else {
+        view->x = 480 - vb.width() / 2;
+        view->y = 384;
+    }
+    places_.clear();
+    for (const auto& c : bb_) places_.push_back({c.obj->x, c.obj->y});
+    return view;
+}
+
+void CountdownCards::start() {
+    count_ = 0;
+    for (const auto& p : num_) {
+        Animation::ani(*p).tween.cancel();
+        if (!p_.unlisted) p->alpha = 0;
+    }
+    const bool first = !started_;
+    started_ = true;
+    if (!p_.unlisted && !first) {
+        // The cards come back dealt anew over the three places.
+        std::vector<Point> places = places_;
+        std::shuffle(places.begin(), places.end(), global().random.engine());
+        for (std::size_t i = 0; i < bb_.size(); ++i) {
+            auto& c = bb_[i];
+            c.obj->alpha = 0;
+            c.obj->x = places[i].x;
+            c.obj->y = places[i].y;
+            AniState& st = Animation::ani(*c.obj);
+            st.xAni = places[i].x;
+            st.yAni = places[i].y;
+        }
+    }
+    for (auto& c : bb_) c.isClick = false;
+    auto rise = [this] {
+        for (auto& c : bb_) show(c.obj, {.name = "bottomAlpha", .time = 800, .len = 100});
+    };
+    if (p_.unlisted) {
+        rise();
+    } else {
+        after(100, rise);
+    }
+    after(p_.unlisted ? 800 : 900, [this] {
+        control().callBaby();
+        ready();
+        std::vector<lk::GroupPtr> items;
+        for (const auto& c : bb_) items.push_back(c.obj);
+        registerFocus(items);
+    });
+}
+
+void CountdownCards::buildRow(Card& card) {
+    for (const auto& p : num_) p->alpha = 0;
+    if (row_) row_->removeSelf();
+    row_ = lk::Group::create();
+    double edge = 0;
+    for (int n = 0; n <= card.value && n < int(num_.size()); ++n) {
+        const auto& p = num_[std::size_t(n)];
+        const double w = p->contentBounds().width();
+        p->x = edge + w / 2;
+        p->y = 0;
+        edge += w + 30;
+        row_->insert(p);
+    }
+    group().insert(row_);
+    row_->alpha = 1;
+    // Off the stage until the card's pulse has ended.
+    row_->x = -2000;
+    pulse(card.num, [this, row = row_] {
+        if (row != row_) return;
+        // Centred across the stage, the pictures' centres at y 100.
+        row_->x = 400 - row_->contentBounds().width() / 2;
+        row_->y = 100;
+    });
+}
+
+double CountdownCards::countdownLength(int value) {
+    double t = 0;
+    for (int n = value; n >= 0; --n) t += voiceLength(n) + 100;
+    return t;
+}
+
+double CountdownCards::playCard(std::size_t i, bool byTouch, std::function<void()> then) {
+    Card& c = bb_[i];
+    c.isClick = true;
+    ++count_;
+    buildRow(c);
+    SparkleOptions o{.img = "star1", .len = 50, .sl = 5};
+    if (!p_.unlisted) o.scale = 0.7;
+    sparkleAt(c.num, o);
+    const bool entryHeld = byTouch && !p_.unlisted;
+    const double len = playSound(numberVoice(c.value), 2, [this, i, entryHeld, then] {
+        Card& card = bb_[i];
+        if (then && count_ < 3 && !decided() && !p_.unlisted) {
+            control().unLock();
+            control().callBaby();
+        }
+        hide(card.obj, {.name = "bottomAlpha", .time = 300, .len = 50});
+        double t = 300;
+        for (int n = card.value; n >= 0; --n) {
+            after(t, [this, n, entryHeld] {
+                const auto& p = num_[std::size_t(n)];
+                show(p, {.name = entryHeld ? "_topAlpha" : "topAlpha", .time = 300});
+                playSound(numberVoice(n), 2);
+            });
+            t += voiceLength(n) + 100;
+        }
+        if (then) after(t + 300, then);
+    });
+    return len;
+}
+
+void CountdownCards::onTouch(std::size_t i) {
+    if (i >= bb_.size() || bb_[i].isClick) return;
+    if (!acceptTouch()) return;
+    if (p_.unlisted) {
+        // The overlay stays usable; the tapped mark keeps the card from a
+        // second tap until the next start.
+        control().hideMenu();
+        control().callBaby();
+    } else {
+        control().hideMenu(true);
+        click();
+    }
+    const bool third = count_ + 1 == 3;
+    if (third) finalAnswer();
+    playCard(i, true, [this] {
+        if (count_ >= 3) {
+            if (!p_.unlisted) group().slots.rs = row_;
+            win();
+        } else {
+            global().isTouch = false;
+        }
+    });
+}
+
+void CountdownCards::autoSolve() {
+    // A card tapped just before the idle timer fired is put away; the
+    // remaining ones play in the order of the row.
+    control().newPlay();
+    double t = 10;
+    for (std::size_t i = 0; i < bb_.size(); ++i) {
+        if (bb_[i].isClick) {
+            bb_[i].obj->alpha = 0;
+            continue;
+        }
+        const int value = bb_[i].value;
+        after(t, [this, i] { playCard(i, false, {}); });
+        t += voiceLength(value) + 510 + countdownLength(value);
+    }
+    after(t + 500, [this] {
+        group().slots.rs = row_;
+        win();
+    });
+}
+
+double CountdownCards::leave() {
+    for (auto& c : bb_) hide(c.obj, {.name = "topAlpha", .time = 300, .len = 100});
+    return 400;
+}
+
+}  // namespace lumeko::lessons::counting

@@ -1,0 +1,176 @@
+#include "lessons/counting/gift_box_countdown.hpp"
+
+#include "framework/control.hpp"
+
+namespace lumeko::lessons::counting {
+
+GiftBoxCountdown::GiftBoxCountdown(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
+
+void GiftBoxCountdown::create(const lk::SceneEvent& e) {
+    // Drawn before the scenery is first built, so a slide-in shows the same grid.
+    const auto pool = numberPool(global());
+    n_ = std::stoi(pool[std::size_t(global().random.range(5, 21) - 1)]);
+    CountingLesson::create(e);
+}
+
+lk::GroupPtr GiftBoxCountdown::buildScenery() {
+    auto bg = lk::Group::create();
+    const int perRow = n_ <= 10 ? 20 : 8;
+    const double factor = n_ <= 10 ? 1.8 : (n_ <= 15 ? 0.6 : 0.25);
+    std::vector<lk::ImagePtr> pics;
+    double edge = 0, top = 0;
+    for (int k = 0; k <= n_; ++k) {
+        auto p = numberPicture(std::to_string(n_ - k), 0.3);
+        const lk::Bounds b = p->contentBounds();
+        p->x = edge + b.width() / 2;
+        p->y = top + b.height() / 2;
+        p->alpha = 0;
+        edge += b.width() + 30;
+        if ((k + 1) % perRow == 0) {
+            edge = 0;
+            top += b.height() + 25;
+        }
+        bg->insert(p);
+        pics.push_back(p);
+    }
+    const lk::Bounds gb = bg->contentBounds();
+    const double dx = 400 - gb.centerX();
+    const double dy = 240 - gb.height() * factor - gb.centerY();
+    slots_.clear();
+    for (auto& p : pics) {
+        p->x += dx;
+        p->y += dy;
+        slots_.push_back({p->x, p->y});
+    }
+    return bg;
+}
+
+lk::GroupPtr GiftBoxCountdown::buildContent() {
+    auto view = lk::Group::create();
+    Global& g = global();
+    img_ = numberPicture(std::to_string(n_), 0.8);
+    img_->x = 400;
+    img_->y = 480 - 1.2 * img_->contentBounds().height();
+    numberVoice(n_);
+
+    box_ = lk::Group::create();
+    clip_ = app.movieludra().newAnim(GFunc::createPathImage(g.imagePath("play/box.png"), 2));
+    const lk::Bounds cb = clip_->contentBounds();
+    clip_->x = 800 - 0.6 * cb.width();
+    clip_->y = 480 - 0.9 * cb.height();
+    corrected(*clip_);
+    box_->insert(clip_);
+    gobj_ = lk::Group::create();
+    box_->insert(gobj_);
+    light_ = app.func().picture("play/box4.png");
+    light_->xScale = 0.5;
+    light_->yScale = 0.1;
+    corrected(*light_);
+    light_->anchorY = 1;
+    light_->x = clip_->x;
+    light_->y = clip_->y - light_->contentBounds().height() / 2 + 30;
+    box_->insert(light_);
+    over_ = picture("play/box3.png");
+    over_->x = clip_->x;
+    over_->y = clip_->y;
+    box_->insert(over_);
+    obj_.clear();
+    for (int n = 0; n <= n_; ++n) {
+        auto p = numberPicture(std::to_string(n), 0.3);
+        p->x = clip_->x;
+        p->y = clip_->y;
+        p->alpha = 0;
+        gobj_->insert(p);
+        numberVoice(n);
+        obj_.push_back(p);
+    }
+    box_->alpha = 0;
+    view->insert(img_);
+    view->insert(box_);
+    listen(*img_, [this](const lk::TouchEvent& e) {
+        if (e.phase != lk::TouchPhase::Began || !acceptTouch()) return;
+        finalAnswer();
+        click();
+        open(true);
+    });
+    group().slots.rs = gobj_;
+    group().slots.gobj = gobj_;
+    group().slots.img = img_;
+    return view;
+}
+
+void GiftBoxCountdown::start() {
+    img_->alpha = 0;
+    tween(*img_, {{lk::Prop::Alpha, 1}}, {.time = 300, .onComplete = [this] {
+                                              ready();
+                                              registerFocus(std::vector<lk::ImagePtr>{img_});
+                                          }});
+}
+
+void GiftBoxCountdown::autoSolve() {
+    open(false);
+}
+
+void GiftBoxCountdown::open(bool) {
+    pulse(img_);
+    sparkleAt(img_, {.img = "star1", .len = 70, .sl = 8});
+    const double lenN = playSound(numberVoice(n_), 2);
+    tween(*box_, {{lk::Prop::Alpha, 1}},
+          {.time = 300, .onComplete = [this] {
+               clip_->stopAtFrame(2);
+               over_->alpha = 1;
+               light_->alpha = 1;
+               tween(*light_, {{lk::Prop::XScale, 1}, {lk::Prop::YScale, 1}},
+                     {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
+                          hide(img_, {.name = "toBig", .time = 300});
+                      }});
+           }});
+    after(lenN + 600, [this] {
+        // Stars rise from the open box until it closes.
+        timerOpen_ = ownTimer(
+            100, [this] { gobj_->insert(app.func().eff_openBox(*clip_)); }, 0);
+        double t = 100;
+        for (int k = 0; k <= n_; ++k) {
+            after(t, [this, k] { comeOut(k); });
+            t += voiceLength(n_ - k) + 600;
+        }
+        after(t, [this] { close(); });
+    });
+}
+
+void GiftBoxCountdown::comeOut(int k) {
+    const int value = n_ - k;
+    const auto& p = obj_[std::size_t(value)];
+    const Point slot = slots_[std::size_t(k)];
+    playSound(numberVoice(value), 2);
+    show(p, {.name = "toBig", .time = 300, .onComplete = [this, p, slot] {
+                 tween(*p, {{lk::Prop::Rotation, -1080}}, {.time = 1000});
+                 auto trail = ownTimer(
+                     20,
+                     [this, ref = p->ref()] {
+                         if (auto q = ref.lock())
+                             sparkleAt(q, {.img = "eff2", .yroi = 10, .scale = 0.45},
+                                       group().geff.get());
+                     },
+                     0);
+                 arc(p,
+                     {.x = slot.x, .y = slot.y, .time = 1000, .onComplete = [this, p, slot, trail] {
+                          auto t = trail;
+                          t.cancel();
+                          tween(*p, {{lk::Prop::X, slot.x}, {lk::Prop::Y, slot.y}}, {.time = 200});
+                      }});
+             }});
+}
+
+void GiftBoxCountdown::close() {
+    timerOpen_.cancel();
+    tween(*light_, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.1}},
+          {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
+               hide(clip_, {.name = "topAlpha", .time = 300});
+               hide(over_, {.name = "topAlpha", .time = 300});
+               light_->alpha = 0;
+               win();
+           }});
+}
+
+}  // namespace lumeko::lessons::counting

@@ -1,0 +1,53 @@
+#pragma once
+// Six flower pots in two rows: a watering can pours over the tapped pot, it
+// grows into a plant, the running count rises over it and is said, and the
+// plant moves at half size into a row along the top. A touch that reaches
+// the background also waters the pot under it.
+#include <vector>
+
+#include "framework/lib/movieludra.hpp"
+#include "lessons/counting/kit.hpp"
+
+namespace lumeko::lessons::counting {
+
+class WateringPots : public CountingLesson {
+  public:
+    WateringPots(App& app, LessonInfo info);
+
+    struct Pot {
+        lk::ImagePtr obj, other, img;
+        lk::GroupPtr row;
+        int ind = 0;
+        bool isChoice = false;
+        bool listening = false;
+    };
+    int count() const { return count_; }
+    const std::vector<Pot>& pots() const { return obj_; }
+    const MovieClipPtr& can() const { return thung_; }
+    // Where the plant of the pot watered with count c comes to rest (view coordinates).
+    static Point topRowPlace(int c) { return {50.0 + 100 * c, 200}; }
+
+  protected:
+    lk::GroupPtr buildScenery() override;
+    lk::GroupPtr buildContent() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    void onTap(std::size_t i, const lk::TouchEvent& e);
+    bool onBackground(const lk::TouchEvent& e);
+    lk::TweenHandle canOver(std::size_t i, double tilt, std::function<void()> tipped);
+    void step(std::size_t i, double fade, bool toFront);
+    void finish(double delay);
+
+    int count_ = 0;
+    lk::GroupPtr g1_, g2_, g3_;
+    std::vector<lk::ImagePtr> num_;
+    std::vector<Pot> obj_;
+    MovieClipPtr thung_;
+    lk::TweenHandle bgTilt_;
+    lk::TimerHandle bgStep_;
+};
+
+}  // namespace lumeko::lessons::counting
