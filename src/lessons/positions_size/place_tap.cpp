@@ -1,0 +1,166 @@
+#include "lessons/positions_size/place_tap.hpp"
+
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+#include "platform/audio/audio.hpp"
+
+namespace lumeko::lessons::positions_size {
+
+namespace {
+
+std::size_t stumpIndex(const std::string& name) {
+    return name == "left" ? 0 : (name == "middle" ? 1 : 2);
+}
+
+bool rowLayout(const PlaceTapParams& p) {
+    return p.layout == PlaceTapParams::Layout::Row;
+}
+
+}  // namespace
+
+PlaceTap::PlaceTap(App& a, LessonInfo info, PlaceTapParams params)
+    : PositionsLesson(a, std::move(info)), p_(std::move(params)) {}
+
+lk::GroupPtr PlaceTap::buildScenery() {
+    auto g = lk::Group::create();
+    if (rowLayout(p_)) stumps(*g, p_.stumpsShown);
+    return g;
+}
+
+lk::GroupPtr PlaceTap::buildContent() {
+    auto view = lk::Group::create();
+    Global& g = global();
+    items_.clear();
+    shelves_.clear();
+    if (rowLayout(p_)) {
+        // The stumps of this showing (the builder also makes the slide-in's).
+        stumps_ = stumpsOf(*group().bg);
+        const std::vector<std::string> words = g.item;
+        const std::string word = words[std::size_t(g.random.range(0, int(words.size()) - 1))];
+        for (const auto& name : p_.order) {
+            Item it;
+            it.pic = app.func().picture("vocabulary/" + word + ".png");
+            app.func().ScalseObj(*it.pic);
+            const lk::Bounds stump = stumps_[stumpIndex(name)]->contentBounds();
+            it.pic->x = stump.centerX();
+            it.pic->y = stump.yMin - 0.4 * it.pic->contentBounds().height();
+            it.pic->alpha = 0;
+            it.node = it.pic;
+            it.name = name;
+            it.isOk = name == p_.asked;
+            view->insert(it.pic);
+            items_.push_back(std::move(it));
+        }
+    } else {
+        shelves_ = shelves(*view, false);
+        view->y = -15;
+        for (auto& s : shelves_) {
+            s.isOk = s.name == p_.asked;
+            items_.push_back({.node = s.group, .pic = s.ball, .name = s.name, .isOk = s.isOk});
+        }
+        group().slots.gbangtreo = view;
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        loadShared(items_[i].name, "position/" + items_[i].name);
+        listenBegan(*items_[i].node, [this, i] { touch(i); });
+    }
+    return view;
+}
+
+lk::DisplayPtr PlaceTap::blinker(std::size_t i) const {
+    return items_[i].pic;
+}
+
+std::size_t PlaceTap::askedIndex() const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].isOk) return i;
+    return 0;
+}
+
+lk::ImagePtr PlaceTap::stumpOf(std::size_t i) const {
+    if (!rowLayout(p_) || stumps_.empty()) return nullptr;
+    return stumps_[stumpIndex(items_[i].name)];
+}
+
+void PlaceTap::start() {
+    const bool row = rowLayout(p_);
+    for (auto& it : items_) {
+        stopBlink(*it.pic);
+        it.node->alpha = 0;
+        it.pic->alpha = 0;
+    }
+    if (row) {
+        revealRow(items_);
+    } else {
+        revealShelves(items_);
+    }
+    after(row ? 1520 : 1410, [this, row] {
+        ready();
+        std::vector<lk::DisplayPtr> nodes;
+        for (auto& it : items_) nodes.push_back(it.node);
+        registerFocus(nodes, {.typeView = row ? "zoom2" : "fade", .typeChoice = "selectOnce"});
+    });
+}
+
+void PlaceTap::touch(std::size_t i) {
+    if (!acceptTouch()) return;
+    pressed();
+    app.audio().stop(2);
+    blink(items_[i].pic);
+    click();
+    if (!items_[i].isOk) {
+        // The try-again voice; the tapped one may be tapped again after it.
+        control().runincorrect({.onComplete = bind([this, i] {
+                                    if (decided()) return;
+                                    stopBlink(*items_[i].pic);
+                                    reopen();
+                                })});
+        return;
+    }
+    finalAnswer();
+    sparkleAt(items_[i].pic, {.img = "star1", .len = 50, .sl = p_.sparkles, .scale = 0.5});
+    greyTheOthers(i);
+    sayRight(i, true);
+}
+
+void PlaceTap::greyTheOthers(std::size_t right) {
+    for (std::size_t j = 0; j < items_.size(); ++j) {
+        if (j == right) continue;
+        items_[j].pic->tint = kGrey;
+        if (auto stump = stumpOf(j)) stump->tint = kGrey;
+    }
+}
+
+void PlaceTap::sayRight(std::size_t i, bool byChild) {
+    say(items_[i].name, 2, [this, i, byChild] {
+        stopBlink(*items_[i].pic);
+        if (!byChild && p_.ballLeavesAfter)
+            after(500, [this, i] {
+                app.animation().hide(items_[i].pic, {.name = "alpha", .time = 300});
+            });
+        win(500);
+    });
+}
+
+void PlaceTap::autoSolve() {
+    app.audio().stop(2);
+    for (auto& it : items_) stopBlink(*it.pic);
+    const std::size_t i = askedIndex();
+    greyTheOthers(i);
+    click();
+    blink(items_[i].pic);
+    sparkleAt(items_[i].pic, {.img = "star1", .len = 70, .sl = 8});
+    sayRight(i, false);
+}
+
+double PlaceTap::leave() {
+    if (rowLayout(p_)) {
+        app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
+        return 400;
+    }
+    return leaveShelves(items_, p_.exitOrder);
+}
+
+}  // namespace lumeko::lessons::positions_size
