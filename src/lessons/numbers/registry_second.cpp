@@ -1,10 +1,28 @@
 // Rows of the numbers lessons: the second group of families.
+#include "lessons/numbers/animal_board_count.hpp"
+#include "lessons/numbers/bush_numbers.hpp"
+#include "lessons/numbers/count_up_bubbles.hpp"
+#include "lessons/numbers/digit_writing.hpp"
+#include "lessons/numbers/dot_card_match.hpp"
+#include "lessons/numbers/magic_box_count.hpp"
+#include "lessons/numbers/number_whack.hpp"
+#include "lessons/numbers/sequence_slots.hpp"
 #include "lessons/numbers/table.hpp"
+#include "lessons/numbers/think_bubble_pick.hpp"
 
 namespace lumeko::lessons::numbers {
 
 void addSecondShare(LessonTable& table) {
-    (void)table;
+    auto& rows = table.lessons;
+    rows.push_back({46, family<CountUpBubbles>()});
+    rows.push_back({3, family<MagicBoxCount>()});
+    rows.push_back({56, family<AnimalBoardCount>()});
+    rows.push_back({42, family<DigitWriting>()});
+    rows.push_back({57, family<SequenceSlots>()});
+    rows.push_back({27, family<NumberWhack>()});
+    rows.push_back({30, family<DotCardMatch>()});
+    rows.push_back({32, family<BushNumbers>()});
+    rows.push_back({35, family<ThinkBubblePick>()});
 }
 
 }  // namespace lumeko::lessons::numbers

@@ -1,0 +1,117 @@
+#pragma once
+// What the number lessons of the second group share: the pool of numbers
+// 0 to 20, number pictures and voices that the lesson itself owns, touch
+// listening on an item, the usual sparkle and the remote's focus set.
+//
+// Number voices are the lesson's own sounds (not kept under the whole-number
+// keys of the shared table, which the sticker reward also fills while a
+// lesson is still on screen), so a reward can neither replace a lesson's
+// voice nor have its own voices disposed by the lesson's hide.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/preset_controls.hpp"
+#include "framework/app.hpp"
+#include "framework/func.hpp"
+#include "framework/global.hpp"
+#include "framework/lesson.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/image.hpp"
+#include "platform/engine.hpp"
+#include "platform/input/input.hpp"
+
+namespace lumeko::lessons::numbers {
+
+// The 21 values 0 to 20: the texts of `number` (0 to 10) followed by 11 to 20.
+inline std::vector<int> numberPool(const Global& g) {
+    std::vector<int> pool;
+    for (const auto& t : g.number) pool.push_back(std::stoi(t));
+    for (int v = 11; v <= 20; ++v) pool.push_back(v);
+    return pool;
+}
+
+// Draws one entry uniformly and takes it out of the list.
+inline int drawOut(Random& rnd, std::vector<int>& list) {
+    const auto k = std::size_t(rnd.range(0, int(list.size()) - 1));
+    const int v = list[k];
+    list.erase(list.begin() + long(k));
+    return v;
+}
+
+inline std::string numberPicture(int v) {
+    return "number/" + std::to_string(v) + ".png";
+}
+
+// Every touch on the item is taken; `began` runs for a touch that begins.
+inline lk::ListenerId listenBegan(App& app, lk::DisplayObject& item,
+                                  std::function<void(const lk::TouchEvent&)> began) {
+    return app.engine().input().addTouchListener(item, [began](const lk::TouchEvent& e) {
+        if (e.phase == lk::TouchPhase::Began && began) began(e);
+        return true;
+    });
+}
+
+inline void stopListening(App& app, lk::DisplayObject& item) {
+    app.engine().input().removeListenersOf(item);
+}
+
+// Hands the items to the controller layer (does nothing off the TV platform).
+template <class Ptr>
+void registerFocus(App& app, const std::vector<Ptr>& items, const std::string& typeView,
+                   int row = 1) {
+    std::vector<lk::DisplayRef> refs;
+    for (const auto& i : items)
+        if (i) refs.push_back(i);
+    addFocusControls(app, refs, {.row = row, .typeView = typeView, .typeChoice = "selectOnce"});
+}
+
+// A lesson of numbers whose voices it loads once and owns.
+class NumberLesson : public Lesson {
+  public:
+    using Lesson::Lesson;
+
+    // The voice of a number, loaded on first use; released at the hide.
+    lk::SoundPtr voice(int v) {
+        auto it = voices_.find(v);
+        if (it != voices_.end()) return it->second;
+        auto s = loadSound("number/" + std::to_string(v));
+        voices_[v] = s;
+        return s;
+    }
+    // Its length in ms (0 for a voice that failed to load).
+    double voiceLength(int v) { return lk::Audio::getDuration(voice(v)); }
+    const std::map<int, lk::SoundPtr>& voices() const { return voices_; }
+
+  protected:
+    // Says a number: stops `channel` first when one is named (0: a free one).
+    double say(int v, int channel = 0, std::function<void()> then = {}) {
+        if (channel > 0) app.audio().stop(channel);
+        return playSound(voice(v), channel, std::move(then));
+    }
+    void click() { playSound(global().audio.get("aclick1"), 32); }
+    // The usual sparkle, on top of the lesson group, at the object's centre on
+    // the stage moved by (dx, dy).
+    void sparkleAt(const lk::DisplayPtr& obj, SparkleOptions options, double dx = 0,
+                   double dy = 0) {
+        if (auto at = GFunc::getGlobalXY(obj))
+            group().insert(app.func().doTouch({at->x + dx, at->y + dy}, std::move(options)));
+    }
+    // A picture under the picture folder, with the aspect correction after `scale`.
+    lk::ImagePtr picture(const std::string& name, double scale = 1) {
+        auto p = app.func().picture(name);
+        p->xScale = p->yScale = scale;
+        app.func().ScalseObj(*p);
+        return p;
+    }
+    void forgetVoices() { voices_.clear(); }
+
+  private:
+    std::map<int, lk::SoundPtr> voices_;
+};
+
+}  // namespace lumeko::lessons::numbers

@@ -1,0 +1,214 @@
+// The two bush lessons on the whole app: numbers that come out from behind
+// bushes one at a time, and the pick of the number the mascot thinks of
+// among two that peek out and duck back.
+#include <set>
+
+#include "app/numbers_second_kit.hpp"
+#include "framework/control.hpp"
+#include "lessons/numbers/bush_numbers.hpp"
+#include "lessons/numbers/think_bubble_pick.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::numbers::BushNumbers;
+using lessons::numbers::ThinkBubblePick;
+
+TEST(BushNumbers, TheNumbersComeOutInFrontOfTheFrontBushOneAtATime) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        NumbersKit k("linux", seed);
+        auto* l = k.open<BushNumbers>(32);
+        ASSERT_NE(l, nullptr);
+        expectLessonQuestion(k, 32);
+        const auto& nums = l->numbers();
+        std::set<int> values;
+        for (const auto& h : nums) values.insert(h.name);
+        EXPECT_EQ(values.size(), 3u);
+        ASSERT_TRUE(k.waitReady());
+        k.wait(100);
+        const auto voices = heldVoices(*l);
+        const int wins = k.g().countWin;
+        const auto from = k.mark();
+        const double frontX = l->bushes()[2]->x;
+        for (int found = 0; found < 3; ++found) {
+            const std::size_t out = std::size_t(2 - found);
+            ASSERT_TRUE(k.waitReady()) << found;
+            k.wait(1500);  // the next one is out
+            EXPECT_EQ(nums[out].obj->parent(), l->showGroup().get()) << found;
+            EXPECT_NEAR(nums[out].obj->x, frontX, 1e-6) << found;
+            // Taps on the hidden numbers reach only the background.
+            for (std::size_t i = 0; i < out; ++i) k.tapOn(*nums[i].obj);
+            EXPECT_EQ(l->count(), found);
+            k.tapOn(*nums[out].obj);
+            EXPECT_EQ(l->count(), found + 1);
+            k.tapOn(*nums[out].obj);
+            EXPECT_EQ(l->count(), found + 1);
+        }
+        EXPECT_TRUE(l->decided());
+        EXPECT_EQ(k.said(2, from), (std::vector<int>{nums[2].name, nums[1].name, nums[0].name}));
+        expectCleanWin(k, k.sceneOf(32));
+        EXPECT_EQ(k.g().countWin, wins + 1);
+        expectLeftClean(k, voices);
+    }
+}
+
+TEST(BushNumbers, ReplayHidesTheSameNumbersAtTheirFirstPlacesAndTheAutoSolveFindsTheRest) {
+    NumbersKit k("linux", 6);
+    auto* l = k.open<BushNumbers>(32);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(k.waitReady());
+    k.wait(100);
+    std::vector<Point> first;
+    std::vector<int> values;
+    for (const auto& h : l->numbers()) {
+        first.push_back(h.first);
+        values.push_back(h.name);
+    }
+    k.tapOn(*l->numbers()[2].obj);
+    k.wait(3000);
+    ASSERT_TRUE(k.waitReady());
+    k.replay();
+    k.wait(100);
+    EXPECT_EQ(l->count(), 0);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& h = l->numbers()[i];
+        EXPECT_EQ(h.name, values[i]);
+        EXPECT_FALSE(h.ok);
+        EXPECT_EQ(h.obj->parent(), l->hidingGroup().get());
+        EXPECT_NEAR(h.obj->x, first[i].x, 1e-6);
+        EXPECT_NEAR(h.obj->y, first[i].y, 1e-6);
+    }
+    ASSERT_TRUE(k.waitReady());
+    k.tapOn(*l->numbers()[2].obj);
+    const auto voices = heldVoices(*l);
+    const auto from = k.mark();
+    expectAutoSolveWin(k, k.sceneOf(32));
+    EXPECT_EQ(k.said(2, from), (std::vector<int>{values[0], values[1]}));
+    expectLeftClean(k, voices);
+}
+
+TEST(BushNumbers, OnTheTvTheRemotePressesEachNumberThatComesOut) {
+    NumbersKit k("tvos");
+    auto* l = k.open<BushNumbers>(32);
+    ASSERT_NE(l, nullptr);
+    for (int found = 0; found < 3; ++found) {
+        ASSERT_TRUE(k.waitReady());
+        k.wait(1500);
+        EXPECT_EQ(k.focused(), l->numbers()[std::size_t(2 - found)].obj.get());
+        k.button("select");
+        EXPECT_EQ(l->count(), found + 1);
+    }
+    expectCleanWin(k, k.sceneOf(32));
+}
+
+// Until the two numbers have shown and listen.
+void waitChoosing(NumbersKit& k) {
+    ASSERT_TRUE(k.waitReady(15000));
+}
+
+TEST(ThinkBubblePick, AWrongPickLeavesTheGameAndTheRightOneWins) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        NumbersKit k("linux", seed);
+        auto* l = k.open<ThinkBubblePick>(35);
+        ASSERT_NE(l, nullptr);
+        expectLessonQuestion(k, 35);
+        const auto& nums = l->numbers();
+        EXPECT_NE(nums[0].name, nums[1].name);
+        const std::size_t right = l->correct();
+        const std::size_t wrong = 1 - right;
+        // The first start waits for the question voice, then 1500 ms more.
+        const double t0 = k.now();
+        waitChoosing(k);
+        EXPECT_GE(k.now() - t0, l->group().timeAction + 1500 - 200);
+        EXPECT_EQ(k.said(-1).front(), nums[right].name);  // the bubble says it
+        const auto voices = heldVoices(*l);
+        const int wins = k.g().countWin;
+        const int wrongBefore = k.mascotWrong();
+        const auto from = k.mark();
+        k.tapOn(*nums[wrong].obj);
+        EXPECT_EQ(k.said(4, from), std::vector<int>{nums[wrong].name});
+        EXPECT_FALSE(l->decided());
+        waitChoosing(k);
+        EXPECT_EQ(k.mascotWrong(), wrongBefore + 1);
+        k.wait(400);
+        EXPECT_TRUE(nums[wrong].gone);
+        EXPECT_EQ(nums[wrong].obj->alpha, 0);
+        k.tapOn(*nums[wrong].obj);
+        EXPECT_EQ(k.said(4, from).size(), 1u);
+        k.tapOn(*nums[right].obj);
+        EXPECT_TRUE(l->decided());
+        EXPECT_EQ(k.said(4, from), (std::vector<int>{nums[wrong].name, nums[right].name}));
+        expectCleanWin(k, k.sceneOf(35));
+        EXPECT_EQ(k.g().countWin, wins + 1);
+        expectLeftClean(k, voices);
+    }
+}
+
+TEST(ThinkBubblePick, TheNumbersPeekInTurnAndTheBubbleSaysItsNumberAgain) {
+    NumbersKit k("linux", 2);
+    auto* l = k.open<ThinkBubblePick>(35);
+    ASSERT_NE(l, nullptr);
+    waitChoosing(k);
+    const auto& nums = l->numbers();
+    // Each number flips between hiding behind its bush and out in front.
+    std::set<const lk::DisplayObject*> parents;
+    for (int i = 0; i < 30; ++i) {
+        parents.insert(nums[0].obj->parent());
+        k.wait(200);
+    }
+    EXPECT_EQ(parents.size(), 2u);
+    // A hiding number is picked through its bush.
+    const auto from = k.mark();
+    k.tapOn(*l->bubbleNumber());
+    EXPECT_EQ(k.said(4, from), std::vector<int>{nums[l->correct()].name});
+    k.tapOn(*nums[l->correct()].obj);  // blocked until the voice has ended
+    EXPECT_FALSE(l->decided());
+    waitChoosing(k);
+    // Replay shows everything again 300 ms later, with the same numbers.
+    const int values[2] = {nums[0].name, nums[1].name};
+    const std::size_t right = l->correct();
+    k.replay();
+    k.wait(100);
+    const double t0 = k.now();
+    EXPECT_EQ(nums[0].obj->alpha, 0);
+    waitChoosing(k);
+    EXPECT_LT(k.now() - t0, 1800 + 400);
+    EXPECT_EQ(nums[0].name, values[0]);
+    EXPECT_EQ(nums[1].name, values[1]);
+    EXPECT_EQ(l->correct(), right);
+    // A number hiding behind its bush is picked through the bush.
+    for (int i = 0; i < 40 && nums[right].obj->parent() != l->hidingGroup().get(); ++i) k.wait(100);
+    ASSERT_EQ(nums[right].obj->parent(), l->hidingGroup().get());
+    k.tapOn(*nums[right].obj);
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(k, k.sceneOf(35));
+}
+
+TEST(ThinkBubblePick, TheAutoSolvePicksTheRightNumberAndCountsNoWin) {
+    NumbersKit k("linux", 4);
+    auto* l = k.open<ThinkBubblePick>(35);
+    ASSERT_NE(l, nullptr);
+    const auto voices = heldVoices(*l);
+    const int right = l->numbers()[l->correct()].name;
+    const auto from = k.mark();
+    expectAutoSolveWin(k, k.sceneOf(35));
+    EXPECT_EQ(k.said(4, from), std::vector<int>{right});
+    expectLeftClean(k, voices);
+}
+
+TEST(ThinkBubblePick, OnTheTvTheCursorStepsBetweenTheTwoNumbers) {
+    NumbersKit k("tvos", 3);
+    auto* l = k.open<ThinkBubblePick>(35);
+    ASSERT_NE(l, nullptr);
+    waitChoosing(k);
+    k.wait(200);
+    EXPECT_EQ(k.focused(), l->numbers()[0].obj.get());
+    if (l->correct() == 1) k.button("right");
+    EXPECT_EQ(k.focused(), l->numbers()[l->correct()].obj.get());
+    k.button("select");
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(k, k.sceneOf(35));
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

@@ -1,0 +1,105 @@
+// The number sequence slots on the whole app: three consecutive numbers come
+// one at a time as cards; each tap says the waiting card and sends it into
+// the next free slot from the left.
+#include "app/numbers_second_kit.hpp"
+#include "lessons/numbers/sequence_slots.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::numbers::SequenceSlots;
+
+Point centre(const lk::DisplayObject& o) {
+    const auto b = o.contentBounds();
+    return {b.centerX(), b.centerY()};
+}
+
+// Waits until card i has landed in slot i.
+void expectInSlot(NumbersKit& k, const SequenceSlots& l, std::size_t i) {
+    k.wait(3000);
+    const Point c = centre(*l.cards()[i].group);
+    const Point s = centre(*l.slots()[i]);
+    EXPECT_NEAR(c.x, s.x, 1) << "card " << i;
+    EXPECT_NEAR(c.y, s.y, 1) << "card " << i;
+}
+
+TEST(SequenceSlots, EachTapSendsTheWaitingCardIntoTheNextSlot) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        NumbersKit k("linux", seed);
+        auto* l = k.open<SequenceSlots>(57);
+        ASSERT_NE(l, nullptr);
+        expectLessonQuestion(k, 57);
+        const auto& cards = l->cards();
+        ASSERT_EQ(cards.size(), 3u);
+        EXPECT_GE(cards[0].value, 0);
+        EXPECT_LE(cards[2].value, 20);
+        EXPECT_EQ(cards[1].value, cards[0].value + 1);
+        EXPECT_EQ(cards[2].value, cards[0].value + 2);
+        ASSERT_TRUE(k.waitReady());
+        const auto voices = heldVoices(*l);
+        const int wins = k.g().countWin;
+        const auto from = k.mark();
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(k.waitReady()) << i;
+            // The cards still to come wait unseen under the waiting one: a
+            // tap there takes the waiting card.
+            k.tapOn(*cards[2].group);
+            EXPECT_EQ(l->count(), int(i + 1));
+            EXPECT_TRUE(cards[i].active);
+            for (std::size_t j = i + 1; j < 3; ++j) EXPECT_FALSE(cards[j].active);
+            k.tapOn(*cards[i].group);  // tapped already
+            EXPECT_EQ(l->count(), int(i + 1));
+            expectInSlot(k, *l, i);
+        }
+        EXPECT_TRUE(l->decided());
+        EXPECT_EQ(k.said(-1, from),
+                  (std::vector<int>{cards[0].value, cards[1].value, cards[2].value}));
+        expectCleanWin(k, k.sceneOf(57));
+        EXPECT_EQ(k.g().countWin, wins + 1);
+        expectLeftClean(k, voices);
+    }
+}
+
+TEST(SequenceSlots, ReplayInTheMiddleSendsEveryCardBackAtItsOwnSize) {
+    NumbersKit k;
+    auto* l = k.open<SequenceSlots>(57);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(k.waitReady());
+    const double scale0 = l->cards()[0].group->xScale;
+    k.tapOn(*l->cards()[0].group);
+    expectInSlot(k, *l, 0);
+    ASSERT_TRUE(k.waitReady());
+    k.replay();
+    ASSERT_TRUE(k.waitReady());
+    EXPECT_EQ(l->count(), 0);
+    for (const auto& c : l->cards()) {
+        EXPECT_FALSE(c.active);
+        EXPECT_NEAR(c.group->xScale, scale0, 1e-9);
+        EXPECT_NEAR(c.group->x, 400, 1e-6);
+        EXPECT_NEAR(c.group->y, 350, 1e-6);
+    }
+    EXPECT_EQ(l->cards()[0].group->alpha, 1);
+    EXPECT_EQ(l->cards()[1].group->alpha, 0);
+    // Left alone, the lesson puts the cards in place by itself.
+    const auto voices = heldVoices(*l);
+    expectAutoSolveWin(k, k.sceneOf(57));
+    expectLeftClean(k, voices);
+}
+
+TEST(SequenceSlots, OnTheTvTheRemoteFollowsEachNewCard) {
+    NumbersKit k("tvos");
+    auto* l = k.open<SequenceSlots>(57);
+    ASSERT_NE(l, nullptr);
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(k.waitReady()) << i;
+        k.wait(400);
+        EXPECT_EQ(k.focused(), l->cards()[i].group.get()) << i;
+        k.button("select");
+        EXPECT_EQ(l->count(), int(i + 1));
+        k.wait(2000);
+    }
+    expectCleanWin(k, k.sceneOf(57));
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
