@@ -5,6 +5,7 @@
 
 #include "fixtures/category_harness.hpp"
 #include "framework/global.hpp"
+#include "framework/ranlevel.hpp"
 
 namespace lumeko::fixtures {
 
@@ -19,6 +20,7 @@ class MemoryHarness : public CategoryHarness {
     template <class L>
     L* openScene(int number) {
         const std::string name = sceneOf(number);
+        app().ranlevel().oneasy("memory");  // the page turn draws from the category
         screens().engine().scenes().goTo(name);
         screens().waitScene(name, 3000);
         return dynamic_cast<L*>(screens().engine().scenes().currentScene());
@@ -29,6 +31,13 @@ class MemoryHarness : public CategoryHarness {
         for (const auto& row : Ranlevel::lessonTable().at("memory"))
             if (row.lesson == number) return open<L>(number);
         return openScene<L>(number);
+    }
+    // Waits until input is free again, or the game is decided (the lesson
+    // is still on screen then: the page turns seconds later).
+    void settle(const Lesson& l, double maxMs = 20000) {
+        const double end = now() + maxMs;
+        while (now() < end && (g().isTouch || control().isTouch) && !l.decided())
+            wait(lk::Clock::kFrameMs);
     }
     void replay() {
         control().pressReplay();

@@ -62,8 +62,8 @@ TEST(PairAmongThree, EveryLessonDealsAPairAndAnOddCardAndTheOddCardClosesAgain) 
         h.tapOn(*b);
         h.wait(3000);
         EXPECT_TRUE(l->decided());
-        EXPECT_DOUBLE_EQ(a->x, 200);
-        EXPECT_DOUBLE_EQ(b->x, 400);
+        EXPECT_NEAR(b->x - a->x, 200, 1e-6);
+        EXPECT_NEAR((a->x + b->x) / 2 + l->group().view->x, 440, 1e-6);
         expectCleanWin(h, h.sceneOf(c.number));
         EXPECT_EQ(h.g().countWin, wins + 1);
     }
@@ -144,7 +144,8 @@ TEST(PairAmongThree, OnTheTvAPressedCardLeavesTheListAndThePairWinsByRemote) {
     for (int i = 0; i < 6 && !l->decided(); ++i) {
         ASSERT_NE(h.focused(), nullptr);
         h.button("select");
-        ASSERT_TRUE(h.waitReady(10000) || l->decided());
+        h.settle(*l);
+        if (l->decided()) break;
         h.wait(100);
     }
     EXPECT_TRUE(l->decided());

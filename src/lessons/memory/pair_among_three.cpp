@@ -86,11 +86,14 @@ void PairAmongThree::showPair(double again, std::function<void()> then, bool chi
     Animation& anim = app.animation();
     Card* first = byInd(1);
     Card* second = byInd(2);
+    // Side by side, 200 points apart, about the row's centre (the row is
+    // placed by the centre of what it shows).
+    const double mid = 440 - group().view->x;
     for (auto& c : cards()) {
         Card* p = c.get();
-        anim.hide(c, {.name = "toSmall", .time = 300, .onComplete = bind([p, first, second] {
-                                                          if (p == first) p->x = 200;
-                                                          if (p == second) p->x = 400;
+        anim.hide(c, {.name = "toSmall", .time = 300, .onComplete = bind([p, first, second, mid] {
+                                                          if (p == first) p->x = mid - 100;
+                                                          if (p == second) p->x = mid + 100;
                                                       })});
     }
     after(again, [this, first, second, then, chime] {

@@ -1,0 +1,228 @@
+// The concentration lessons on the whole app: covered cards in pairs, two
+// opened at a time; a pair leaves the table, a miss closes the second card
+// while the first waits for its partner; the last pair wins.
+#include <set>
+
+#include "app/memory_kit.hpp"
+#include "lessons/memory/concentration.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::memory::Card;
+using lessons::memory::Concentration;
+using lessons::memory::Content;
+
+struct Case {
+    int number;
+    int cards;
+    int perRow;  // 0: one row
+    Content content;
+};
+const Case kCases[] = {
+    {5, 4, 0, Content::Vocabulary}, {6, 4, 0, Content::Shape},      {7, 4, 0, Content::Number},
+    {8, 4, 0, Content::Letter},     {9, 6, 3, Content::Vocabulary}, {10, 6, 3, Content::Shape},
+    {11, 6, 3, Content::Number},    {12, 6, 3, Content::Letter},    {13, 8, 4, Content::Vocabulary},
+    {14, 8, 4, Content::Shape},     {15, 8, 4, Content::Number},    {16, 8, 4, Content::Letter},
+};
+
+Card* partner(Concentration& l, const Card& c) {
+    for (const auto& o : l.cards())
+        if (o.get() != &c && o->val == c.val) return o.get();
+    return nullptr;
+}
+Card* other(Concentration& l, const Card& c) {
+    for (const auto& o : l.cards())
+        if (o.get() != &c && o->val != c.val && !o->gone) return o.get();
+    return nullptr;
+}
+
+TEST(Concentration, EveryLessonDealsPairsAndIsWonByTouchAfterAMiss) {
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.number);
+        MemoryHarness h("linux", 30u + unsigned(k.number));
+        auto* l = h.enter<Concentration>(k.number);
+        ASSERT_NE(l, nullptr);
+        expectQuestion(h, "Find the pairs that match", "find_the_pairs_that_match");
+        ASSERT_EQ(int(l->cards().size()), k.cards);
+        std::set<std::string> values;
+        std::set<double> rows;
+        for (std::size_t i = 0; i < l->cards().size(); i += 2) {
+            EXPECT_EQ(l->cards()[i]->val, l->cards()[i + 1]->val);
+            values.insert(l->cards()[i]->val);
+        }
+        for (const auto& c : l->cards()) rows.insert(c->y);
+        EXPECT_EQ(int(values.size()), k.cards / 2);
+        EXPECT_EQ(int(rows.size()), k.perRow ? 2 : 1);
+        ASSERT_TRUE(h.waitReady());
+        const int wins = h.g().countWin;
+        // A miss first: the second card closes, the first stays open.
+        Card* first = l->cards()[0].get();
+        Card* wrong = other(*l, *first);
+        h.tapOn(*first);
+        ASSERT_TRUE(h.waitReady());
+        EXPECT_EQ(l->count(), 1);
+        h.tapOn(*wrong);
+        EXPECT_EQ(l->count(), 2);
+        ASSERT_TRUE(h.waitReady(10000));
+        EXPECT_EQ(l->count(), 1);
+        EXPECT_EQ(h.mascotWrong(), 1);
+        EXPECT_TRUE(first->faceUp());
+        EXPECT_FALSE(wrong->faceUp());
+        EXPECT_FALSE(wrong->isClick);
+        // Then every pair, the waiting card's partner first.
+        h.tapOn(*partner(*l, *first));
+        h.settle(*l);
+        for (int guard = 0; guard < 20 && !l->decided(); ++guard) {
+            Card* a = nullptr;
+            for (const auto& c : l->cards())
+                if (!c->gone && !c->isClick) a = c.get();
+            ASSERT_NE(a, nullptr);
+            h.tapOn(*a);
+            h.settle(*l);
+            h.tapOn(*partner(*l, *a));
+            h.settle(*l);
+        }
+        EXPECT_TRUE(l->decided());
+        expectCleanWin(h, h.sceneOf(k.number));
+        EXPECT_EQ(h.g().countWin, wins + 1);
+    }
+}
+
+TEST(Concentration, TwoMissesKeepTheSameFirstCardAndATouchOnAnOpenCardDoesNothing) {
+    MemoryHarness h("linux", 41);
+    auto* l = h.open<Concentration>(9);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    Card* first = l->cards()[2].get();
+    h.tapOn(*first);
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*first);  // open already
+    EXPECT_FALSE(h.g().isTouch);
+    for (std::size_t i : {0u, 4u}) {
+        h.tapOn(*l->cards()[i]);
+        ASSERT_TRUE(h.waitReady(10000));
+        EXPECT_EQ(l->tmp(), first->ind);
+        EXPECT_EQ(l->count(), 1);
+        EXPECT_TRUE(first->faceUp());
+    }
+    EXPECT_EQ(h.mascotWrong(), 2);
+}
+
+// The pairs of the auto-solve follow one another by each pair's word plus
+// 1300 ms; the fireworks after the last.
+TEST(Concentration, AutoSolveOpensThePairsInTurnAndCountsNoWin) {
+    MemoryHarness h("linux", 42);
+    auto* l = h.open<Concentration>(5);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    while (!l->decided()) h.wait(lk::Clock::kFrameMs);
+    const double t0 = h.now();
+    double words = 0;
+    for (std::size_t i = 0; i < l->cards().size(); i += 2)
+        words += lk::Audio::getDuration(l->cards()[i]->sound);
+    while (l->group().geff->numChildren() == 0 && h.now() < t0 + 20000) h.wait(lk::Clock::kFrameMs);
+    EXPECT_NEAR(h.now() - t0, 100 + words + 2 * 1300, 2 * lk::Clock::kFrameMs);
+    expectAutoSolveWin(h, h.sceneOf(5));
+}
+
+TEST(Concentration, AutoSolveWithAFirstCardOpenFinishesItsPairFirst) {
+    MemoryHarness h("linux", 43);
+    auto* l = h.open<Concentration>(10);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    Card* first = l->cards()[3].get();
+    Card* twin = partner(*l, *first);
+    h.tapOn(*first);
+    ASSERT_TRUE(h.waitReady());
+    while (!l->decided()) h.wait(lk::Clock::kFrameMs);
+    h.wait(700);
+    EXPECT_TRUE(twin->faceUp());
+    for (const auto& c : l->cards())
+        if (c.get() != first && c.get() != twin) {
+            EXPECT_FALSE(c->faceUp());
+        }
+    expectAutoSolveWin(h, h.sceneOf(10));
+}
+
+TEST(Concentration, ReplayAfterAFoundPairBringsEveryCardBack) {
+    MemoryHarness h("linux", 44);
+    auto* l = h.open<Concentration>(11);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    Card* a = l->cards()[0].get();
+    h.tapOn(*a);
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*partner(*l, *a));
+    ASSERT_TRUE(h.waitReady(10000));
+    EXPECT_TRUE(a->gone);
+    h.replay();
+    EXPECT_EQ(l->count(), 0);
+    for (const auto& c : l->cards()) {
+        EXPECT_FALSE(c->gone || c->isClick);
+        EXPECT_TRUE(c->faceUp());
+    }
+    ASSERT_TRUE(h.waitReady());
+    for (const auto& c : l->cards()) EXPECT_FALSE(c->faceUp());
+}
+
+TEST(Concentration, CardContentsFollowTheirKindsRules) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        MemoryHarness h("linux", seed);
+        auto* num = h.open<Concentration>(11);
+        ASSERT_NE(num, nullptr);
+        for (const auto& c : num->cards()) {
+            const int v = std::stoi(c->val);
+            EXPECT_LE(v, 20);
+            // Two digits smaller; the aspect correction is the same for both.
+            EXPECT_NEAR(c->obj->xScale / c->bg->xScale, (v >= 10 ? 0.45 : 0.6) / 0.6, 1e-9) << v;
+        }
+        auto* shapes = h.openScene<Concentration>(10);
+        ASSERT_NE(shapes, nullptr);
+        for (const auto& c : shapes->cards()) {
+            EXPECT_NE(c->val, "rectangle");
+            const double want = c->val == "triangle" ? 0.55 : 0.6;
+            EXPECT_NEAR(c->obj->xScale / c->bg->xScale, want / 0.6, 1e-9) << c->val;
+        }
+        auto* words = h.openScene<Concentration>(13);
+        ASSERT_NE(words, nullptr);
+        for (const auto& c : words->cards()) {
+            for (const auto& z : h.g().wordsOf("z")) EXPECT_NE(c->val, z);
+        }
+        EXPECT_EQ(h.problems(), "");
+    }
+}
+
+TEST(Concentration, OnTheTvAClosedCardCanBeChosenAgainAndTheRemoteFinishesTheGame) {
+    MemoryHarness h("tvos", 45);
+    auto* l = h.open<Concentration>(7);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    h.wait(100);
+    const int wins = h.g().countWin;
+    // Focus runs left to right over the cards.
+    std::vector<Card*> order;
+    for (int i = 0; i < 4; ++i) {
+        order.push_back(dynamic_cast<Card*>(h.focused()));
+        h.button("right");
+    }
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        ASSERT_NE(order[i], nullptr);
+        EXPECT_LT(order[i - 1]->x, order[i]->x);
+    }
+    // First and second from the left, pressed again and again: every pick
+    // is judged, a closed card comes back, and the game ends.
+    for (int guard = 0; guard < 40 && !l->decided(); ++guard) {
+        h.button("select");
+        h.settle(*l);
+        if (l->decided()) break;
+        h.wait(100);
+        h.button("right");
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(7));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
