@@ -1,0 +1,106 @@
+#pragma once
+// What the letter games of the trains, balls, slots, tags, holes, bushes and
+// bubbles share: the letter pools, the letter picture, a sparkle burst at an
+// item and the hand-over of the items to the remote.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/preset_controls.hpp"
+#include "framework/app.hpp"
+#include "framework/func.hpp"
+#include "framework/global.hpp"
+#include "framework/lesson.hpp"
+#include "framework/lib/gfunc.hpp"
+
+namespace lumeko::lessons::letters {
+
+// The letters of the alphabet that are not vowels ("y" is one of them), in
+// alphabet order.
+inline std::vector<std::string> consonantsOf(const Global& g) {
+    std::vector<std::string> out;
+    for (const auto& l : g.letter)
+        if (!Func::isVowel(l)) out.push_back(l);
+    return out;
+}
+
+// n different entries of the pool, each drawn with equal chance among those left.
+inline std::vector<std::string> drawDifferent(Random& rnd, std::vector<std::string> pool,
+                                              std::size_t n) {
+    std::vector<std::string> out;
+    while (out.size() < n && !pool.empty()) {
+        const int k = rnd.range(0, int(pool.size()) - 1);
+        out.push_back(pool[std::size_t(k)]);
+        pool.erase(pool.begin() + k);
+    }
+    return out;
+}
+
+// Three letters in a row of the alphabet, from a start drawn among all that
+// leave room for the other two ("a b c" .. "x y z").
+inline std::vector<std::string> drawRunOfThree(const Global& g, Random& rnd) {
+    if (g.letter.size() < 3) return g.letter;
+    const std::size_t s = std::size_t(rnd.range(0, int(g.letter.size()) - 3));
+    return {g.letter[s], g.letter[s + 1], g.letter[s + 2]};
+}
+
+// "letter/<l>.png" at the scale, kept in aspect.
+inline lk::ImagePtr letterPicture(Func& f, const std::string& l, double scale) {
+    auto p = f.picture("letter/" + l + ".png");
+    p->name = l;
+    p->xScale = p->yScale = scale;
+    f.ScalseObj(*p);
+    return p;
+}
+
+// A sparkle burst at the item's centre on the stage (moved by dx), put into
+// `into`, a group at the stage's origin.
+inline void burstAt(Func& f, lk::Group& into, const lk::DisplayObject& item, SparkleOptions o,
+                    double dx = 0) {
+    if (auto at = GFunc::getGlobalXY(&item)) into.insert(f.doTouch({at->x + dx, at->y}, o));
+}
+
+// Hands the items to the controller layer (the call does nothing off the TV platform).
+template <class Ptr>
+void offerToRemote(App& app, const std::vector<Ptr>& items, ControlOptions options) {
+    std::vector<lk::DisplayRef> refs;
+    for (const auto& i : items)
+        if (i) refs.push_back(i);
+    addFocusControls(app, refs, std::move(options));
+}
+
+inline ControlOptions zoomOnce(int row = 1) {
+    return {.row = row, .typeView = "zoom2", .typeChoice = "selectOnce"};
+}
+
+// A lesson whose items are each tapped once, one name at a time, and whose
+// last tap wins.
+class EachOnceLesson : public Lesson {
+  protected:
+    using Lesson::Lesson;
+    // Counts a tap: the last of `of` decides the game, any other closes the
+    // overlay's column and re-arms the idle timers. True for the last.
+    bool countTap(int& count, int of = 3) {
+        ++count;
+        if (count >= of) {
+            finalAnswer();
+            return true;
+        }
+        rightAnswer();
+        return false;
+    }
+    // What runs when a tapped item's name has ended: after the last the
+    // fireworks, and the praise praiseAfterMs later; else the input is free
+    // for the next item.
+    std::function<void()> nextOrWin(bool last, double praiseAfterMs) {
+        return [this, last, praiseAfterMs] {
+            if (last) {
+                win(0, praiseAfterMs);
+            } else if (!decided()) {
+                global().isTouch = false;
+            }
+        };
+    }
+};
+
+}  // namespace lumeko::lessons::letters

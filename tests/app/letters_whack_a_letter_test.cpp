@@ -1,0 +1,192 @@
+// Whack-a-letter (learn26): consonants rise out of three holes for 16 s; a hit
+// names the letter and its word and refills the hole; the background swings
+// the hammer; Replay, resume, auto-solve, the remote.
+#include <map>
+
+#include "fixtures/category_harness.hpp"
+#include "lessons/letters/whack_a_letter.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::letters::WhackALetter;
+
+TEST(WhackALetter, WordsAreDrawnFromTheLettersListAndOnlyTheFirstHasOtherLooks) {
+    const WordList words = {"ball", "bear", "boat"};
+    Random rnd(5);
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 3000; ++i) {
+        const auto [word, look] = WhackALetter::drawWord(rnd, words);
+        if (word != "ball") {
+            EXPECT_EQ(look, "") << word;
+        }
+        ++seen[word + "/" + look];
+    }
+    // ball 1/3 (plain 1/2, "1" 1/4, "2" 1/4), bear 1/3, boat 1/3.
+    EXPECT_NEAR(seen["ball/"], 500, 90);
+    EXPECT_NEAR(seen["ball/1"], 250, 70);
+    EXPECT_NEAR(seen["ball/2"], 250, 70);
+    EXPECT_NEAR(seen["bear/"], 1000, 120);
+    EXPECT_NEAR(seen["boat/"], 1000, 120);
+    EXPECT_EQ(WhackALetter::drawWord(rnd, {}).first, "");
+}
+
+TEST(WhackALetter, WithoutATapTheLettersStayUpAndTheGameEndsAt16Seconds) {
+    CategoryHarness h("letters");
+    const QuestionEntry before = askEntry(h, 26);
+    const int wins = h.g().countWin;
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    const double opened = h.now();
+    expectQuestion(h, before.caption, before.voice);
+    ASSERT_EQ(l->moles().size(), 3u);
+    ASSERT_TRUE(h.waitReady());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& m = l->moles()[i];
+        EXPECT_FALSE(Func::isVowel(m.name));
+        EXPECT_EQ(m.id, int(i + 1));
+        EXPECT_TRUE(m.armed);
+        EXPECT_NEAR(m.pic->y, 372, 1e-6) << "risen 28 points above the hole";
+        EXPECT_NEAR(m.pic->x, 220.0 * double(i + 1), 1e-6);
+    }
+    h.wait(14000);
+    EXPECT_EQ(h.scene(), scene);
+    EXPECT_FALSE(l->decided());
+    h.wait(1200);
+    EXPECT_TRUE(l->decided()) << "ended at " << h.now() - opened;
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
+TEST(WhackALetter, QuickHitsShowTheirWordsAndEachHoleRefillsOnItsOwn) {
+    CategoryHarness h("letters");
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    for (std::size_t i = 0; i < 3; ++i) {
+        h.tapOn(*l->moles()[i].pic);
+        h.tapOn(*l->moles()[i].pic);  // a hit letter takes no more hits
+        h.wait(30);
+    }
+    EXPECT_EQ(h.soundsOn(2).size(), 3u);
+    for (const auto& m : l->moles()) {
+        EXPECT_FALSE(m.armed);
+        EXPECT_NEAR(m.pic->alpha, 0.7, 1e-6);
+    }
+    h.wait(1500);
+    int words = 0;
+    for (std::size_t i = 0; i < 3; ++i) words += l->moles()[i].img->alpha > 0.9;
+    EXPECT_EQ(words, 3) << "three word pictures at once";
+    EXPECT_EQ(h.soundsOn(3).size(), 3u);
+    h.wait(4000);
+    ASSERT_EQ(l->moles().size(), 6u) << "every hole got a new letter";
+    for (std::size_t i = 3; i < 6; ++i) {
+        EXPECT_TRUE(l->moles()[i].armed) << i;
+    }
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(l->moles()[i].pic->alpha == 0);
+    // The new letters are hit like the first.
+    h.tapOn(*l->moles()[4].pic);
+    EXPECT_FALSE(l->moles()[4].armed);
+    expectCleanWin(h, scene);
+}
+
+TEST(WhackALetter, TheBackgroundSwingsTheHammerEvenDuringTheQuestion) {
+    CategoryHarness h("letters");
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    h.wait(150);
+    // A letter still rising lets the touch through: only the hammer swings.
+    ASSERT_FALSE(l->moles()[1].armed);
+    h.tapOn(*l->moles()[1].pic);
+    EXPECT_GT(l->hammer()->obj->alpha, 0.5) << "swinging";
+    EXPECT_EQ(h.soundsOn(2).size(), 0u);
+    h.wait(300);
+    EXPECT_EQ(l->hammer()->obj->alpha, 0) << "the swing is over";
+    ASSERT_TRUE(h.g().isTouch) << "still coming in";
+    h.tap(120, 200);
+    EXPECT_GT(l->hammer()->obj->alpha, 0.5);
+    const lk::Bounds b = l->hammer()->contentBounds();
+    EXPECT_GT(b.xMax, 120);
+    EXPECT_LT(b.yMin, 200);
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_TRUE(l->moles()[1].armed);
+}
+
+TEST(WhackALetter, ReplayTakesTheOldLettersAndTheirWordsAndCountsAfresh) {
+    CategoryHarness h("letters");
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*l->moles()[0].pic);
+    h.wait(1500);
+    const lk::ImagePtr word = l->moles()[0].img;
+    ASSERT_GT(word->alpha, 0.9);
+    h.wait(5000);
+    const double replayed = h.now();
+    h.control().pressReplay();
+    EXPECT_TRUE(word->isRemoved()) << "no word is left on the stage";
+    ASSERT_EQ(l->moles().size(), 3u);
+    ASSERT_TRUE(h.waitReady());
+    // The earlier count would have ended the game at 16 s from the first start.
+    h.wait(11000);
+    EXPECT_FALSE(l->decided());
+    while (!l->decided() && h.now() - replayed < 17000) h.wait(lk::Clock::kFrameMs);
+    EXPECT_TRUE(l->decided());
+    EXPECT_NEAR(h.now() - replayed, 16000, 2 * lk::Clock::kFrameMs);
+    expectCleanWin(h, scene);
+}
+
+TEST(WhackALetter, AResumeDoesNotLetTheEarlierStartEndTheGame) {
+    CategoryHarness h("letters");
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    h.wait(8000);
+    // What the framework does 200 ms after the app resumes: a start without a sweep.
+    h.control().actionView();
+    h.wait(9000);
+    EXPECT_FALSE(l->decided()) << "the first start's end timer is void";
+    h.wait(8000);
+    EXPECT_TRUE(l->decided());
+}
+
+TEST(WhackALetter, AfterTheAutoSolveNoHitIsTakenAndTheEndTimerStillEndsIt) {
+    CategoryHarness h("letters");
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.g().auto_ = true;
+    h.g().effwin();
+    EXPECT_TRUE(h.g().isTouch);
+    h.tapOn(*l->moles()[0].pic);
+    EXPECT_TRUE(l->moles()[0].armed);
+    expectAutoSolveWin(h, scene);
+}
+
+TEST(WhackALetter, TheRemoteHitsTheLettersStillStanding) {
+    CategoryHarness h("letters", "tvos");
+    auto* l = h.open<WhackALetter>(26);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.wait(100);
+    EXPECT_EQ(h.focused(), l->moles()[0].pic.get());
+    h.button("select");
+    EXPECT_FALSE(l->moles()[0].armed);
+    h.wait(6000);
+    // After the refill the focus list holds the standing letters, left to right.
+    ASSERT_EQ(l->moles().size(), 4u);
+    // The new letter at the left hole comes first.
+    EXPECT_EQ(h.focused(), l->moles()[3].pic.get());
+    h.button("select");
+    EXPECT_FALSE(l->moles()[3].armed);
+    expectCleanWin(h, scene);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
