@@ -1,0 +1,189 @@
+#include "lessons/puzzles/puzzle_boards.hpp"
+
+#include <algorithm>
+
+#include "framework/global.hpp"
+
+namespace lumeko::lessons::puzzles {
+
+namespace {
+
+double shownW(const lk::DisplayObject& o) {
+    return o.width() * o.xScale;
+}
+double shownH(const lk::DisplayObject& o) {
+    return o.height() * o.yScale;
+}
+
+lk::ImagePtr scaledPicture(Func& f, const std::string& file, double scale, double alpha) {
+    auto img = f.picture(file);
+    img->xScale = img->yScale = scale;
+    f.ScalseObj(*img);
+    img->alpha = alpha;
+    return img;
+}
+
+}  // namespace
+
+const std::vector<std::string>& fourPiecePictures() {
+    static const std::vector<std::string> names = {
+        "anchor", "ant",     "apple2",    "banana",   "bee",      "bell",   "cat",       "chair",
+        "dog",    "doll",    "egg",       "elephant", "fish",     "frog",   "gift",      "grape",
+        "hat",    "house",   "ice-cream", "igloo",    "jacket",   "jelly",  "kettle",    "key",
+        "lemon",  "lion",    "mango",     "monkey",   "notebook", "nut",    "octopus",   "orange",
+        "pig",    "plate",   "quail",     "queen",    "rabbit",   "robot",  "shoes",     "tomato",
+        "turtle", "unicorn", "van",       "vase",     "window",   "wreath", "xylophone", "yogurt",
+        "yoyo",   "zebra",   "zipper"};
+    return names;
+}
+
+const std::vector<std::string>& sixPiecePictures() {
+    static const std::vector<std::string> names = {
+        "anchor", "apple",  "bee",    "cat",    "egg",       "elephant", "fish",  "gift",
+        "house",  "igloo",  "jelly",  "kettle", "lemon",     "mango",    "nut",   "orange",
+        "pig",    "rabbit", "tomato", "wreath", "xylophone", "yoyo",     "zipper"};
+    return names;
+}
+
+std::string pieceFile(const std::string& name, int pieces, int k) {
+    return pieces == 6 ? "puzzle/" + name + "_6_" + std::to_string(k) + ".png"
+                       : "puzzle/" + name + "_" + std::to_string(k) + ".png";
+}
+
+std::string wordSound(const std::string& name) {
+    return "vocabulary/" + std::string(name == "apple2" ? "apple" : name);
+}
+
+void tintSlot(lk::DisplayObject& slot, lk::Color tint) {
+    slot.tint = tint;
+}
+
+FourPieceBoardPtr buildFourPieceBoard(Func& f, const std::string& name) {
+    auto board = std::make_shared<FourPieceBoard>();
+    board->bangtreo = scaledPicture(f, "play/bangbody.png", 0.8, 0);
+    board->insert(board->bangtreo);
+    const double bw = shownW(*board->bangtreo), bh = shownH(*board->bangtreo);
+    const double x0 = -bw / 2 + 0.25 * bw, y0 = -bh / 2 + 0.22 * bh;
+    double cx = x0, cy = y0;
+    for (int k = 1; k <= 4; ++k) {
+        auto slot = scaledPicture(f, pieceFile(name, 4, k), 1.5, 0);
+        const double w = shownW(*slot), h = shownH(*slot);
+        switch (k) {
+            case 1:
+                slot->x = cx + 0.5 * w;
+                slot->y = cy + 0.5 * h;
+                cx += w;
+                break;
+            case 2:
+                slot->x = cx + 0.3 * w;
+                slot->y = cy + 0.5 * h;
+                cx = x0 - 1;
+                cy += h;
+                break;
+            case 3:
+                slot->x = cx + 0.5 * w;
+                slot->y = cy + 0.5 * h;
+                cx += w;
+                break;
+            default:
+                slot->x = cx + 0.26 * w;
+                slot->y = cy + 0.31 * h;
+                break;
+        }
+        board->insert(slot);
+        board->arr.push_back(slot);
+    }
+    board->img = scaledPicture(f, "vocabulary/" + name + ".png", 1.5, 0);
+    board->img->x = board->bangtreo->x;
+    board->img->y = board->bangtreo->y + 0.03 * shownH(*board->img);
+    board->insert(board->img);
+    board->x = 360;
+    board->y = 0.52 * board->contentBounds().height();
+    return board;
+}
+
+FourPieceTray buildFourPieceTray(Func& f, const std::string& name, const FourPieceBoard& board) {
+    FourPieceTray t;
+    t.view = lk::Group::create();
+    t.table = scaledPicture(f, "play/bgppmenu.png", 0.9, 0);
+    t.view->insert(t.table);
+    double cursor = t.table->y - shownH(*t.table) / 2 - 15;
+    for (int k = 1; k <= 4; ++k) {
+        PuzzlePiece p;
+        p.ind = k;
+        p.pic = scaledPicture(f, pieceFile(name, 4, k), 0.9, 0);
+        p.pic->x = t.table->x;
+        const double h = shownH(*p.pic);
+        p.pic->y = cursor + 0.5 * h;
+        cursor += h + 20;
+        const auto& slot = board.arr[std::size_t(k - 1)];
+        p.slotXScale = slot->xScale;
+        p.slotYScale = slot->yScale;
+        p.trayXScale = p.pic->xScale;
+        p.trayYScale = p.pic->yScale;
+        t.places.push_back(p.pic->y);
+        t.view->insert(p.pic);
+        t.obj.push_back(p);
+    }
+    t.view->x = 800 - t.view->contentBounds().width();
+    t.view->y = 249.6;
+    return t;
+}
+
+SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet) {
+    auto g = std::make_shared<SixPieceBoard>();
+    g->bang = f.c_bang2({.color = Rgb{0.98, 0.98, 0.98}});
+    g->bang->xScale = g->bang->yScale = 0.93;
+    if (aspectCorrected) f.ScalseObj(*g->bang);
+    g->insert(g->bang);
+    const double half = g->bang->contentBounds().height() / 2;
+    g->bang->x = 430;
+    g->bang->y = (tablet ? 390 : 430) - half;
+    return g;
+}
+
+SixPieceContent buildSixPieceContent(Func& f, const std::string& name) {
+    SixPieceContent c;
+    c.view = lk::Group::create();
+    c.gobj = lk::Group::create();
+    double cx = 0, cy = 0;
+    for (int k = 1; k <= 6; ++k) {
+        auto slot = scaledPicture(f, pieceFile(name, 6, k), 1.5, 0);
+        const double w = shownW(*slot), h = shownH(*slot);
+        slot->x = cx + (k <= 4 ? 0.05 : 0.04) * w;
+        slot->y = cy + (k <= 4 ? 0.5 : k == 5 ? 0.27 : 0.49) * h;
+        cx += (k == 2 || k == 5) ? 0.65 * w : w;
+        if (k == 3) {
+            cx = 0;
+            cy += 0.77 * h;
+        }
+        c.view->insert(slot);
+        c.arr.push_back(slot);
+        c.spots.push_back({slot->x, slot->y});
+
+        PuzzlePiece p;
+        p.ind = k;
+        p.pic = scaledPicture(f, pieceFile(name, 6, k), 1.5, 0);
+        p.pic->x = slot->x;
+        p.pic->y = slot->y;
+        p.slotXScale = p.trayXScale = p.pic->xScale;
+        p.slotYScale = p.trayYScale = p.pic->yScale;
+        c.gobj->insert(p.pic);
+        c.obj.push_back(p);
+    }
+    const lk::Bounds vb = c.view->contentBounds();
+    c.view->x = 400 - 0.9 * vb.width();
+    c.view->y = 240 - 0.52 * vb.height();
+    const lk::Bounds gb = c.gobj->contentBounds();
+    c.gobj->x = 400 + 0.45 * gb.width();
+    c.gobj->y = 240 - 0.55 * gb.height();
+    // Wide pictures would push the rightmost pieces past the stage's edge,
+    // where a child could not reach them.
+    c.gobj->x -= std::max(0.0, c.gobj->x + gb.xMax - 790);
+    c.img = scaledPicture(f, "vocabulary/" + name + ".png", 1.5, 1);
+    c.img->x = 400 - shownW(*c.img) / 2;
+    c.img->y = 230.4;
+    return c;
+}
+
+}  // namespace lumeko::lessons::puzzles

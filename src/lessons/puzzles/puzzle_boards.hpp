@@ -1,0 +1,92 @@
+#pragma once
+// What every jigsaw lesson of the category shares: the two lists of puzzle
+// pictures, the files of a puzzle, and the four-piece board with its tray
+// column and the six-piece board with its slots and pieces, laid out so that
+// the slots join into the finished picture.
+//
+// Sizes are displayed sizes (after scale and aspect correction); each group is
+// built at the origin and moved to its place once its children are laid out.
+#include <string>
+#include <vector>
+
+#include "framework/func.hpp"
+#include "framework/lib/mathlib.hpp"
+#include "platform/display/display_object.hpp"
+#include "platform/display/image.hpp"
+
+namespace lumeko::lessons::puzzles {
+
+const std::vector<std::string>& fourPiecePictures();
+const std::vector<std::string>& sixPiecePictures();
+
+// "puzzle/<name>_<k>.png" (four pieces) or "puzzle/<name>_6_<k>.png" (six).
+std::string pieceFile(const std::string& name, int pieces, int k);
+// The spoken word: "vocabulary/<name>", where "apple2" speaks "apple".
+std::string wordSound(const std::string& name);
+
+// A piece the child moves, or a slot on a board.
+struct PuzzlePiece {
+    lk::ImagePtr pic;
+    int ind = 0;            // piece number k
+    double slotXScale = 1;  // the scales of its slot (four pieces)
+    double slotYScale = 1;
+    double trayXScale = 1;  // the scales it has in the tray
+    double trayYScale = 1;
+    bool isClick = false;
+    bool missing = false;
+    bool placed = false;
+    bool moved = false;
+    // Where it stood, and how large it was, when it was last pressed.
+    Point pressedAt;
+    double pressedXScale = 1, pressedYScale = 1;
+    bool grabbed = false;  // the grab offset has been taken
+    Point grab;
+};
+
+// The four-piece board: the lesson's scenery.
+class FourPieceBoard : public lk::Group {
+  public:
+    lk::ImagePtr bangtreo;          // "play/bangbody.png"
+    std::vector<lk::ImagePtr> arr;  // the four slots
+    lk::ImagePtr img;               // the finished picture
+};
+using FourPieceBoardPtr = std::shared_ptr<FourPieceBoard>;
+FourPieceBoardPtr buildFourPieceBoard(Func& f, const std::string& name);
+
+// The tray column beside the four-piece board: the pieces stacked in piece
+// order; `places` are the stack heights the lessons deal the pieces over.
+struct FourPieceTray {
+    lk::GroupPtr view;
+    lk::ImagePtr table;  // "play/bgppmenu.png", never shown
+    std::vector<PuzzlePiece> obj;
+    std::vector<double> places;
+};
+FourPieceTray buildFourPieceTray(Func& f, const std::string& name, const FourPieceBoard& board);
+
+// The six-piece board: the white board of c_bang2.
+class SixPieceBoard : public lk::Group {
+  public:
+    BoardPtr bang;
+};
+using SixPieceBoardPtr = std::shared_ptr<SixPieceBoard>;
+SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet);
+
+// The six-piece content: the slots, and in a group of their own (`gobj`, to
+// the right) the pieces, each at its slot's place in that group; `spots` are
+// those places, over which the lessons deal the pieces. `img` is the finished
+// picture, to go into the lesson group after `view`, then `gobj`.
+struct SixPieceContent {
+    lk::GroupPtr view;
+    std::vector<lk::ImagePtr> arr;
+    lk::GroupPtr gobj;
+    std::vector<PuzzlePiece> obj;
+    std::vector<Point> spots;
+    lk::ImagePtr img;
+};
+SixPieceContent buildSixPieceContent(Func& f, const std::string& name);
+
+// Tints a slot: its own colours, or a shadow of the piece.
+void tintSlot(lk::DisplayObject& slot, lk::Color tint);
+inline constexpr lk::Color kFullColour = {1, 1, 1, 1};
+
+}  // namespace lumeko::lessons::puzzles

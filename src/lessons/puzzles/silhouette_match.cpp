@@ -1,0 +1,256 @@
+#include "lessons/puzzles/silhouette_match.hpp"
+
+#include "controls/preset_controls.hpp"
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/func.hpp"
+#include "framework/global.hpp"
+#include "framework/lib/animation.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "platform/engine.hpp"
+
+namespace lumeko::lessons::puzzles {
+
+namespace {
+
+constexpr int kClickChannel = 32;
+
+double shownW(const lk::DisplayObject& o) {
+    return o.width() * o.xScale;
+}
+
+}  // namespace
+
+SilhouetteMatch::SilhouetteMatch(App& a, LessonInfo info, SilhouetteMatchParams params)
+    : Lesson(a, std::move(info)), p_(params) {}
+
+lk::GroupPtr SilhouetteMatch::buildScenery() {
+    auto bg = lk::Group::create();
+    bg->insert(app.func().topBoard());
+    return bg;
+}
+
+lk::GroupPtr SilhouetteMatch::buildContent() {
+    Func& f = app.func();
+    Global& g = global();
+    // Three words of three different first letters.
+    std::vector<std::string> letters = g.letter;
+    std::vector<std::string> words;
+    for (int i = 0; i < 3 && !letters.empty(); ++i) {
+        const int li = g.random.range(0, int(letters.size()) - 1);
+        const auto& list = g.vocabulary.at(letters[std::size_t(li)]);
+        words.push_back(list[std::size_t(g.random.range(0, int(list.size()) - 1))]);
+        letters.erase(letters.begin() + li);
+    }
+    auto view = lk::Group::create();
+    gobj_ = lk::Group::create();
+    arr_.clear();
+    obj_.clear();
+    spots_.clear();
+    const std::size_t pictures = p_.withExtra ? 2 : 3;
+    double cursor = 0;
+    for (std::size_t i = 0; i < pictures && i < words.size(); ++i) {
+        auto pic = f.picture("vocabulary/" + words[i] + ".png");
+        pic->xScale = pic->yScale = 0.9;
+        f.ScalseObj(*pic);
+        pic->x = cursor + shownW(*pic) / 2;
+        pic->y = 0;
+        cursor += shownW(*pic) + 60;
+        view->insert(pic);
+        arr_.push_back(pic);
+    }
+    cursor = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        Silhouette s;
+        s.word = words[i];
+        s.ind = int(i) + 1;
+        s.isOk = i < pictures;
+        s.pic = f.picture("vocabulary/" + words[i] + ".png");
+        s.pic->xScale = s.pic->yScale = 0.85;
+        f.ScalseObj(*s.pic);
+        s.pic->tint = {0.1, 0.1, 0.1, 0.9};
+        s.pic->alpha = 0;
+        if (p_.withExtra) {
+            s.pic->x = cursor + shownW(*s.pic) / 2;
+            cursor += shownW(*s.pic) + 70;
+        } else {
+            s.pic->x = arr_[i]->x;
+        }
+        s.pic->y = 0;
+        s.sound = loadSound("vocabulary/" + words[i]);
+        spots_.push_back(s.pic->x);
+        gobj_->insert(s.pic);
+        onTouchBegan(*s.pic, [this, i] { return onTap(i); });
+        obj_.push_back(s);
+    }
+    const lk::Bounds vb = view->contentBounds();
+    view->x = 400 - vb.width() / 2;
+    view->y = 240 - (onTablet() ? 0.9 : 0.55) * vb.height();
+    const lk::Bounds gb = gobj_->contentBounds();
+    gobj_->x = 400 - gb.width() / 2;
+    gobj_->y = 240 + 0.9 * gb.height();
+    group().slots.gobj = gobj_;
+    return view;
+}
+
+double SilhouetteMatch::showQuestion() {
+    group().insert(gobj_);
+    return Lesson::showQuestion();
+}
+
+Question SilhouetteMatch::question() {
+    return {.entry = global().question(info().category, "learn7"), .size = 27, .extraSounds = {}};
+}
+
+void SilhouetteMatch::start() {
+    const bool first = firstStart_;
+    firstStart_ = false;
+    lockInput();
+    count_ = 0;
+    cancelOwnTimers();
+    if (!first) {
+        for (auto& s : obj_) {
+            s.pic->alpha = 0;
+            s.isClick = false;
+            if (s.tapped) {
+                s.pic->x = s.tappedAt.x;
+                s.pic->y = s.tappedAt.y;
+                s.tapped = false;
+            }
+        }
+    }
+    ownTimer(first ? group().timeAction : 500, [this] {
+        std::vector<double> left = spots_;
+        Random& rnd = global().random;
+        for (auto& s : obj_) {
+            const int k = rnd.range(0, int(left.size()) - 1);
+            s.pic->x = left[std::size_t(k)];
+            left.erase(left.begin() + k);
+            app.animation().show(s.pic, {.name = "fromBig"});
+        }
+        ownTimer(300, [this] {
+            ready();
+            if (!app.isTV()) return;
+            std::vector<lk::DisplayRef> refs;
+            for (auto& s : obj_) refs.push_back(s.pic);
+            addFocusControls(app, refs, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+        });
+    });
+}
+
+void SilhouetteMatch::sparkle(const lk::DisplayObject& at, bool trail) {
+    const auto c = GFunc::getGlobalXY(&at);
+    if (!c) return;
+    SparkleOptions o = trail ? SparkleOptions{.img = "eff2", .yroi = 10, .scale = 0.45}
+                             : SparkleOptions{.img = "star1", .len = 50, .sl = 5, .scale = 0.4};
+    group().insert(app.func().doTouch(*c, o));
+}
+
+bool SilhouetteMatch::onTap(std::size_t i) {
+    Silhouette& s = obj_[i];
+    if (s.isClick || !acceptTouch()) return true;
+    control().hideMenu(true);
+    s.tapped = true;
+    s.tappedAt = {s.pic->x, s.pic->y};
+    app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+    sparkle(*s.pic, false);
+    if (!s.isOk) {
+        app.animation().doScale(s.pic);
+        wrongAnswer([this] { control().callBaby(); });
+        return true;
+    }
+    ++count_;
+    s.isClick = true;
+    const bool last = count_ == goal();
+    if (last) {
+        finalAnswer();
+    } else {
+        control().unLock();
+        control().callBaby();
+    }
+    fly(i, [this, i, last] {
+        playSound(obj_[i].sound, 0, [this, last] {
+            if (!last) {
+                global().isTouch = false;
+                return;
+            }
+            shrinkExtra();
+            ownTimer(500, [this] { rollCall(10, 300); });
+        });
+    });
+    return true;
+}
+
+void SilhouetteMatch::fly(std::size_t i, std::function<void()> onArrive) {
+    Silhouette& s = obj_[i];
+    const std::size_t target = std::size_t(s.ind - 1);
+    const auto from = GFunc::getGlobalXY(s.pic);
+    const auto to = target < arr_.size() ? GFunc::getGlobalXY(arr_[target]) : std::nullopt;
+    double dx = 0, dy = 0;
+    if (from && to) {
+        dx = to->x - from->x;
+        dy = to->y - from->y;
+    }
+    std::weak_ptr<lk::DisplayObject> pic = s.pic;
+    lk::TimerHandle trail = after(
+        10,
+        [this, pic] {
+            if (auto o = pic.lock()) sparkle(*o, true);
+        },
+        0);
+    tween(*s.pic, {{lk::Prop::X, s.pic->x + dx}, {lk::Prop::Y, s.pic->y + dy}},
+          {.time = 500,
+           .onComplete = bind([this, i, trail, onArrive = std::move(onArrive)]() mutable {
+               trail.cancel();
+               app.animation().hide(obj_[i].pic, {.name = "alpha"});
+               if (onArrive) onArrive();
+           })});
+}
+
+void SilhouetteMatch::shrinkExtra() {
+    for (auto& s : obj_) {
+        if (!s.isOk) app.animation().hide(s.pic, {.name = "toSmall"});
+    }
+}
+
+void SilhouetteMatch::rollCall(double firstDelay, double gap) {
+    double at = firstDelay;
+    for (std::size_t k = 0; k < arr_.size(); ++k) {
+        after(at, [this, k] {
+            sparkle(*arr_[k], false);
+            app.animation().doScale(arr_[k]);
+            playSound(obj_[k].sound);
+        });
+        at += lk::Audio::getDuration(obj_[k].sound) + gap;
+    }
+    after(at, [this] { win(0, 300); });
+}
+
+void SilhouetteMatch::autoSolve() {
+    double at = 10;
+    for (std::size_t i = 0; i < obj_.size(); ++i) {
+        if (!obj_[i].isOk || obj_[i].isClick) continue;
+        after(at, [this, i] {
+            app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+            fly(i, [this, i] { playSound(obj_[i].sound); });
+        });
+        at += lk::Audio::getDuration(obj_[i].sound) + 700;
+    }
+    after(at, [this] {
+        shrinkExtra();
+        if (count_ > 0) {
+            rollCall(100, 200);
+        } else {
+            after(100, [this] { win(0, 300); });
+        }
+    });
+}
+
+double SilhouetteMatch::leave() {
+    if (!p_.withExtra) {
+        for (auto& pic : arr_) app.animation().hide(pic, {.name = "toBig"});
+    }
+    return 400;
+}
+
+}  // namespace lumeko::lessons::puzzles

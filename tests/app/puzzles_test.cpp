@@ -1,0 +1,280 @@
+// The picture puzzle lessons on the whole app: jigsaws put together by
+// dragging, missing pieces pressed or dragged in, silhouettes matched; each
+// played to its win by touch, by the auto-solve and by the remote.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/global.hpp"
+#include "lessons/puzzles/jigsaw.hpp"
+#include "lessons/puzzles/puzzle_boards.hpp"
+#include "lessons/puzzles/silhouette_match.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::puzzles::Jigsaw;
+using lessons::puzzles::SilhouetteMatch;
+
+lk::Point centreOf(const lk::DisplayObject& o) {
+    const lk::Bounds b = o.contentBounds();
+    return {b.centerX(), b.centerY()};
+}
+
+// A finger put on an object, moved to (x, y) and lifted there.
+void dragTo(CategoryHarness& h, const lk::DisplayObject& o, double x, double y) {
+    const lk::Point c = centreOf(o);
+    h.screens().touch(lk::TouchPhase::Began, c.x, c.y);
+    h.wait(40);
+    h.screens().touch(lk::TouchPhase::Moved, (c.x + x) / 2, (c.y + y) / 2);
+    h.wait(40);
+    h.screens().touch(lk::TouchPhase::Moved, x, y);
+    h.wait(40);
+    h.screens().touch(lk::TouchPhase::Ended, x, y);
+}
+
+struct Case {
+    int n;
+    std::string caption;  // before any plural edit
+};
+const Case kJigsaws[] = {{1, "Drag the pieces to make the picture"},
+                         {2, "Drag the pieces to make the picture"},
+                         {3, "Tap the missing piece"},
+                         {4, "Find the missing piece"},
+                         {5, "Drag the pieces to make the picture"},
+                         {6, "Drag the missing pieces into place"}};
+
+class JigsawTest : public ::testing::TestWithParam<Case> {};
+
+// Every piece that is wanted goes in; a wrong one (in the lessons that have
+// them) brings the try-again reaction first. Pieces are let go far from the
+// board: a right piece still flies into its own slot.
+TEST_P(JigsawTest, PlayedByTouchToACountedWin) {
+    const Case& c = GetParam();
+    CategoryHarness h("puzzles");
+    auto* l = h.open<Jigsaw>(c.n);
+    ASSERT_NE(l, nullptr);
+    const int wins = h.g().countWin;
+    ASSERT_TRUE(h.waitReady(8000));
+    const auto caps = h.captions();
+    ASSERT_FALSE(caps.empty());
+    if (c.n == 4 || (c.n == 3 && l->missingCount() > 1)) {
+        EXPECT_EQ(caps.back(), std::string(c.caption) + "s");
+    } else {
+        EXPECT_EQ(caps.back(), c.caption);
+    }
+    const auto& pieces = l->pieces();
+    const bool assemble = c.n <= 2;
+    const bool drag = c.n >= 5;
+    // A wrong piece first, where the lesson has one in its tray.
+    if (c.n == 3 || c.n == 4 || c.n == 5) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].missing || pieces[i].pic->alpha <= 0) continue;
+            const int before = h.mascotWrong();
+            if (drag) {
+                dragTo(h, *pieces[i].pic, 100, 400);
+            } else {
+                h.tapOn(*pieces[i].pic);
+            }
+            ASSERT_TRUE(h.waitReady(8000));
+            EXPECT_EQ(h.mascotWrong(), before + 1) << "piece " << i + 1;
+            EXPECT_FALSE(pieces[i].placed);
+            break;
+        }
+    }
+    std::vector<std::size_t> wanted;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (assemble || pieces[i].missing) wanted.push_back(i);
+    ASSERT_EQ(int(wanted.size()), assemble ? (c.n == 1 ? 4 : 6) : l->missingCount());
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const auto& p = pieces[wanted[k]];
+        if (assemble || drag) {
+            dragTo(h, *p.pic, 60, 420);
+        } else {
+            h.tapOn(*p.pic);
+        }
+        if (k + 1 < wanted.size()) {
+            ASSERT_TRUE(h.waitReady(8000)) << "after piece " << k;
+        }
+    }
+    h.wait(700);
+    for (std::size_t i : wanted) {
+        // Home: over its own slot.
+        const lk::Point a = centreOf(*pieces[i].pic), b = centreOf(*l->slots()[i]);
+        EXPECT_NEAR(a.x, b.x, 1) << "piece " << i + 1;
+        EXPECT_NEAR(a.y, b.y, 1) << "piece " << i + 1;
+    }
+    const std::string word = lessons::puzzles::wordSound(l->pictureName());
+    expectCleanWin(h, h.sceneOf(c.n));
+    EXPECT_TRUE(h.heard(word)) << word;
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    EXPECT_EQ(askEntry(h, c.n <= 2 || c.n == 5 ? 1
+                          : c.n == 6           ? 2
+                                               : c.n)
+                  .caption,
+              c.caption)
+        << "the plural edit is put back";
+}
+
+TEST_P(JigsawTest, AutoSolveTurnsThePageWithoutCounting) {
+    const Case& c = GetParam();
+    CategoryHarness h("puzzles");
+    ASSERT_NE(h.open<Jigsaw>(c.n), nullptr);
+    expectAutoSolveWin(h, h.sceneOf(c.n));
+}
+
+TEST_P(JigsawTest, OnTheTvTheRemoteAloneWins) {
+    const Case& c = GetParam();
+    CategoryHarness h("puzzles", "tvos");
+    auto* l = h.open<Jigsaw>(c.n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(8000));
+    h.wait(200);
+    const int wins = h.g().countWin;
+    for (int i = 0; i < 12 && !l->decided(); ++i) {
+        if (h.focused()) h.button("select");
+        h.waitReady(8000);
+        h.wait(100);
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(c.n));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, JigsawTest, ::testing::ValuesIn(kJigsaws),
+                         [](const auto& info) { return "learn" + std::to_string(info.param.n); });
+
+TEST(Jigsaw, ApplePiecesKeepTheirNameAndSpeakApple) {
+    EXPECT_EQ(lessons::puzzles::wordSound("apple2"), "vocabulary/apple");
+    EXPECT_EQ(lessons::puzzles::pieceFile("apple2", 4, 3), "puzzle/apple2_3.png");
+    EXPECT_EQ(lessons::puzzles::pieceFile("apple", 6, 5), "puzzle/apple_6_5.png");
+}
+
+// A Replay halfway keeps the picture and the missing count, gives every slot
+// its colours back and draws a new set of missing pieces.
+TEST(Jigsaw, ReplayHalfwayDealsAFreshPuzzle) {
+    CategoryHarness h("puzzles", "linux", 3);
+    auto* l = h.open<Jigsaw>(6);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(8000));
+    const std::string name = l->pictureName();
+    const int missing = l->missingCount();
+    for (const auto& p : l->pieces()) {
+        if (!p.missing) continue;
+        dragTo(h, *p.pic, 60, 420);
+        break;
+    }
+    ASSERT_TRUE(h.waitReady(8000));
+    EXPECT_EQ(l->placedCount(), 1);
+    h.control().actionView();
+    EXPECT_EQ(l->placedCount(), 0);
+    ASSERT_TRUE(h.waitReady(8000));
+    EXPECT_EQ(l->pictureName(), name);
+    EXPECT_EQ(l->missingCount(), missing);
+    int dim = 0, shown = 0;
+    for (std::size_t i = 0; i < l->pieces().size(); ++i) {
+        const auto& p = l->pieces()[i];
+        EXPECT_FALSE(p.placed);
+        dim += p.missing;
+        shown += p.pic->alpha > 0;
+        EXPECT_EQ(l->slots()[i]->tint.a, p.missing ? 0.5 : 1.0);
+    }
+    EXPECT_EQ(dim, missing);
+    EXPECT_EQ(shown, missing) << "only the missing pieces are in the tray";
+}
+
+// Silhouettes: learn7 has no wrong tap; learn8's extra brings the try-again
+// reaction at every tap and shrinks away at the win.
+class SilhouetteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SilhouetteTest, PlayedByTouchToACountedWin) {
+    const int n = GetParam();
+    CategoryHarness h("puzzles");
+    auto* l = h.open<SilhouetteMatch>(n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(8000));
+    expectQuestion(h, "Tap each shadow to match its picture", askEntry(h, 7).voice);
+    const auto& sil = l->silhouettes();
+    ASSERT_EQ(sil.size(), 3u);
+    std::set<char> initials;
+    for (const auto& s : sil) initials.insert(s.word.front());
+    EXPECT_EQ(initials.size(), 3u) << "three different first letters";
+    EXPECT_EQ(l->pictures().size(), n == 7 ? 3u : 2u);
+    const int wins = h.g().countWin;
+    if (n == 8) {
+        for (int twice = 0; twice < 2; ++twice) {
+            const int before = h.mascotWrong();
+            h.tapOn(*sil[2].pic);
+            ASSERT_TRUE(h.waitReady(8000));
+            EXPECT_EQ(h.mascotWrong(), before + 1);
+        }
+    }
+    for (std::size_t i = 0; i < l->pictures().size(); ++i) {
+        h.tapOn(*sil[i].pic);
+        if (i + 1 < l->pictures().size()) {
+            ASSERT_TRUE(h.waitReady(8000));
+        }
+    }
+    h.wait(600);
+    EXPECT_EQ(l->tapped(), int(l->pictures().size()));
+    std::vector<std::string> matched;
+    for (std::size_t i = 0; i < l->pictures().size(); ++i) matched.push_back(sil[i].word);
+    expectCleanWin(h, h.sceneOf(n));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    for (const auto& w : matched) EXPECT_TRUE(h.heard("vocabulary/" + w)) << w;
+}
+
+TEST_P(SilhouetteTest, AutoSolveTurnsThePageWithoutCounting) {
+    CategoryHarness h("puzzles");
+    ASSERT_NE(h.open<SilhouetteMatch>(GetParam()), nullptr);
+    expectAutoSolveWin(h, h.sceneOf(GetParam()));
+}
+
+TEST_P(SilhouetteTest, OnTheTvTheRemoteAloneWins) {
+    const int n = GetParam();
+    CategoryHarness h("puzzles", "tvos");
+    auto* l = h.open<SilhouetteMatch>(n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(8000));
+    h.wait(200);
+    for (int i = 0; i < 8 && !l->decided(); ++i) {
+        if (h.focused()) h.button("select");
+        h.waitReady(8000);
+        h.wait(100);
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, SilhouetteTest, ::testing::Values(7, 8),
+                         [](const auto& info) { return "learn" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+// A picture of each lesson mid-task, rendered headless (written to
+// LUMEKO_SHOTS_DIR, or the build tree, to look at).
+TEST(PuzzlesShots, EachLessonMidTask) {
+    const char* dir = std::getenv("LUMEKO_SHOTS_DIR");
+    const std::string out = dir ? dir : std::string(LUMEKO_BINARY_DIR) + "/shots/puzzles";
+    std::filesystem::create_directories(out);
+    for (int n = 1; n <= 8; ++n) {
+        CategoryHarness h("puzzles", "linux", 7, lk::BackendMode::Headless);
+        if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
+        ASSERT_NE(h.open<Lesson>(n), nullptr);
+        h.waitReady(8000);
+        h.wait(1200);
+        const std::string file = out + "/learn" + std::to_string(n) + ".png";
+        EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
+        EXPECT_EQ(h.problems(), "");
+    }
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
