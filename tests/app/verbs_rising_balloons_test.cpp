@@ -150,6 +150,20 @@ TEST(RisingBalloons, TheAutoSolveEndsWithTheFruitBigWhateverTheCount) {
     expectAutoSolveWin(h, h.sceneOf(7));
 }
 
+// Replay while the question still plays runs the first start.
+TEST(RisingBalloons, ReplayBeforeTheFirstStartRunsIt) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<RisingBalloons>(7);
+    ASSERT_NE(l, nullptr);
+    h.wait(300);
+    h.control().pressReplay();
+    ASSERT_TRUE(h.waitReady(5000));
+    EXPECT_EQ(l->pool().size(), 2 * h.g().fruit.size());
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(l->balloons()[k]->tween.isActive()) << k;
+    ASSERT_TRUE(popRight(h, *l, l->needed()));
+    expectCleanWin(h, h.sceneOf(7));
+}
+
 TEST(RisingBalloons, TheRemoteStartsOnTheTargetBalloon) {
     CategoryHarness h("verbs_nouns", "tvos");
     auto* l = h.open<RisingBalloons>(7);

@@ -124,7 +124,7 @@ bool AnimalParade::onTap(std::size_t i) {
     // The win does not wait for the last name and cry.
     if (last) {
         finalAnswer();
-        win(1500);
+        win(500, 1000);
     }
     return true;
 }

@@ -127,7 +127,7 @@ void ColourCover::finale() {
     playSound(global().audio.get("ting1"));
     burstAt(app, *this, obj_);
     const double len = playSound(wordSound_, 4);
-    app.animation().doScale(obj_, {.onComplete = bind([this, len] { win(len); })});
+    app.animation().doScale(obj_, {.onComplete = bind([this, len] { win(0, len); })});
 }
 
 void ColourCover::autoSolve() {

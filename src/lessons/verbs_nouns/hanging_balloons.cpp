@@ -130,7 +130,8 @@ bool HangingBalloons::onTap(std::size_t i) {
         ready();
         control().callBaby();
     });
-    if (last) win(len);
+    // The fireworks at once, the praise when the word has ended.
+    if (last) win(0, len);
     return true;
 }
 

@@ -115,7 +115,7 @@ void NamedVerbPick::rightPick(const Point& centre) {
     after(len + 500, [this] {
         Card& c = arr_[asked_];
         app.animation().show(c.pic, {.name = "toBig", .time = 300});
-        win(playSound(c.sound, 4) + 500);
+        win(playSound(c.sound, 4), 500);
     });
 }
 
@@ -131,7 +131,7 @@ void NamedVerbPick::autoSolve() {
     after(d + 500, [this] {
         Card& c = arr_[asked_];
         app.animation().doScale(c.pic);
-        win(playSound(c.sound, 4) + 500);
+        win(playSound(c.sound, 4), 500);
     });
 }
 

@@ -162,15 +162,16 @@ bool SinglePicture::onTap() {
     if (noun()) {
         const double len = playSound(sound_, 2);
         if (cry_) {
-            after(len, [this] { win(playSound(cry_, 3) + 100); });
+            after(len, [this] { win(playSound(cry_, 3), 100); });
         } else {
-            win(len + 100);
+            win(len, 100);
         }
         return true;
     }
     growColoured();
-    // The word, then after its length once more the praise.
-    win(2 * playSound(sound_, 4));
+    // The fireworks when the word ends, the praise as long again after.
+    const double len = playSound(sound_, 4);
+    win(len, len);
     return true;
 }
 
@@ -181,7 +182,7 @@ void SinglePicture::autoSolve() {
         playSound(global().audio.get("aclick1"), 32);
         burstAt(app, *this, pic_);
         // The name alone: the cry belongs to the child's tap.
-        win(playSound(sound_, 2) + 100);
+        win(playSound(sound_, 2), 100);
         return;
     }
     if (p_.kind == SinglePictureParams::Kind::Verb) {
@@ -196,7 +197,8 @@ void SinglePicture::autoSolve() {
     burstAt(app, *this, pic_);
     playSound(global().audio.get("aclick1"), 32);
     growColoured();
-    win(2 * playSound(sound_, 4));
+    const double len = playSound(sound_, 4);
+    win(len, len);
 }
 
 double SinglePicture::leave() {

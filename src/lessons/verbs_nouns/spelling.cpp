@@ -206,7 +206,7 @@ bool Spelling::onTap(std::size_t i) {
     spell(i, 600, 600, [this, i, last] {
         if (last) {
             group().slots.rs = arr_[i].row;
-            win(500);
+            win(0, 500);
             return;
         }
         cardDone(i, [this] { global().isTouch = false; });
@@ -233,7 +233,7 @@ void Spelling::autoSolve() {
         for (const Letter& l : c.letters) letters += lk::Audio::getDuration(l.sound) + 100;
         t += letters + 2 * lk::Audio::getDuration(c.sound) + 1500;
     }
-    win(t - 200);
+    win(t - 500, 300);
 }
 
 double Spelling::leave() {

@@ -203,7 +203,7 @@ bool ThinkBubble::onAnimal(std::size_t i) {
         app.animation().hide(obj_[1 - ran_].pic, {.name = "alpha", .time = 300});
     });
     // The praise once the cry has ended (without one, as long again as the name and gap).
-    win(name + 500 + 300 + (cry_ ? lk::Audio::getDuration(cry_) : name + 500));
+    win(name + 500, 300 + (cry_ ? lk::Audio::getDuration(cry_) : name + 500));
     return true;
 }
 
@@ -219,7 +219,7 @@ void ThinkBubble::autoSolve() {
                                            app.animation().doScale(a.pic);
                                            burstAt(app, *this, a.pic, 10);
                                            app.animation().doScale(mau_);
-                                           win(lk::Audio::getDuration(a.sound) + 800);
+                                           win(lk::Audio::getDuration(a.sound) + 500, 300);
                                        })});
 }
 

@@ -79,8 +79,8 @@ bool VerbFlashcards::onTap(std::size_t i) {
                                                          global().isTouch = false;
                                                      })});
     });
-    // The third verb, and after its length again the praise.
-    if (last) win(2 * len);
+    // The fireworks when the third verb ends, the praise as long again after.
+    if (last) win(len, len);
     return true;
 }
 
