@@ -1,5 +1,7 @@
 #include "lessons/positions_size/box_drag.hpp"
 
+#include <algorithm>
+
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -77,8 +79,12 @@ lk::GroupPtr BoxDrag::buildContent() {
             }
             pieces_[std::size_t(ran - 1)].item.isOk = true;
             const lk::Bounds vb = view->contentBounds();
-            view->x = -vb.width() / 2;
+            // Into the left part of the stage, but not behind the mascot.
+            const double picLeft = std::min(pair_.first.pic->contentBounds().xMin,
+                                            pair_.second.pic->contentBounds().xMin);
+            view->x = std::max(-vb.width() / 2, 150 - picLeft);
             view->y = -120;
+            keepBelowQuestion(*view);
             asked_ = ran == 1 ? "taller" : "shorter";
             if (ran == 2) editQuestion().replaceWord("taller", "shorter", true);
             box_ = box(0.9);

@@ -1,5 +1,6 @@
 #include "lessons/positions_size/fruit_baskets.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/app.hpp"
@@ -108,6 +109,9 @@ void FruitBaskets::buildRowBaskets(lk::Group& view) {
     Func& f = app.func();
     double x = 0;
     std::vector<lk::GroupPtr> groups;
+    // 100 points between the baskets, less when the row would not fit on
+    // the stage around its place at 60% of the width.
+    double gap = 100;
     for (int i = 0; i < 3; ++i) {
         auto g = lk::Group::create();
         auto back = f.picture("play/gio1.png");
@@ -121,7 +125,8 @@ void FruitBaskets::buildRowBaskets(lk::Group& view) {
         f.ScalseObj(*g);
         const lk::Bounds gb = g->contentBounds();
         g->x = x - gb.xMin;
-        x += gb.width() + 100;
+        if (i == 0) gap = std::clamp((2 * (800 - 480) - 20 - 3 * gb.width()) / 2, 10.0, 100.0);
+        x += gb.width() + gap;
         g->y = 470 - gb.yMax;
         view.insert(g);
         groups.push_back(g);
@@ -129,7 +134,7 @@ void FruitBaskets::buildRowBaskets(lk::Group& view) {
         backs_.push_back(back);
         shadows_.push_back(shadow);
     }
-    const double width = x - 100;
+    const double width = x - gap;
     for (auto& g : groups) g->x += 480 - width / 2;
     frontsAbove_ = lk::Group::create();
     for (auto& g : groups) {

@@ -1,5 +1,7 @@
 #include "lessons/positions_size/kit.hpp"
 
+#include <algorithm>
+
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -338,6 +340,14 @@ double PositionsLesson::leaveShelves(const std::vector<Item>& items,
         }
     }
     return 910;
+}
+
+void PositionsLesson::keepBelowQuestion(lk::Group& g) {
+    // The lower edge of the question bar on the stage.
+    constexpr double kBarBottom = 55;
+    const lk::Bounds b = g.contentBounds();
+    if (b.yMin >= kBarBottom) return;
+    g.y += std::min(kBarBottom - b.yMin, std::max(0.0, 478 - b.yMax));
 }
 
 lk::GroupPtr PositionsLesson::barBoard() {

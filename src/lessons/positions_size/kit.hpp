@@ -112,6 +112,9 @@ class PositionsLesson : public Lesson {
     void revealShelves(const std::vector<Item>& items);
     // Shelves rise away one by one in the order of their words; the exit's length.
     double leaveShelves(const std::vector<Item>& items, const std::vector<std::string>& order);
+    // Moves a group down just enough that nothing of it hides under the
+    // question bar (tall pictures, the top shelf), as far as the stage allows.
+    static void keepBelowQuestion(lk::Group& g);
     // The white board of the bar lessons, centred on (440, 240).
     lk::GroupPtr barBoard();
     // The box; `scale` before the aspect correction.

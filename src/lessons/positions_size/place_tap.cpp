@@ -56,6 +56,7 @@ lk::GroupPtr PlaceTap::buildContent() {
     } else {
         shelves_ = shelves(*view, false);
         view->y = -15;
+        keepBelowQuestion(*view);
         for (auto& s : shelves_) {
             s.isOk = s.name == p_.asked;
             items_.push_back({.node = s.group, .pic = s.ball, .name = s.name, .isOk = s.isOk});

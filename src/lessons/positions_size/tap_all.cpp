@@ -81,6 +81,7 @@ lk::GroupPtr TapAll::buildContent() {
         for (auto& s : shelves(*view, true))
             items_.push_back({.node = s.group, .pic = s.ball, .name = s.name});
         view->y = onTablet() ? 15 : -15;
+        keepBelowQuestion(*view);
         group().slots.gbangtreo = view;
     }
     for (std::size_t i = 0; i < items_.size(); ++i) {
