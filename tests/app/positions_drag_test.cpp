@@ -4,35 +4,15 @@
 // after part of the work, Replay, the remote and leaving mid-flight.
 #include <cmath>
 
-#include "fixtures/category_harness.hpp"
 #include "lessons/positions_size/box_drag.hpp"
 #include "lessons/positions_size/fruit_baskets.hpp"
+#include "positions_kit.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
 using lessons::positions_size::BoxDrag;
 using lessons::positions_size::FruitBaskets;
-
-class PositionsHarness : public CategoryHarness {
-  public:
-    explicit PositionsHarness(const std::string& platform = "linux", std::uint32_t seed = 7)
-        : CategoryHarness("positions_size", platform, seed) {}
-
-    void drag(const lk::DisplayObject& obj, double toX, double toY) {
-        const lk::Bounds b = obj.contentBounds();
-        auto& s = screens();
-        s.touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
-        wait(30);
-        const double steps = 4;
-        for (int i = 1; i <= int(steps); ++i) {
-            s.touch(lk::TouchPhase::Moved, b.centerX() + (toX - b.centerX()) * i / steps,
-                    b.centerY() + (toY - b.centerY()) * i / steps);
-            wait(30);
-        }
-        s.touch(lk::TouchPhase::Ended, toX, toY);
-    }
-};
 
 bool inside(const lk::DisplayObject& inner, const lk::DisplayObject& outer, double slack = 30) {
     const lk::Bounds a = inner.contentBounds(), b = outer.contentBounds();

@@ -10,24 +10,17 @@
 #include <random>
 #include <set>
 
-#include "fixtures/category_harness.hpp"
 #include "fixtures/clip_frames.hpp"
 #include "framework/page.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/physics/physics.hpp"
+#include "positions_kit.hpp"
 #include "screens/menu.hpp"
 #include "screens/select_grade.hpp"
 
 namespace lumeko::fixtures {
 namespace {
-
-class PositionsHarness : public CategoryHarness {
-  public:
-    explicit PositionsHarness(const std::string& platform = "linux", std::uint32_t seed = 7,
-                              lk::BackendMode backend = lk::BackendMode::None)
-        : CategoryHarness("positions_size", platform, seed, backend) {}
-};
 
 constexpr int kLessons = 52;
 

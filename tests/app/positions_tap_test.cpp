@@ -2,10 +2,10 @@
 // the ball on a shelf (learn4-6), the asked one of two (learn7-13) and the
 // tap-every-item lessons (learn19-22, learn25): the question, wrong and right
 // taps to the win, the auto-solve, Replay and the remote.
-#include "fixtures/category_harness.hpp"
 #include "lessons/positions_size/compare_two.hpp"
 #include "lessons/positions_size/place_tap.hpp"
 #include "lessons/positions_size/tap_all.hpp"
+#include "positions_kit.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -15,12 +15,6 @@ using lessons::positions_size::Item;
 using lessons::positions_size::kGrey;
 using lessons::positions_size::PlaceTap;
 using lessons::positions_size::TapAll;
-
-class PositionsHarness : public CategoryHarness {
-  public:
-    explicit PositionsHarness(const std::string& platform = "linux", std::uint32_t seed = 7)
-        : CategoryHarness("positions_size", platform, seed) {}
-};
 
 int wrongIndex(const std::vector<Item>& items) {
     for (std::size_t i = 0; i < items.size(); ++i)
