@@ -88,6 +88,41 @@ TEST(CountUpBubbles, ATapPopsTheBubbleAndCountsUpToItInTheRow) {
     }
 }
 
+// The row's voices follow N's first voice 600 ms after it ends, and each
+// other `gap` ms after the one before ends.
+// len[i] is the length of voice i.
+void expectCountUpPace(NumbersKit& k, const std::vector<double>& len, std::size_t from,
+                       double gap) {
+    const int n = int(len.size()) - 1;
+    const auto at = k.saidAt(2, from);
+    ASSERT_EQ(int(at.size()), n + 1);
+    double expect = at[0] + len[std::size_t(n)] + 600;
+    for (int i = 1; i < n; ++i) {
+        EXPECT_NEAR(at[std::size_t(i)], expect, 40) << "voice " << i << " of " << n;
+        expect = at[std::size_t(i)] + len[std::size_t(i)] + gap;
+    }
+}
+
+TEST(CountUpBubbles, TheCountUpKeepsItsPaceByTouchAndByItself) {
+    for (bool byTouch : {true, false}) {
+        NumbersKit k("linux", 3);
+        auto* l = k.open<CountUpBubbles>(46);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(k.waitReady());
+        const auto from = k.mark();
+        if (byTouch) {
+            k.tapOn(*l->big());
+        } else {
+            k.wait(30500);
+        }
+        ASSERT_TRUE(l->decided());
+        std::vector<double> len{0};
+        for (int i = 1; i <= l->target(); ++i) len.push_back(l->voiceLength(i));
+        k.wait(30000);  // the lesson has gone
+        expectCountUpPace(k, len, from, byTouch ? 300 : 200);
+    }
+}
+
 TEST(CountUpBubbles, TheAutoSolveCountsUpByItselfAndCountsNoWin) {
     NumbersKit k("linux", 5);
     auto* l = k.open<CountUpBubbles>(46);

@@ -24,9 +24,15 @@ TEST(NumberWhack, AGameWithoutAHitEndsAfterTwelveSecondsAndCounts) {
     const double t0 = k.now();
     k.wait(NumberWhack::kGameMs - 200);
     EXPECT_FALSE(l->decided());
+    const int praised = k.mascotRight();
+    const auto fired = k.mark();
     k.wait(400);
     EXPECT_TRUE(l->decided());
     EXPECT_LT(k.now() - t0, 13000);
+    // The fireworks first, the mascot's praise after them.
+    EXPECT_EQ(k.mascotRight(), praised);
+    k.wait(1000);
+    EXPECT_GT(k.firstHeardAt("tumbi/true/", fired), t0 + NumberWhack::kGameMs + 300);
     expectCleanWin(k, k.sceneOf(27));
     EXPECT_EQ(k.g().countWin, wins + 1);
     expectLeftClean(k, voices);

@@ -36,6 +36,25 @@ class NumbersKit : public CategoryHarness {
         }
         return out;
     }
+    // App time (ms) of each number said on a channel since `from`.
+    std::vector<double> saidAt(int ch, std::size_t from = 0) const {
+        std::vector<double> out;
+        for (std::size_t i = from; i < events.size(); ++i) {
+            const auto& e = events[i];
+            if (e.value("ev", "") == "sound" && e.value("ch", 0) == ch &&
+                e.value("file", "").find("number/") != std::string::npos)
+                out.push_back(e.value("t", 0.0));
+        }
+        return out;
+    }
+    // App time of the first sound whose file contains `part` since `from` (-1: none).
+    double firstHeardAt(const std::string& part, std::size_t from = 0) const {
+        for (std::size_t i = from; i < events.size(); ++i)
+            if (events[i].value("ev", "") == "sound" &&
+                events[i].value("file", "").find(part) != std::string::npos)
+                return events[i].value("t", 0.0);
+        return -1;
+    }
     int heardCount(const std::string& part, std::size_t from = 0) const {
         int n = 0;
         for (std::size_t i = from; i < events.size(); ++i)

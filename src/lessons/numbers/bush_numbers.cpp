@@ -125,7 +125,7 @@ void BushNumbers::touch(std::size_t i) {
                                   app.animation().hide(
                                       obj_[i].obj, {.name = "topAlpha", .time = 320, .len = 90});
                                   if (last) {
-                                      win();
+                                      win(0, kPraiseAfterBurstMs);
                                   } else {
                                       after(320, [this] { comeOut(outIndex()); });
                                   }
@@ -165,7 +165,7 @@ void BushNumbers::autoSolve() {
         });
         t += voiceLength(obj_[i].name) + 300;
     }
-    after(t + 500, [this] { win(); });
+    after(t + 500, [this] { win(0, kPraiseAfterBurstMs); });
 }
 
 double BushNumbers::leave() {

@@ -165,7 +165,8 @@ void CountUpBubbles::countUp(double gap, double pause) {
                    bb->xScale = bb->yScale = 0.35;
                    app.func().ScalseObj(*bb);
                    say(num_, 2);
-                   app.animation().doScale(bb, {.onComplete = bind([this, pause] { win(pause); })});
+                   app.animation().doScale(bb,
+                                           {.onComplete = bind([this, pause] { win(0, pause); })});
                }});
     });
 }

@@ -192,7 +192,7 @@ void DotCardMatch::touch(std::size_t i, bool onCard) {
         return;
     }
     after(len, [this] {
-        win();
+        win(0, kPraiseAfterBurstMs);
         after(300, [this] {
             for (auto& t : tags_) app.animation().hide(t, {.name = "topAlpha"});
         });
@@ -212,7 +212,7 @@ void DotCardMatch::autoSolve() {
         });
         t += voiceLength(pairs_[i].value) + 200;
     }
-    after(t + 300, [this] { win(); });
+    after(t + 300, [this] { win(0, kPraiseAfterBurstMs); });
 }
 
 void DotCardMatch::afterPraise() {

@@ -27,6 +27,9 @@
 
 namespace lumeko::lessons::numbers {
 
+// Most of these lessons praise this long after their fireworks have begun.
+inline constexpr double kPraiseAfterBurstMs = 300;
+
 // The 21 values 0 to 20: the texts of `number` (0 to 10) followed by 11 to 20.
 inline std::vector<int> numberPool(const Global& g) {
     std::vector<int> pool;

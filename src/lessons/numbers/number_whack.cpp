@@ -63,7 +63,7 @@ void NumberWhack::start() {
     GFunc::removeArrayObject(pics);
     obj_.clear();
     for (int h = 1; h <= 3; ++h) spawn(h);
-    after(kGameMs, [this] { win(); });
+    after(kGameMs, [this] { win(0, kPraiseAfterBurstMs); });
     after(1000, [this] {
         ready();
         registerStanding();
@@ -187,7 +187,7 @@ void NumberWhack::autoSolve() {
         });
         t += voiceLength(obj_[i].name);
     }
-    after(t, [this] { win(); });
+    after(t, [this] { win(0, kPraiseAfterBurstMs); });
 }
 
 double NumberWhack::leave() {

@@ -194,7 +194,7 @@ void ThinkBubblePick::pick(std::size_t i) {
         stopToggling();
         after(len, [this] {
             app.animation().hide(obj_[1 - ran_].obj, {.time = 300});
-            win();
+            win(0, kPraiseAfterBurstMs);
         });
         return;
     }
@@ -231,7 +231,7 @@ void ThinkBubblePick::autoSolve() {
     app.animation().doScale(right.obj);
     sparkleAt(right.obj, {.img = "eff1", .len = 70, .sl = 8}, 10);
     app.animation().doScale(thinkNumber_);
-    after(len + 500, [this] { win(); });
+    after(len + 500, [this] { win(0, kPraiseAfterBurstMs); });
 }
 
 double ThinkBubblePick::leave() {
