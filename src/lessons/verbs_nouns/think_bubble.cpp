@@ -133,33 +133,33 @@ void ThinkBubble::start() {
     // The first start waits for the question voice, a Replay a moment.
     const double wait = firstStart_ ? group().timeAction : 600;
     firstStart_ = false;
-    after(wait, [this] {
-        Animation& ani = app.animation();
-        ani.show(think_, {.name = "bottomAlpha",
-                          .time = 300,
-                          .len = 50,
-                          .onComplete = bind([this] {
-                              playSound(obj_[ran_].sound);
-                              app.animation().show(
-                                  mau_, {.name = "alpha",
-                                         .time = 300,
-                                         .onComplete = bind([this] {
-                                             if (cry_) playSound(cry_);
-                                             after(600, [this] {
-                                                 std::vector<lk::DisplayPtr> items;
-                                                 for (std::size_t i = 0; i < obj_.size(); ++i) {
-                                                     app.animation().show(
-                                                         obj_[i].pic,
-                                                         {.name = "alpha", .time = 300});
-                                                     peekCycle(i);
-                                                     items.push_back(obj_[i].pic);
-                                                 }
-                                                 ready();
-                                                 registerFocus(app, items, "cursor");
-                                             });
-                                         })});
-                          })});
+    after(wait, [this] { thinkAloud(); });
+}
+
+// The thought comes up, the mascot names the animal (and plays its cry), and
+// a moment later both animals come out.
+void ThinkBubble::thinkAloud() {
+    auto cried = bind([this] {
+        if (cry_) playSound(cry_);
+        after(600, [this] { comeOut(); });
     });
+    auto thought = bind([this, cried] {
+        playSound(obj_[ran_].sound);
+        app.animation().show(mau_, {.name = "alpha", .time = 300, .onComplete = cried});
+    });
+    app.animation().show(think_,
+                         {.name = "bottomAlpha", .time = 300, .len = 50, .onComplete = thought});
+}
+
+void ThinkBubble::comeOut() {
+    std::vector<lk::DisplayPtr> items;
+    for (std::size_t i = 0; i < obj_.size(); ++i) {
+        app.animation().show(obj_[i].pic, {.name = "alpha", .time = 300});
+        peekCycle(i);
+        items.push_back(obj_[i].pic);
+    }
+    ready();
+    registerFocus(app, items, "cursor");
 }
 
 void ThinkBubble::sayName(std::size_t i) {

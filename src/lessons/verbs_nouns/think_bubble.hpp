@@ -43,6 +43,8 @@ class ThinkBubble : public Lesson {
     void behind(Animal& a);
     void peekCycle(std::size_t i);
     void stopPeeks();
+    void thinkAloud();
+    void comeOut();
     bool onAnimal(std::size_t i);
     bool onBubblePicture();
     void sayName(std::size_t i);
