@@ -52,7 +52,10 @@ lk::GroupPtr WateringPots::buildContent() {
         p.other->alpha = 0;
         p.row->insert(p.other);
         const std::size_t k = obj_.size();
-        listen(*p.obj, [this, k](const lk::TouchEvent& e) { onTap(k, e); });
+        // A touch the pot does not take (a watered pot, input held) goes on
+        // to the background, which may water the pot under it.
+        app.engine().input().addTouchListener(
+            *p.obj, [this, k](const lk::TouchEvent& e) { return onTap(k, e); });
         obj_.push_back(p);
         auto n = numberPicture(std::to_string(i), 0.4);
         n->alpha = 0;
@@ -166,9 +169,10 @@ void WateringPots::finish(double delay) {
     win(delay);
 }
 
-void WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
+bool WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
     Pot& p = obj_[i];
-    if (e.phase != lk::TouchPhase::Began || p.isChoice || !p.listening || !acceptTouch()) return;
+    if (e.phase != lk::TouchPhase::Began) return e.focused;
+    if (p.isChoice || !p.listening || !acceptTouch()) return false;
     control().hideMenu(true);
     click();
     p.row->toFront(*p.obj);
@@ -186,6 +190,7 @@ void WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
             }
         });
     });
+    return true;
 }
 
 bool WateringPots::onBackground(const lk::TouchEvent& e) {

@@ -26,6 +26,8 @@ class WateringPots : public CountingLesson {
     const MovieClipPtr& can() const { return thung_; }
     // Where the plant of the pot watered with count c comes to rest (view coordinates).
     static Point topRowPlace(int c) { return {50.0 + 100 * c, 200}; }
+    // The lesson's listener on the page's background (also for tests).
+    bool onBackground(const lk::TouchEvent& e);
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -35,8 +37,7 @@ class WateringPots : public CountingLesson {
     double leave() override;
 
   private:
-    void onTap(std::size_t i, const lk::TouchEvent& e);
-    bool onBackground(const lk::TouchEvent& e);
+    bool onTap(std::size_t i, const lk::TouchEvent& e);
     lk::TweenHandle canOver(std::size_t i, double tilt, std::function<void()> tipped);
     void step(std::size_t i, double fade, bool toFront);
     void finish(double delay);
