@@ -267,7 +267,7 @@ void BoxDrag::dimOthers() {
 
 void BoxDrag::sayAndWin(std::size_t i) {
     app.animation().doScale(pieces_[i].item.node);
-    say(pieces_[i].item.name, 0, [this] { win(); });
+    say(pieces_[i].item.name, 0, [this] { win(0, 300); });
 }
 
 void BoxDrag::release(std::size_t i) {
@@ -301,7 +301,7 @@ void BoxDrag::release(std::size_t i) {
                 if (count_ >= toMove()) {
                     finalAnswer();
                     dimOthers();
-                    win(500);
+                    win(500, 300);
                 } else {
                     reopen();
                 }
@@ -364,7 +364,7 @@ void BoxDrag::autoSolve() {
             });
         });
     }
-    after(100 + step * t, [this] { win(300); });
+    after(100 + step * t, [this] { win(0, 300); });
 }
 
 void BoxDrag::afterPraise() {

@@ -62,7 +62,7 @@ void CompareTwo::touch(Item& it) {
 void CompareTwo::answerRight(Item& it, SparkleOptions sparkle) {
     sparkleAt(it.pic, sparkle);
     otherItem().pic->tint = kDarkened;
-    say(it.name, 2, [this] { win(300); });
+    say(it.name, 2, [this] { win(0, 300); });
 }
 
 void CompareTwo::autoSolve() {

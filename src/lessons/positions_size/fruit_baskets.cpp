@@ -421,14 +421,17 @@ void FruitBaskets::landed(std::size_t) {
 
 void FruitBaskets::endGame() {
     finalAnswer();
-    if (row()) {
-        after(500, [this] { app.animation().hide(fruitGroup_, {.name = "alpha", .time = 300}); });
-    } else {
-        after(300, [this] {
-            for (auto& f : fruits_) app.animation().hide(f.node, {.name = "toSmall", .time = 300});
-        });
-    }
-    win();
+    // The fireworks first; the fruits go and the mascot cheers a little later.
+    const double praiseAfter = row() ? 500 : 300;
+    after(praiseAfter, [this] {
+        Animation& ani = app.animation();
+        if (row()) {
+            ani.hide(fruitGroup_, {.name = "alpha", .time = 300});
+            return;
+        }
+        for (auto& f : fruits_) ani.hide(f.node, {.name = "toSmall", .time = 300});
+    });
+    win(0, praiseAfter);
 }
 
 void FruitBaskets::autoSolve() {

@@ -141,7 +141,13 @@ void PlaceTap::sayRight(std::size_t i, bool byChild) {
             after(500, [this, i] {
                 app.animation().hide(items_[i].pic, {.name = "alpha", .time = 300});
             });
-        win(500);
+        // The child's answer and the shelves wait 500 ms for the fireworks; the
+        // auto-solve of the copies starts them at once and cheers later.
+        if (!byChild && rowLayout(p_)) {
+            win(0, 700);
+        } else {
+            win(500, 200);
+        }
     });
 }
 

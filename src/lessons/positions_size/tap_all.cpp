@@ -200,16 +200,16 @@ void TapAll::touch(std::size_t i) {
     switch (p_.kind) {
         case Kind::TallShort:
         case Kind::BigSmall:
-            win(len + 320);
+            win(0, len + 320);
             break;
         case Kind::Pots:
-            win(len + 500);
+            win(len, 500);
             break;
         case Kind::Bars:
-            win(len + 300);
+            win(len, 300);
             break;
         case Kind::Shelves:
-            win(len);
+            win(0, len);
             break;
     }
 }
@@ -229,7 +229,7 @@ void TapAll::autoSolve() {
         t += lk::Audio::getDuration(global().audio.get(items_[i].name)) +
              (p_.kind == Kind::Pots ? 300 : 0);
     }
-    after(t, [this] { win(300); });
+    after(t, [this] { win(0, 300); });
 }
 
 void TapAll::afterPraise() {
