@@ -42,11 +42,7 @@ TEST(MagicBoxCount, OneTapSaysTheNumberAndTheBoxCountsOutThatManyFruitsIntoRows)
         k.tapOn(*l->number());  // a second tap does nothing
         EXPECT_EQ(k.said(3, from), std::vector<int>{n});
         // The count: a chime before each number, the numbers 1..N in order.
-        double budget = 30000;
-        while (budget > 0 && int(k.said(3, from).size()) < n + 1) {
-            k.wait(100);
-            budget -= 100;
-        }
+        k.waitUntil([&] { return int(k.said(3, from).size()) > n; });
         std::vector<int> expect{n};
         for (int i : upTo(n)) expect.push_back(i);
         EXPECT_EQ(k.said(3, from), expect);
@@ -102,18 +98,6 @@ TEST(MagicBoxCount, ReplayBeforeTheTapDropsTheNumberAgainAndTheAutoSolveDoesNotC
     expectLeftClean(k, voices);
 }
 
-TEST(MagicBoxCount, OnTheTvTheRemotePressesTheNumber) {
-    NumbersKit k("tvos");
-    auto* l = k.open<MagicBoxCount>(3);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(k.waitReady());
-    k.wait(200);
-    EXPECT_EQ(k.focused(), l->number().get());
-    k.button("select");
-    EXPECT_TRUE(l->decided());
-    expectCleanWin(k, k.sceneOf(3));
-}
-
 TEST(AnimalBoardCount, TheAnimalsDropInReadingOrderEachWithItsCountThenOnlyTheBoardStays) {
     std::set<int> targets;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
@@ -134,14 +118,12 @@ TEST(AnimalBoardCount, TheAnimalsDropInReadingOrderEachWithItsCountThenOnlyTheBo
         const auto from = k.mark();
         k.tapOn(*l->number());
         EXPECT_TRUE(l->decided());
-        double budget = 30000;
-        while (budget > 0 && int(k.said(-1, from).size()) < n + 1) {
-            k.wait(100);
-            budget -= 100;
+        k.waitUntil([&] {
             // Taps on the animals shown so far do nothing.
             for (const auto& p : pics)
                 if (p->alpha == 1) k.tapOn(*p);
-        }
+            return int(k.said(-1, from).size()) > n;
+        });
         std::vector<int> expect{n};
         for (int i : upTo(n)) expect.push_back(i);
         EXPECT_EQ(k.said(-1, from), expect);
@@ -164,11 +146,7 @@ TEST(AnimalBoardCount, TheAnimalsDropInReadingOrderEachWithItsCountThenOnlyTheBo
             EXPECT_NEAR(pics[0]->contentBounds().centerY(), 192, 1);
         }
         // After the praise only the board remains until the page turns.
-        budget = 15000;
-        while (budget > 0 && !(l->number()->alpha == 0 && k.scene() == k.sceneOf(56))) {
-            k.wait(100);
-            budget -= 100;
-        }
+        k.waitUntil([&] { return k.scene() != k.sceneOf(56) || l->number()->alpha == 0; }, 15000);
         if (k.scene() == k.sceneOf(56)) {
             EXPECT_EQ(l->board()->alpha, 1);
             for (auto& p : pics) EXPECT_LT(p->alpha, 0.5);
@@ -191,16 +169,23 @@ TEST(AnimalBoardCount, TheTabletLayoutLiftsTheAnimalsAndTheAutoSolveCountsNoWin)
     expectLeftClean(k, voices);
 }
 
-TEST(AnimalBoardCount, OnTheTvTheRemotePressesTheNumber) {
+// The remote focuses the number alone; pressing it is the one tap.
+template <class L>
+void expectRemoteTap(int n) {
     NumbersKit k("tvos");
-    auto* l = k.open<AnimalBoardCount>(56);
+    auto* l = k.open<L>(n);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(k.waitReady());
     k.wait(200);
     EXPECT_EQ(k.focused(), l->number().get());
     k.button("select");
     EXPECT_TRUE(l->decided());
-    expectCleanWin(k, k.sceneOf(56));
+    expectCleanWin(k, k.sceneOf(n));
+}
+
+TEST(CountOut, OnTheTvTheRemotePressesTheNumber) {
+    expectRemoteTap<MagicBoxCount>(3);
+    expectRemoteTap<AnimalBoardCount>(56);
 }
 
 }  // namespace

@@ -65,11 +65,7 @@ TEST(CountUpBubbles, ATapPopsTheBubbleAndCountsUpToItInTheRow) {
         EXPECT_TRUE(l->decided());
         k.tapOn(*l->big());
         EXPECT_EQ(k.said(2, from), std::vector<int>{n});
-        double budget = 30000;
-        while (budget > 0 && int(k.said(2, from).size()) < n + 1) {
-            k.wait(100);
-            budget -= 100;
-        }
+        k.waitUntil([&] { return int(k.said(2, from).size()) > n; });
         std::vector<int> expect{n};
         for (int i = 1; i < n; ++i) expect.push_back(i);
         expect.push_back(n);

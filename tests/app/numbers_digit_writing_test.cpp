@@ -39,11 +39,7 @@ TEST(DigitWriting, TheDigitIsWrittenSaidAndCountedAlongWithoutAnyTouch) {
         k.tapOn(*l->pictures()[0]);
         k.tapOn(*k.control().sh->obj);
         EXPECT_TRUE(k.said(-1, from).empty());
-        double budget = 40000;
-        while (budget > 0 && int(k.said(-1, from).size()) < n + 1) {
-            k.wait(100);
-            budget -= 100;
-        }
+        k.waitUntil([&] { return int(k.said(-1, from).size()) > n; });
         std::vector<int> expect{n};
         for (int i = 1; i <= n; ++i) expect.push_back(i);
         EXPECT_EQ(k.said(-1, from), expect);

@@ -64,6 +64,17 @@ class NumbersKit : public CategoryHarness {
         return n;
     }
 
+    // Advances the clock in steps of 100 ms until `done` holds (true) or
+    // maxMs have passed (false).
+    template <class F>
+    bool waitUntil(F done, double maxMs = 40000) {
+        for (double t = 0; t < maxMs; t += 100) {
+            if (done()) return true;
+            wait(100);
+        }
+        return done();
+    }
+
     // The overlay's Replay button, as a child opens the column and presses it.
     void replay() {
         tapOn(*control().sh->obj);
