@@ -1,0 +1,149 @@
+// The framed-picture lessons on the whole app: pictures behind shutters,
+// shown for 3.5 s, then opened two at a time.
+#include "app/memory_kit.hpp"
+#include "lessons/memory/framed_cards.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::memory::FramedCards;
+
+// The letter a word is listed under.
+int letterOf(MemoryHarness& h, const std::string& word) {
+    for (std::size_t i = 0; i < h.g().letter.size(); ++i) {
+        const auto& list = h.g().wordsOf(h.g().letter[i]);
+        if (std::find(list.begin(), list.end(), word) != list.end()) return int(i);
+    }
+    return -1;
+}
+
+std::size_t firstOf(const FramedCards& l, bool odd) {
+    for (std::size_t i = 0; i < l.cards().size(); ++i)
+        if (l.cards()[i].un == odd) return i;
+    return 0;
+}
+
+TEST(FramedCards, TheTwoWordsComeFromNeighbouringLettersAndThePreviewLasts3500Ms) {
+    for (int n : {49, 50}) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(n);
+            MemoryHarness h("linux", seed);
+            auto* l = h.open<FramedCards>(n);
+            ASSERT_NE(l, nullptr);
+            expectQuestion(h, n == 49 ? "Find the two pictures that match" : "Find the two pairs",
+                           n == 49 ? "find_the_two_pictures_that_match" : "find_the_two_pairs");
+            const auto& c = l->cards();
+            ASSERT_EQ(c.size(), n == 49 ? 3u : 4u);
+            EXPECT_EQ(c[0].name, c[1].name);
+            EXPECT_EQ(letterOf(h, c[2].name), letterOf(h, c[0].name) + 1);
+            h.wait(3000);
+            EXPECT_TRUE(h.g().isTouch);
+            EXPECT_EQ(c[0].card->khung2->alpha, 0) << "face up";
+            ASSERT_TRUE(h.waitReady(2000));
+            for (const auto& f : c) EXPECT_EQ(f.card->khung2->alpha, 1);
+        }
+    }
+}
+
+TEST(FramedCards, OnePairAWrongPickCoversOnlyTheOddCardAndTheNextPairCardWins) {
+    MemoryHarness h("linux", 121);
+    auto* l = h.open<FramedCards>(49);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(6000));
+    const int wins = h.g().countWin;
+    const std::size_t odd = firstOf(*l, true);
+    const std::size_t pair = firstOf(*l, false);
+    // The odd card first: a second card may follow while it still opens.
+    h.tapOn(*l->cards()[odd].card);
+    EXPECT_FALSE(h.g().isTouch);
+    h.tapOn(*l->cards()[pair].card);
+    EXPECT_TRUE(h.g().isTouch);
+    ASSERT_TRUE(h.waitReady(10000));
+    EXPECT_EQ(h.mascotWrong(), 1);
+    EXPECT_FALSE(l->cards()[odd].open);
+    EXPECT_TRUE(l->cards()[pair].open);
+    EXPECT_EQ(l->tam(), int(pair));
+    EXPECT_EQ(l->count(), 1);
+    h.tapOn(*l->cards()[1 - pair].card);
+    EXPECT_TRUE(l->decided());
+    h.wait(2000);
+    EXPECT_DOUBLE_EQ(l->cards()[0].card->x, 300);
+    EXPECT_DOUBLE_EQ(l->cards()[1].card->x, 500);
+    expectCleanWin(h, h.sceneOf(49));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+TEST(FramedCards, TwoPairsAFoundPairFadesAndAMissCoversTheSecondCard) {
+    MemoryHarness h("linux", 122);
+    auto* l = h.open<FramedCards>(50);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(6000));
+    const int wins = h.g().countWin;
+    const auto& c = l->cards();
+    h.tapOn(*c[0].card);
+    h.tapOn(*c[2].card);  // a miss: card 3 covers again, card 1 stays
+    h.settle(*l);
+    EXPECT_FALSE(c[2].open);
+    EXPECT_TRUE(c[0].open);
+    h.tapOn(*c[1].card);
+    h.settle(*l);
+    EXPECT_EQ(l->dung(), 1);
+    EXPECT_TRUE(c[0].found && c[1].found);
+    EXPECT_EQ(c[0].card->alpha, 0);
+    // A found card takes no touch.
+    h.tapOn(*c[0].card);
+    EXPECT_FALSE(h.g().isTouch);
+    h.tapOn(*c[3].card);
+    h.tapOn(*c[2].card);
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(50));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+TEST(FramedCards, TheAutoSolveRevealsOnlyWhatIsLeftAndCountsNoWin) {
+    for (int n : {49, 50}) {
+        SCOPED_TRACE(n);
+        MemoryHarness h("linux", 123);
+        auto* l = h.open<FramedCards>(n);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(6000));
+        if (n == 50) {
+            h.tapOn(*l->cards()[2].card);
+            h.tapOn(*l->cards()[3].card);
+            h.settle(*l);
+            EXPECT_EQ(l->dung(), 1);
+            h.tapOn(*l->cards()[1].card);  // a first pick left open
+        } else {
+            h.tapOn(*l->cards()[firstOf(*l, true)].card);
+        }
+        expectAutoSolveWin(h, h.sceneOf(n));
+    }
+}
+
+TEST(FramedCards, OnTheTvTwoPairsStayInGridOrderAndUpAndDownMoveByTwo) {
+    MemoryHarness h("tvos", 124);
+    auto* l = h.open<FramedCards>(50);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(6000));
+    h.wait(100);
+    auto* top = h.focused();
+    ASSERT_NE(top, nullptr);
+    h.button("down");
+    EXPECT_NE(h.focused(), top);
+    EXPECT_GT(h.focused()->y, top->y);
+    h.button("up");
+    EXPECT_EQ(h.focused(), top);
+    const int wins = h.g().countWin;
+    for (int guard = 0; guard < 30 && !l->decided(); ++guard) {
+        h.button("select");
+        h.settle(*l);
+        if (l->decided()) break;
+        h.button("right");
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(50));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
