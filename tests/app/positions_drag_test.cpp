@@ -135,6 +135,27 @@ TEST(FruitBaskets, LeavingWhileAFruitFliesLeavesNoChimeBehind) {
     EXPECT_EQ(h.problems(), "");
 }
 
+// The idle auto-solve can start while the child still holds a fruit: the
+// fruit is let go into the basket after it, and the game is won once.
+TEST(FruitBaskets, AFruitHeldWhenTheAutoSolveStartsLandsQuietlyAndTheGameWinsOnce) {
+    PositionsHarness h;
+    auto* l = h.open<FruitBaskets>(16);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    const auto& fruit = *l->fruits()[4].node;
+    const lk::Bounds b = fruit.contentBounds();
+    h.screens().touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    h.screens().touch(lk::TouchPhase::Moved, b.centerX() + 20, b.centerY() + 20);
+    h.g().auto_ = true;
+    h.g().effwin();
+    h.wait(200);
+    h.screens().touch(lk::TouchPhase::Ended, b.centerX() + 20, b.centerY() + 20);
+    h.wait(500);
+    EXPECT_TRUE(inside(fruit, *l->basketBack(1)));
+    expectCleanWin(h, h.sceneOf(16));
+    EXPECT_EQ(h.mascotRight(), 1);
+}
+
 // ---- into the corner box -----------------------------------------------------------------
 
 struct BoxCase {
@@ -242,11 +263,12 @@ TEST_P(BoxDragTest, AMovedWrongOneReturnsATappedOneOnlyClicksTheAskedOnesGoInAnd
     }
     h.wait(700);
     EXPECT_TRUE(inside(*l->pieces()[targets.back()].item.node, *l->theBox().back));
+    const std::string word = l->askedWord();  // the lesson goes after the page turn
     expectCleanWin(h, scene);
     EXPECT_EQ(h.g().countWin, wins + 1);
     EXPECT_EQ(h.mascotWrong(), 1);
     if (c.number != 26) {
-        EXPECT_TRUE(h.heard("compare/" + l->askedWord()));
+        EXPECT_TRUE(h.heard("compare/" + word));
     }
 }
 
@@ -301,6 +323,29 @@ INSTANTIATE_TEST_SUITE_P(Lessons, BoxDragTest,
                                            BoxCase{24, "taller", "shorter"},
                                            BoxCase{26, "bigger", "smaller"}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
+
+// The auto-solve takes over an asked bar the child is still holding: the
+// release gives way to it, and the word and the praise come once.
+TEST(BoxDrag, ABarHeldWhenTheAutoSolveStartsIsFlownInByItOnce) {
+    PositionsHarness h;
+    auto* l = h.open<BoxDrag>(23);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    const auto& t = *l->pieces()[targetsOf(*l)[0]].item.node;
+    const lk::Bounds b = t.contentBounds();
+    h.screens().touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+    h.screens().touch(lk::TouchPhase::Moved, 200, 400);
+    h.g().auto_ = true;
+    h.g().effwin();
+    h.screens().touch(lk::TouchPhase::Moved, 100, 420);
+    h.screens().touch(lk::TouchPhase::Ended, 100, 420);
+    h.wait(1200);
+    EXPECT_TRUE(inside(t, *l->theBox().back));
+    const std::string word = l->askedWord();
+    expectCleanWin(h, h.sceneOf(23));
+    EXPECT_EQ(h.mascotRight(), 1);
+    EXPECT_EQ(h.countHeard("compare/" + word), 1);
+}
 
 TEST(BoxDrag, TheTallerOneStandsUpOutOfTheBox) {
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
