@@ -1,10 +1,29 @@
 // Rows of the letters lessons: the first group of families.
+#include "lessons/letters/alphabet_board.hpp"
+#include "lessons/letters/consonant_pair.hpp"
+#include "lessons/letters/hiding_letters.hpp"
+#include "lessons/letters/is_for_stands.hpp"
+#include "lessons/letters/letter_writing.hpp"
+#include "lessons/letters/rising_letters.hpp"
+#include "lessons/letters/single_letter.hpp"
 #include "lessons/letters/table.hpp"
 
 namespace lumeko::lessons::letters {
 
 void addFirstShare(LessonTable& table) {
-    (void)table;
+    using Source = IsForParams::Source;
+    auto& rows = table.lessons;
+    rows.push_back({1, family<SingleLetter>()});
+    rows.push_back({2, family<ConsonantPair>()});
+    using RK = RisingLettersParams::Kind;
+    rows.push_back({3, family<RisingLetters>(RisingLettersParams{.kind = RK::Bubbles})});
+    rows.push_back({4, family<RisingLetters>(RisingLettersParams{.kind = RK::Drops})});
+    rows.push_back({5, family<IsForStands>(IsForParams{.source = Source::Alphabet})});
+    rows.push_back({6, family<IsForStands>(IsForParams{.source = Source::Fruit})});
+    rows.push_back({7, family<IsForStands>(IsForParams{.source = Source::Animal})});
+    rows.push_back({8, family<AlphabetBoard>()});
+    rows.push_back({31, family<HidingLetters>()});
+    rows.push_back({43, family<LetterWriting>()});
 }
 
 }  // namespace lumeko::lessons::letters

@@ -1,0 +1,127 @@
+#include "lessons/letters/consonant_pair.hpp"
+
+#include "framework/control.hpp"
+#include "framework/lib/animation.hpp"
+#include "framework/lib/gfunc.hpp"
+#include "lessons/letters/kit.hpp"
+
+namespace lumeko::lessons::letters {
+
+namespace {
+constexpr double kPulseMs = 300;
+}
+
+ConsonantPair::ConsonantPair(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+
+lk::GroupPtr ConsonantPair::buildScenery() {
+    return lk::Group::create();
+}
+
+lk::GroupPtr ConsonantPair::buildContent() {
+    Global& g = global();
+    auto view = lk::Group::create();
+    const auto run = consonants(g);
+    // Two neighbours in the run of consonants, the earlier one on the left.
+    const std::size_t k = std::size_t(g.random.range(0, int(run.size()) - 2));
+    for (std::size_t i = 0; i < 2; ++i) {
+        Item& it = items_[i];
+        it.name = run[k + i];
+        it.pic = letterPicture(app, it.name);
+        it.pic->x = 350.0 * double(i + 1) - 70;
+        it.pic->y = 260;
+        it.pic->alpha = 0;
+        it.sound = loadShared(it.name, "letter/" + it.name);
+        view->insert(it.pic);
+        onTouchBegan(*it.pic, [this, i] { return onTap(i); });
+    }
+    return view;
+}
+
+void ConsonantPair::start() {
+    Animation& anim = app.animation();
+    count_ = 0;
+    for (auto& it : items_) {
+        it.tapped = false;
+        it.pic->alpha = 0;
+        it.pic->x = Animation::ani(*it.pic).xAni.value_or(it.pic->x);
+        it.pic->y = 260;
+    }
+    anim.show(items_[0].pic,
+              {.name = "topAlpha",
+               .time = 300,
+               .len = 200,
+               .onComplete = bind([this] {
+                   app.animation().show(
+                       items_[1].pic,
+                       {.name = "topAlpha",
+                        .time = 300,
+                        .len = 200,
+                        .onComplete = bind([this] {
+                            for (auto& it : items_) app.animation().doShake(it.pic);
+                            ready();
+                            after(400, [this] {
+                                registerOnce(app, std::vector{items_[0].pic, items_[1].pic});
+                            });
+                        })});
+               })});
+}
+
+bool ConsonantPair::onTap(std::size_t i) {
+    Item& it = items_[i];
+    if (it.tapped) return true;
+    if (!acceptTouch()) return false;
+    it.tapped = true;
+    ++count_;
+    const bool last = count_ >= 2;
+    if (last) {
+        finalAnswer();
+    } else {
+        rightAnswer();
+    }
+    if (auto at = GFunc::getGlobalXY(it.pic))
+        group().insert(
+            app.func().doTouch({at->x + 10, at->y}, {.img = "star1", .len = 70, .sl = 8}));
+    // The pulse takes 300 ms; then the letter rises away. (A pulse asked for
+    // while the landing wobble still runs is skipped, so the rise keeps its
+    // own time.)
+    auto pic = it.pic;
+    app.animation().doScale(pic);
+    after(kPulseMs, [this, pic] {
+        app.animation().hide(pic, {.name = "topAlpha", .time = 300, .len = 200});
+    });
+    app.audio().stop(2);
+    playSound(global().audio.get("aclick1"), 32);
+    playSound(it.sound, 2, [this, last] {
+        if (last) {
+            win(300);
+        } else {
+            global().isTouch = false;
+        }
+    });
+    return true;
+}
+
+void ConsonantPair::autoSolve() {
+    after(10, [this] { sayStillShown(0); });
+}
+
+// Says the letters still on show, one after another, each rising away.
+void ConsonantPair::sayStillShown(std::size_t from) {
+    for (std::size_t i = from; i < items_.size(); ++i) {
+        Item& it = items_[i];
+        if (it.pic->alpha <= 0.5) continue;
+        app.audio().stop(2);
+        const double len = playSound(it.sound, 2);
+        app.animation().hide(it.pic, {.name = "topAlpha", .time = 300, .len = 70});
+        after(len, [this, i] { sayStillShown(i + 1); });
+        return;
+    }
+    win(600);
+}
+
+double ConsonantPair::leave() {
+    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
+    return 400;
+}
+
+}  // namespace lumeko::lessons::letters

@@ -1,0 +1,40 @@
+#pragma once
+// Two neighbouring consonants side by side: each tap says one and lifts it
+// away; both said wins.
+#include <array>
+#include <string>
+
+#include "framework/lesson.hpp"
+#include "platform/display/image.hpp"
+
+namespace lumeko::lessons::letters {
+
+class ConsonantPair : public Lesson {
+  public:
+    ConsonantPair(App& app, LessonInfo info);
+
+    struct Item {
+        lk::ImagePtr pic;
+        std::string name;
+        lk::SoundPtr sound;
+        bool tapped = false;
+    };
+    const std::array<Item, 2>& letters() const { return items_; }
+    int count() const { return count_; }
+
+  protected:
+    lk::GroupPtr buildScenery() override;
+    lk::GroupPtr buildContent() override;
+    void start() override;
+    void autoSolve() override;
+    double leave() override;
+
+  private:
+    bool onTap(std::size_t i);
+    void sayStillShown(std::size_t from);
+
+    std::array<Item, 2> items_;
+    int count_ = 0;
+};
+
+}  // namespace lumeko::lessons::letters

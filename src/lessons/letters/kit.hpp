@@ -1,0 +1,95 @@
+#pragma once
+// Small helpers the letters lessons share: the run of consonants, random
+// draws, the letter picture and focus registration on the TV platform.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/preset_controls.hpp"
+#include "framework/app.hpp"
+#include "framework/func.hpp"
+#include "framework/global.hpp"
+#include "platform/engine.hpp"
+
+namespace lumeko::lessons::letters {
+
+// The letters of the alphabet that are not vowels, in alphabet order.
+inline std::vector<std::string> consonants(const Global& g) {
+    std::vector<std::string> out;
+    for (const auto& l : g.letter)
+        if (!Func::isVowel(l)) out.push_back(l);
+    return out;
+}
+
+// An entry drawn with equal chance (the list must not be empty).
+template <class T>
+const T& pick(Random& rnd, const std::vector<T>& v) {
+    return v[std::size_t(rnd.range(0, int(v.size()) - 1))];
+}
+
+// An entry drawn with equal chance and taken out of the list.
+template <class T>
+T takeOne(Random& rnd, std::vector<T>& v) {
+    const std::size_t i = std::size_t(rnd.range(0, int(v.size()) - 1));
+    T out = v[i];
+    v.erase(v.begin() + long(i));
+    return out;
+}
+
+// "letter/<l>.png" at a scale, aspect-corrected; its name is the letter.
+inline lk::ImagePtr letterPicture(App& app, const std::string& l, double scale = 1) {
+    Func& f = app.func();
+    auto pic = f.picture("letter/" + l + ".png");
+    pic->name = l;
+    pic->xScale = pic->yScale = scale;
+    f.ScalseObj(*pic);
+    return pic;
+}
+
+// Sets a picture's own scale again, aspect-corrected.
+inline void rescale(App& app, lk::DisplayObject& obj, double scale) {
+    obj.xScale = obj.yScale = scale;
+    app.func().ScalseObj(obj);
+}
+
+// Hands the items to the controller layer (only on the TV platform; the call
+// does nothing elsewhere), each to be chosen once.
+template <class Ptr>
+void registerOnce(App& app, const std::vector<Ptr>& items, const std::string& typeView = "zoom2") {
+    std::vector<lk::DisplayRef> refs;
+    for (const auto& i : items)
+        if (i) refs.push_back(i);
+    addFocusControls(app, refs, {.typeView = typeView, .typeChoice = "selectOnce"});
+}
+
+// A row of items laid out from the left that reaches past the stage's
+// right edge moves left (as far as its first item allows), so that every
+// item can be seen; the items' positions change.
+inline void keepRowOnStage(const std::vector<lk::GroupPtr>& row, double rightEdge = 790) {
+    if (row.empty()) return;
+    const double overflow = row.back()->contentBounds().xMax - rightEdge;
+    if (overflow <= 0) return;
+    const double room = row.front()->contentBounds().xMin - 10;
+    const double shift = std::min(overflow, std::max(0.0, room));
+    for (const auto& item : row) item->x -= shift;
+}
+
+// Hands the controller layer every item that can be chosen now, as items
+// come and go: the one the remote is on stays first, so a new item does not
+// take the focus from it; the others follow from left to right.
+inline void registerLive(App& app, std::vector<lk::DisplayPtr> items) {
+    auto* pc = app.presetControls();
+    if (!app.isTV() || !pc) return;
+    const lk::DisplayPtr focused = pc->focused();
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        if ((a == focused) != (b == focused)) return a == focused;
+        return a->x < b->x;
+    });
+    if (items.empty()) {
+        removeFocusControls(app);
+        return;
+    }
+    registerOnce(app, items);
+}
+
+}  // namespace lumeko::lessons::letters

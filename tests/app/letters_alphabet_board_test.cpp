@@ -1,0 +1,178 @@
+// Collect the alphabet: drops carrying letters fall; each tapped one flies
+// onto its silhouette on the board; all 26 placed, the board calls the
+// alphabet from a to z.
+#include <set>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/func.hpp"
+#include "lessons/letters/alphabet_board.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::letters::AlphabetBoard;
+using Drop = AlphabetBoard::Drop;
+
+void replay(CategoryHarness& h) {
+    h.tapOn(*h.control().sh->obj);
+    h.wait(1000);
+    h.tapOn(*h.control().replay->obj);
+}
+
+// A falling drop well on the stage, away from the mascot and the board's
+// letters it could be confused with; optionally one whose letter is `want`.
+std::shared_ptr<Drop> waitDrop(CategoryHarness& h, const AlphabetBoard& l,
+                               const std::string& want = "", double maxMs = 30000) {
+    const double end = h.now() + maxMs;
+    while (h.now() < end) {
+        if (!h.g().isTouch && !l.decided()) {
+            for (const auto& d : l.drops()) {
+                if (!d->live() || !d->listening) continue;
+                if (!want.empty() && d->name != want) continue;
+                const auto b = d->group->contentBounds();
+                const bool byTheMascot = b.xMin < 200 && b.yMax > 330;
+                if (b.yMin > 60 && b.yMax < 470 && b.xMax < 800 && !byTheMascot) return d;
+            }
+        }
+        h.wait(lk::Clock::kFrameMs);
+    }
+    return nullptr;
+}
+
+int silhouettes(const AlphabetBoard& l) {
+    int n = 0;
+    for (const auto& [k, s] : l.slots()) n += s.group->alpha > 0;
+    return n;
+}
+
+TEST(AlphabetBoard, StartDropsCarryFourConsonantsAndTheSpawnRunsThroughTheAlphabet) {
+    CategoryHarness h("letters", "linux", 4);
+    auto* l = h.open<AlphabetBoard>(8);
+    ASSERT_NE(l, nullptr);
+    // The question of the letter bubbles.
+    expectQuestion(h, askEntry(h, 3).caption, askEntry(h, 3).voice);
+    ASSERT_GE(l->drops().size(), 4u);
+    std::set<std::string> start;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(Func::isVowel(l->drops()[i]->name));
+        start.insert(l->drops()[i]->name);
+    }
+    EXPECT_EQ(start.size(), 4u);
+    EXPECT_EQ(l->slots().size(), 26u);
+    // Untouched until just before the auto-solve.
+    h.wait(29000);
+    EXPECT_FALSE(l->decided());
+    // The spawned drops: each letter once before any comes again.
+    std::vector<std::string> spawned;
+    for (std::size_t i = 4; i < l->drops().size(); ++i) spawned.push_back(l->drops()[i]->name);
+    ASSERT_GE(spawned.size(), 12u);
+    EXPECT_EQ(std::set<std::string>(spawned.begin(), spawned.end()).size(), spawned.size());
+    EXPECT_EQ(h.problems(), "");
+}
+
+TEST(AlphabetBoard, ALetterCountsOnceEvenWhenTwoOfItsDropsAreTappedBeforeItLands) {
+    CategoryHarness h("letters", "linux", 6);
+    auto* l = h.open<AlphabetBoard>(8);
+    ASSERT_NE(l, nullptr);
+    auto first = waitDrop(h, *l);
+    ASSERT_NE(first, nullptr);
+    const std::string letter = first->name;
+    h.tapOn(*first->group);
+    EXPECT_EQ(l->count(), 1);
+    // Its silhouette still shows until the letter lands; another drop of the
+    // same letter tapped then does not count it twice.
+    auto second = waitDrop(h, *l, letter, 60000);
+    ASSERT_NE(second, nullptr);
+    h.tapOn(*second->group);
+    EXPECT_EQ(l->count(), 1);
+    h.wait(3000);
+    EXPECT_EQ(silhouettes(*l), 25);
+    EXPECT_EQ(l->count(), 1);
+}
+
+TEST(AlphabetBoard, AllTwentySixPlacedTheBoardCallsTheAlphabetAndWins) {
+    CategoryHarness h("letters", "linux", 9);
+    const int wins = h.g().countWin;
+    auto* l = h.open<AlphabetBoard>(8);
+    ASSERT_NE(l, nullptr);
+    while (l->count() < 26) {
+        auto d = waitDrop(h, *l, "", 60000);
+        ASSERT_NE(d, nullptr) << "count " << l->count();
+        h.tapOn(*d->group);
+    }
+    EXPECT_TRUE(l->decided());
+    const std::size_t from = h.events.size();
+    h.wait(3000);
+    EXPECT_FALSE(l->spawning());
+    for (const auto& d : l->drops()) EXPECT_FALSE(d->listening);
+    EXPECT_NEAR(l->board()->x, 410, 1e-6);
+    EXPECT_NEAR(l->board()->y, 190, 1e-6);
+    // The roll call: a to z in order.
+    ASSERT_TRUE(h.waitLeft(h.sceneOf(8), 40000));
+    std::vector<std::string> called;
+    for (std::size_t i = from; i < h.events.size(); ++i) {
+        const auto& e = h.events[i];
+        const std::string f = e.value("file", "");
+        const auto at = f.find("letter/");
+        if (e.value("ev", "") == "sound" && at != std::string::npos)
+            called.push_back(f.substr(at + 7, f.size() - at - 11));
+    }
+    std::vector<std::string> abc = h.g().letter;
+    ASSERT_GE(called.size(), 26u);
+    called.erase(called.begin(), called.end() - 26);
+    EXPECT_EQ(called, abc);
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    EXPECT_EQ(h.problems(), "");
+}
+
+TEST(AlphabetBoard, ReplayDarkensTheBoardAndTheAutoSolveCallsTheWholeAlphabet) {
+    CategoryHarness h("letters", "linux", 10);
+    auto* l = h.open<AlphabetBoard>(8);
+    ASSERT_NE(l, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto d = waitDrop(h, *l);
+        ASSERT_NE(d, nullptr);
+        h.tapOn(*d->group);
+        h.wait(1500);
+    }
+    ASSERT_EQ(l->count(), 2);
+    ASSERT_EQ(silhouettes(*l), 24);
+    replay(h);
+    h.wait(300);
+    EXPECT_EQ(l->count(), 0);
+    EXPECT_EQ(silhouettes(*l), 26);
+    for (const auto& d : l->drops()) EXPECT_FALSE(d->listening);
+    h.wait(1600);
+    EXPECT_TRUE(l->spawning());
+    EXPECT_FALSE(h.g().isTouch);
+    const std::size_t from = h.events.size();
+    h.wait(31000);
+    EXPECT_TRUE(l->decided());
+    ASSERT_TRUE(h.waitLeft(h.sceneOf(8), 40000));
+    int letters = 0;
+    for (std::size_t i = from; i < h.events.size(); ++i)
+        letters += h.events[i].value("ev", "") == "sound" &&
+                   h.events[i].value("file", "").find("letter/") != std::string::npos;
+    EXPECT_GE(letters, 26);
+    EXPECT_EQ(h.problems(), "");
+}
+
+TEST(AlphabetBoard, OnTheTvTheRemoteReachesDropsMadeAfterTheStart) {
+    CategoryHarness h("letters", "tvos", 12);
+    auto* l = h.open<AlphabetBoard>(8);
+    ASSERT_NE(l, nullptr);
+    h.wait(15000);
+    int pops = 0;
+    for (int i = 0; i < 40 && pops < 6; ++i) {
+        h.wait(400);
+        if (h.g().isTouch || !h.focused()) continue;
+        const int before = l->count();
+        h.button("select");
+        pops += l->count() > before || h.g().isTouch;
+    }
+    EXPECT_GE(pops, 6);
+    EXPECT_EQ(h.problems(), "");
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

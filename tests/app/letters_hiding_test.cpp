@@ -1,0 +1,118 @@
+// Hide-and-seek letters: three consonants behind three bushes come out one
+// at a time, bush 3's first; each tap names one; all three win.
+#include <set>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/func.hpp"
+#include "lessons/letters/hiding_letters.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::letters::HidingLetters;
+
+void replay(CategoryHarness& h) {
+    h.tapOn(*h.control().sh->obj);
+    h.wait(1000);
+    h.tapOn(*h.control().replay->obj);
+}
+
+TEST(HidingLetters, ThreeDifferentConsonants) {
+    for (std::uint32_t seed = 1; seed <= 25; ++seed) {
+        CategoryHarness h("letters", "linux", seed);
+        auto* l = h.open<HidingLetters>(31);
+        ASSERT_NE(l, nullptr);
+        std::set<std::string> names;
+        for (const auto& x : l->letters()) {
+            EXPECT_FALSE(Func::isVowel(x.name)) << x.name;
+            names.insert(x.name);
+        }
+        EXPECT_EQ(names.size(), 3u);
+    }
+}
+
+TEST(HidingLetters, LettersComeOutFromBushThreeToBushOneAndEachTapNamesOne) {
+    CategoryHarness h("letters", "linux", 8);
+    const int wins = h.g().countWin;
+    auto* l = h.open<HidingLetters>(31);
+    ASSERT_NE(l, nullptr);
+    expectQuestion(h, askEntry(h, 31).caption, askEntry(h, 31).voice);
+    ASSERT_TRUE(h.waitReady(3000));
+    h.wait(50);
+    const auto front = l->scenery()->bui[2]->contentBounds();
+    for (int i = 2; i >= 0; --i) {
+        ASSERT_EQ(l->out(), i);
+        const auto& x = l->letters()[std::size_t(i)];
+        // Out in front of the front bush, its bottom 20 points below the bush's.
+        EXPECT_EQ(x.pic->parent(), l->scenery()->gshow.get());
+        EXPECT_NEAR(x.pic->x, 420, 1e-6);
+        EXPECT_NEAR(x.pic->contentBounds().yMax, front.yMax + 20, 1e-6);
+        // A letter still behind its bush takes no tap.
+        if (i > 0) {
+            h.tapOn(*l->letters()[0].pic);
+            EXPECT_EQ(l->count(), 2 - i);
+        }
+        h.tapOn(*x.pic);
+        EXPECT_EQ(l->count(), 3 - i);
+        EXPECT_TRUE(h.heard("letter/" + x.name + ".mp3"));
+        h.tapOn(*x.pic);
+        EXPECT_EQ(l->count(), 3 - i) << "a letter counts once";
+        // The next comes out 300 + 300 + 500 + 320 ms after the tap.
+        if (i > 0) {
+            h.wait(1400);
+            EXPECT_EQ(l->out(), -1);
+            h.wait(100);
+        }
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(31));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+TEST(HidingLetters, ReplayBringsTappedLettersBackAndTheAutoSolveNamesTheRestInOrder) {
+    CategoryHarness h("letters", "linux", 12);
+    auto* l = h.open<HidingLetters>(31);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(3000));
+    h.tapOn(*l->letters()[2].pic);
+    h.wait(2000);
+    ASSERT_EQ(l->out(), 1);
+    replay(h);
+    h.wait(100);
+    EXPECT_EQ(l->count(), 0);
+    for (const auto& x : l->letters()) EXPECT_FALSE(x.ok);
+    ASSERT_TRUE(h.waitReady(2000));
+    h.wait(50);
+    EXPECT_EQ(l->out(), 2) << "bush 3's letter comes out first again";
+    h.tapOn(*l->letters()[2].pic);
+    const std::size_t from = h.events.size();
+    h.wait(32000);
+    EXPECT_TRUE(l->decided());
+    // The auto-solve names letters 1 and 2, in that order.
+    std::vector<std::string> said;
+    for (std::size_t i = from; i < h.events.size(); ++i)
+        if (h.events[i].value("ev", "") == "sound" && h.events[i].value("ch", 0) == 2)
+            said.push_back(h.events[i].value("file", ""));
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_NE(said[0].find("letter/" + l->letters()[0].name + ".mp3"), std::string::npos);
+    EXPECT_NE(said[1].find("letter/" + l->letters()[1].name + ".mp3"), std::string::npos);
+    expectAutoSolveWin(h, h.sceneOf(31));
+}
+
+TEST(HidingLetters, OnTheTvEachLetterIsChosenWhenItComesOut) {
+    CategoryHarness h("letters", "tvos", 3);
+    auto* l = h.open<HidingLetters>(31);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(3000));
+    for (int i = 2; i >= 0; --i) {
+        h.wait(100);
+        ASSERT_EQ(h.focused(), l->letters()[std::size_t(i)].pic.get()) << i;
+        h.button("select");
+        h.wait(1500);
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(31));
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

@@ -1,0 +1,154 @@
+// Rising letter bubbles (learn3) and falling drops (learn4): pop the ones
+// that carry the asked consonant; the needed count of right pops wins.
+#include <cctype>
+#include <set>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/func.hpp"
+#include "lessons/letters/rising_letters.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::letters::RisingLetters;
+using Bubble = RisingLetters::Bubble;
+
+void replay(CategoryHarness& h) {
+    h.tapOn(*h.control().sh->obj);
+    h.wait(1000);
+    h.tapOn(*h.control().replay->obj);
+}
+
+// A bubble on the stage that takes taps and carries (or not) the letter.
+std::shared_ptr<Bubble> findBubble(const RisingLetters& l, bool right) {
+    for (const auto& b : l.bb()) {
+        if (!b->live() || !b->listening || b->isOk != right) continue;
+        const auto bx = b->group->contentBounds();
+        const bool byTheMascot = bx.xMin < 200 && bx.yMax > 330;
+        if (bx.yMin > 60 && bx.yMax < 470 && bx.xMin > 0 && bx.xMax < 800 && !byTheMascot) return b;
+    }
+    return nullptr;
+}
+
+// Waits (up to maxMs) for such a bubble and for input to be free.
+std::shared_ptr<Bubble> waitBubble(CategoryHarness& h, const RisingLetters& l, bool right,
+                                   double maxMs = 20000) {
+    const double end = h.now() + maxMs;
+    while (h.now() < end) {
+        if (!h.g().isTouch && !l.decided())
+            if (auto b = findBubble(l, right)) return b;
+        h.wait(lk::Clock::kFrameMs);
+    }
+    return nullptr;
+}
+
+class Rising : public ::testing::TestWithParam<int> {};
+
+TEST_P(Rising, TheAskedConsonantRidesOneStartBubbleAmongOtherConsonants) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        CategoryHarness h("letters", "linux", seed);
+        auto* l = h.open<RisingLetters>(GetParam());
+        ASSERT_NE(l, nullptr);
+        ASSERT_GE(l->bb().size(), 4u);
+        std::set<std::string> start;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_FALSE(Func::isVowel(l->bb()[i]->name));
+            EXPECT_EQ(l->bb()[i]->isOk, i == 0);
+            start.insert(l->bb()[i]->name);
+            // All four wait off the stage, but within its width.
+            const auto b = l->bb()[i]->group->contentBounds();
+            EXPECT_LE(b.xMax, 800);
+            EXPECT_TRUE(b.yMin >= 480 || b.yMax <= 0);
+        }
+        EXPECT_EQ(start.size(), 4u);
+        EXPECT_GE(l->need(), 5);
+        EXPECT_LE(l->need(), 10);
+        std::string caption = askEntry(h, GetParam()).caption;
+        std::string x = l->target();
+        x[0] = char(std::toupper(static_cast<unsigned char>(x[0])));
+        EXPECT_EQ(h.captions().back().substr(h.captions().back().size() - 2), " " + x);
+    }
+}
+
+TEST_P(Rising, WrongPopsTryAgainAndTheNeededRightPopsWin) {
+    CategoryHarness h("letters", "linux", 13);
+    const int wins = h.g().countWin;
+    auto* l = h.open<RisingLetters>(GetParam());
+    ASSERT_NE(l, nullptr);
+    auto wrong = waitBubble(h, *l, false);
+    ASSERT_NE(wrong, nullptr);
+    h.tapOn(*wrong->group);
+    h.wait(100);
+    EXPECT_TRUE(wrong->tween.isActive()) << "a wrong bubble keeps moving";
+    h.wait(3000);
+    EXPECT_EQ(h.mascotWrong(), 1);
+    EXPECT_EQ(l->count(), 0);
+    while (l->count() < l->need()) {
+        auto right = waitBubble(h, *l, true, 40000);
+        ASSERT_NE(right, nullptr) << "count " << l->count();
+        const int before = l->count();
+        h.tapOn(*right->group);
+        EXPECT_EQ(l->count(), before + 1);
+        EXPECT_FALSE(right->listening);
+    }
+    EXPECT_TRUE(l->decided());
+    EXPECT_FALSE(l->spawning());
+    h.wait(2500);
+    for (const auto& b : l->bb()) EXPECT_FALSE(b->tween.isActive()) << "nothing moves any more";
+    expectCleanWin(h, h.sceneOf(GetParam()));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+TEST_P(Rising, ReplayKeepsTheCountAndTheAutoSolveEndsItWithTheBigLetter) {
+    CategoryHarness h("letters", "linux", 19);
+    auto* l = h.open<RisingLetters>(GetParam());
+    ASSERT_NE(l, nullptr);
+    auto right = waitBubble(h, *l, true);
+    ASSERT_NE(right, nullptr);
+    h.tapOn(*right->group);
+    ASSERT_EQ(l->count(), 1);
+    h.wait(2000);
+    replay(h);
+    h.wait(200);
+    EXPECT_EQ(l->count(), 1);
+    for (const auto& b : l->bb()) EXPECT_FALSE(b->listening) << "what moved has burst";
+    h.wait(2400);
+    EXPECT_TRUE(l->spawning());
+    EXPECT_FALSE(h.g().isTouch) << "the new spawner's first tick frees input";
+    h.wait(31000);
+    EXPECT_TRUE(l->decided());
+    const auto& last = l->bb().back();
+    EXPECT_EQ(last->name, l->target());
+    EXPECT_NEAR(last->group->x, 400, 1e-6);
+    expectAutoSolveWin(h, h.sceneOf(GetParam()));
+}
+
+TEST_P(Rising, OnTheTvTheRemoteCanPopBubblesMadeAfterTheStart) {
+    CategoryHarness h("letters", "tvos", 29);
+    auto* l = h.open<RisingLetters>(GetParam());
+    ASSERT_NE(l, nullptr);
+    // Select whatever is focused, skipping wrong letters, until it is won.
+    for (int i = 0; i < 400 && !l->decided(); ++i) {
+        h.wait(300);
+        if (h.g().isTouch) continue;
+        auto* f = h.focused();
+        if (!f) continue;
+        bool right = false;
+        for (const auto& b : l->bb())
+            if (b->group.get() == f && b->isOk && b->listening) right = true;
+        if (right) {
+            h.button("select");
+        } else {
+            h.button("right");
+        }
+    }
+    EXPECT_TRUE(l->decided());
+    EXPECT_EQ(l->count(), l->need()) << "won by the remote, not by the auto-solve";
+    expectCleanWin(h, h.sceneOf(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, Rising, ::testing::Values(3, 4),
+                         [](const auto& info) { return "learn" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace lumeko::fixtures
