@@ -145,7 +145,7 @@ void FruitsIntoBox::onTap(std::size_t i) {
         const double lenN = voiceLength(n_);
         after(lenN + 500, [this] { shrinkAll(); });
         after(2 * lenN + 500, [this] { hideBubble(); });
-        win(2 * lenN + 500);
+        win(lenN + 500, lenN);
     }
 }
 
@@ -178,7 +178,7 @@ void FruitsIntoBox::autoSolve() {
     count_ = n_;
     after(t + 500, [this] { shrinkAll(); });
     after(t + 800, [this] { hideBubble(); });
-    win(t + 800);
+    win(t + 500, 300);
 }
 
 double FruitsIntoBox::leave() {

@@ -169,7 +169,8 @@ void GiftBoxCountdown::close() {
                hide(clip_, {.name = "topAlpha", .time = 300});
                hide(over_, {.name = "topAlpha", .time = 300});
                light_->alpha = 0;
-               win();
+               // The burst as the box goes; the praise a moment later.
+               win(0, 300);
            }});
 }
 

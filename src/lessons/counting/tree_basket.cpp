@@ -335,9 +335,9 @@ void TreeBasket::endByTouch() {
             hide(bubble_.think, {.name = "topAlpha", .time = 300});
             hide(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
         });
-        win(2 * lenN);
+        win(lenN, lenN);
     } else {
-        win(lenN);
+        win(0, lenN);
     }
 }
 
@@ -363,7 +363,7 @@ void TreeBasket::autoSolve() {
         hide(bubble_.think, {.name = "topAlpha", .time = 300});
         hide(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
     });
-    win(t + 500);
+    win(t + 500, 300);
 }
 
 void TreeBasket::afterPraise() {

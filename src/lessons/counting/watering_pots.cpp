@@ -166,7 +166,7 @@ void WateringPots::step(std::size_t i, double fade, bool toFront) {
 
 void WateringPots::finish(double delay) {
     finalAnswer();
-    win(delay);
+    win(delay, 300);
 }
 
 bool WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
@@ -182,7 +182,7 @@ bool WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
         after(300, [this, i] {
             step(i, 500, true);
             if (count_ >= 6) {
-                finish(voiceLength(6) + 300);
+                finish(voiceLength(6));
             } else {
                 global().isTouch = false;
                 control().unLock();
@@ -239,7 +239,7 @@ bool WateringPots::onBackground(const lk::TouchEvent& e) {
                                       }});
                          });
                      }});
-            if (c >= 6) finish(voiceLength(6) + 300);
+            if (c >= 6) finish(voiceLength(6));
         });
     });
     return true;
@@ -260,7 +260,7 @@ void WateringPots::autoSolve() {
         });
         t += voiceLength(c) + 900;
     }
-    win(t + 300);
+    win(t, 300);
 }
 
 double WateringPots::leave() {
