@@ -70,24 +70,56 @@ TEST(AlphabetBoard, StartDropsCarryFourConsonantsAndTheSpawnRunsThroughTheAlphab
     EXPECT_EQ(h.problems(), "");
 }
 
+bool onStage(const Drop& d) {
+    const auto b = d.group->contentBounds();
+    const bool byTheMascot = b.xMin < 200 && b.yMax > 330;
+    return d.live() && d.listening && b.yMin > 0 && b.yMax < 475 && b.xMax < 800 && !byTheMascot;
+}
+
 TEST(AlphabetBoard, ALetterCountsOnceEvenWhenTwoOfItsDropsAreTappedBeforeItLands) {
-    CategoryHarness h("letters", "linux", 6);
-    auto* l = h.open<AlphabetBoard>(8);
-    ASSERT_NE(l, nullptr);
-    auto first = waitDrop(h, *l);
-    ASSERT_NE(first, nullptr);
-    const std::string letter = first->name;
-    h.tapOn(*first->group);
-    EXPECT_EQ(l->count(), 1);
-    // Its silhouette still shows until the letter lands; another drop of the
-    // same letter tapped then does not count it twice.
-    auto second = waitDrop(h, *l, letter, 60000);
-    ASSERT_NE(second, nullptr);
-    h.tapOn(*second->group);
-    EXPECT_EQ(l->count(), 1);
-    h.wait(3000);
-    EXPECT_EQ(silhouettes(*l), 25);
-    EXPECT_EQ(l->count(), 1);
+    // Two drops of one letter on the stage at once, neither placed yet; other
+    // drops are tapped now and then, so the idle timer does not end the game.
+    std::shared_ptr<Drop> a, b;
+    for (std::uint32_t seed = 1; seed <= 12 && !a; ++seed) {
+        CategoryHarness h("letters", "linux", seed);
+        auto* l = h.open<AlphabetBoard>(8);
+        ASSERT_NE(l, nullptr);
+        double lastTap = h.now();
+        for (double end = h.now() + 300000; h.now() < end && !a && !l->decided();
+             h.wait(lk::Clock::kFrameMs)) {
+            if (h.g().isTouch) continue;
+            for (const auto& x : l->drops())
+                for (const auto& y : l->drops())
+                    if (x != y && x->name == y->name && onStage(*x) && onStage(*y) &&
+                        l->slots().at(x->name).group->alpha > 0) {
+                        a = x;
+                        b = y;
+                    }
+            if (a || h.now() - lastTap < 10000) continue;
+            for (const auto& x : l->drops()) {
+                if (!onStage(*x)) continue;
+                h.tapOn(*x->group);
+                lastTap = h.now();
+                break;
+            }
+        }
+        if (!a) continue;
+        ASSERT_FALSE(l->decided());
+        const int before = l->count();
+        h.tapOn(*a->group);
+        EXPECT_EQ(l->count(), before + 1);
+        // Input comes free as the first one starts its flight; the second drop of
+        // the letter is tapped before the first has landed.
+        while (h.g().isTouch) h.wait(lk::Clock::kFrameMs);
+        ASSERT_GT(l->slots().at(a->name).group->alpha, 0) << "the first has not landed yet";
+        ASSERT_TRUE(onStage(*b));
+        h.tapOn(*b->group);
+        EXPECT_FALSE(b->listening) << "it pops all the same";
+        EXPECT_EQ(l->count(), before + 1);
+        h.wait(3000);
+        EXPECT_EQ(silhouettes(*l), 26 - l->count());
+    }
+    ASSERT_NE(a, nullptr) << "no two drops of one letter came together";
 }
 
 TEST(AlphabetBoard, AllTwentySixPlacedTheBoardCallsTheAlphabetAndWins) {

@@ -18,7 +18,7 @@ constexpr double kMargin = 25;
 const lk::Bounds kBoardRoom{-10, 58, 400, 330};
 }  // namespace
 
-AlphabetBoard::AlphabetBoard(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+AlphabetBoard::AlphabetBoard(App& a, LessonInfo info) : LetterLesson(a, std::move(info)) {}
 
 lk::GroupPtr AlphabetBoard::makeBoard(std::map<std::string, Slot>* slots) {
     Func& f = app.func();
@@ -209,13 +209,13 @@ void AlphabetBoard::start() {
             std::vector<lk::GroupPtr> four;
             for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
             registerOnce(app, four);
-            startSpawner(false);
+            startSpawner(kSpawnMs, false, [this] { spawn(); });
         });
         return;
     }
     // Replay or resume: the board dark again, every drop taken away.
     control().stopBaby(true);
-    spawner_.cancel();
+    stopSpawner();
     board_->alpha = 1;
     for (auto& [l, s] : slots_) {
         s.group->alpha = 1;
@@ -244,22 +244,7 @@ void AlphabetBoard::start() {
         }
         d->falling = false;
     }
-    startSpawner(true);
-}
-
-void AlphabetBoard::startSpawner(bool unlockFirst) {
-    spawner_.cancel();
-    auto first = std::make_shared<bool>(unlockFirst);
-    spawner_ = ownTimer(
-        kSpawnMs,
-        [this, first] {
-            if (*first) {
-                *first = false;
-                ready();
-            }
-            spawn();
-        },
-        0);
+    startSpawner(kSpawnMs, true, [this] { spawn(); });
 }
 
 void AlphabetBoard::spawn() {
@@ -347,7 +332,7 @@ void AlphabetBoard::land(const std::shared_ptr<Drop>& d, bool finishes) {
         d->group->yScale /= board_->yScale;
     }
     if (finishes) {
-        spawner_.cancel();
+        stopSpawner();
         clearDrops();
         after(500, [this] { toTheMiddle(); });
     }
@@ -395,7 +380,7 @@ void AlphabetBoard::rollCall(std::size_t i) {
 
 void AlphabetBoard::autoSolve() {
     app.audio().stop(3);
-    spawner_.cancel();
+    stopSpawner();
     clearDrops();
     for (auto& [l, s] : slots_) app.animation().hide(s.group, {.name = "toSmall", .time = 100});
     after(500, [this] { toTheMiddle(); });
@@ -407,7 +392,7 @@ double AlphabetBoard::leave() {
 }
 
 void AlphabetBoard::cleanUp() {
-    spawner_.cancel();
+    stopSpawner();
     for (auto& d : bb_) {
         d->tween.cancel();
         release(*d);

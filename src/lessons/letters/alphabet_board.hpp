@@ -11,12 +11,13 @@
 
 #include "framework/lesson.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "lessons/letters/kit.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/image.hpp"
 
 namespace lumeko::lessons::letters {
 
-class AlphabetBoard : public Lesson {
+class AlphabetBoard : public LetterLesson {
   public:
     AlphabetBoard(App& app, LessonInfo info);
 
@@ -41,7 +42,6 @@ class AlphabetBoard : public Lesson {
     const std::map<std::string, Slot>& slots() const { return slots_; }
     lk::GroupPtr board() const { return board_; }
     int count() const { return count_; }
-    bool spawning() const { return spawner_.isActive(); }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -59,7 +59,6 @@ class AlphabetBoard : public Lesson {
     void fall(const std::shared_ptr<Drop>& d);
     void listen(const std::shared_ptr<Drop>& d);
     void release(Drop& d);
-    void startSpawner(bool unlockFirst);
     void spawn();
     bool touch(const std::shared_ptr<Drop>& d);
     void land(const std::shared_ptr<Drop>& d, bool finishes);
@@ -78,7 +77,6 @@ class AlphabetBoard : public Lesson {
     int count_ = 0;
     bool firstStarted_ = false;
     bool ending_ = false;
-    lk::TimerHandle spawner_;
 };
 
 }  // namespace lumeko::lessons::letters

@@ -93,7 +93,7 @@ bool ConsonantPair::onTap(std::size_t i) {
     playSound(global().audio.get("aclick1"), 32);
     playSound(it.sound, 2, [this, last] {
         if (last) {
-            win(300);
+            win(0, 300);
         } else {
             global().isTouch = false;
         }
@@ -116,7 +116,7 @@ void ConsonantPair::sayStillShown(std::size_t from) {
         after(len, [this, i] { sayStillShown(i + 1); });
         return;
     }
-    win(600);
+    win(0, 600);
 }
 
 double ConsonantPair::leave() {

@@ -140,7 +140,7 @@ bool HidingLetters::onTap(std::size_t i) {
     after(300 + kShakeMs + 500, [this, pic, last] {
         app.animation().hide(pic, {.name = "topAlpha", .time = 320, .len = 90});
         if (last) {
-            win(300);
+            win(0, 300);
         } else {
             after(320, [this] { comeOut(); });
         }
@@ -173,7 +173,7 @@ void HidingLetters::autoSolve() {
         after(at, [this, i] { nameAt(i); });
         at += lk::Audio::getDuration(global().audio.get(obj_[i].name));
     }
-    win(at + 500);
+    win(at + 500, 300);
 }
 
 double HidingLetters::leave() {

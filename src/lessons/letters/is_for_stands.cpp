@@ -27,7 +27,7 @@ constexpr double kRowRoom = 620;
 }  // namespace
 
 IsForStands::IsForStands(App& a, LessonInfo info, IsForParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : LetterLesson(a, std::move(info)), p_(params) {}
 
 lk::GroupPtr IsForStands::buildScenery() {
     return lk::Group::create();
@@ -162,22 +162,11 @@ lk::GroupPtr IsForStands::buildContent() {
 }
 
 Question IsForStands::question() {
-    std::string upper = x_;
-    for (auto& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    editQuestion().appendCaption(" " + upper);
-    Question q = Lesson::question();
-    q.extraSounds = {soundShape_};
-    return q;
+    return questionNaming(x_, soundShape_);
 }
 
 double IsForStands::showQuestion() {
-    const double t = Lesson::showQuestion();
-    // The letter follows the question voice. Not tied to a play: the start
-    // at the "did" phase begins one.
-    global().timer.push_back(app.engine().motion().after(t, [this, s = soundShape_] {
-        if (onScreen() && !decided()) app.audio().play(s);
-    }));
-    return t;
+    return showQuestionThenSay(soundShape_);
 }
 
 void IsForStands::start() {

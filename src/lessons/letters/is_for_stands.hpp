@@ -8,6 +8,7 @@
 
 #include "framework/lesson.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "lessons/letters/kit.hpp"
 #include "platform/display/image.hpp"
 
 namespace lumeko::lessons::letters {
@@ -17,7 +18,7 @@ struct IsForParams {
     Source source = Source::Alphabet;
 };
 
-class IsForStands : public Lesson {
+class IsForStands : public LetterLesson {
   public:
     IsForStands(App& app, LessonInfo info, IsForParams params);
 

@@ -2,6 +2,9 @@
 // Small helpers the letters lessons share: the run of consonants, random
 // draws, the letter picture and focus registration on the TV platform.
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "framework/app.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
+#include "framework/lesson.hpp"
 #include "platform/engine.hpp"
 
 namespace lumeko::lessons::letters {
@@ -91,5 +95,55 @@ inline void registerLive(App& app, std::vector<lk::DisplayPtr> items) {
     }
     registerOnce(app, items);
 }
+
+// What several letters families share beyond the lesson base: a question
+// that names its letter, and a spawner that keeps bringing new items.
+class LetterLesson : public Lesson {
+  public:
+    using Lesson::Lesson;
+    bool spawning() const { return spawner_.isActive(); }
+
+  protected:
+    // The lesson's question with the letter in upper case after its caption;
+    // a tap on the bar says the letter after the question voice.
+    Question questionNaming(const std::string& letter, const lk::SoundPtr& sound) {
+        std::string upper = letter;
+        for (auto& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        editQuestion().appendCaption(" " + upper);
+        Question q = Lesson::question();
+        q.extraSounds = {sound};
+        return q;
+    }
+    // Shows the question; the sound follows the question voice. Not tied to
+    // a play: the start at the "did" phase begins one.
+    double showQuestionThenSay(const lk::SoundPtr& sound) {
+        const double t = Lesson::showQuestion();
+        global().timer.push_back(app.engine().motion().after(t, [this, sound] {
+            if (onScreen() && !decided()) app.audio().play(sound);
+        }));
+        return t;
+    }
+    // Every `periodMs`, without end, `spawn` runs; with `unlockFirst` its
+    // first tick also frees input (after a Replay). The lesson's own timer:
+    // cancelled at a start, at the final answer and at the hide.
+    void startSpawner(double periodMs, bool unlockFirst, std::function<void()> spawn) {
+        spawner_.cancel();
+        auto first = std::make_shared<bool>(unlockFirst);
+        spawner_ = ownTimer(
+            periodMs,
+            [this, first, spawn] {
+                if (*first) {
+                    *first = false;
+                    ready();
+                }
+                spawn();
+            },
+            0);
+    }
+    void stopSpawner() { spawner_.cancel(); }
+
+  private:
+    lk::TimerHandle spawner_;
+};
 
 }  // namespace lumeko::lessons::letters

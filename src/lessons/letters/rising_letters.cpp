@@ -17,7 +17,7 @@ constexpr int kExtraTargets = 15;
 }  // namespace
 
 RisingLetters::RisingLetters(App& a, LessonInfo info, RisingLettersParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : LetterLesson(a, std::move(info)), p_(params) {}
 
 void RisingLetters::create(const lk::SceneEvent& e) {
     Lesson::create(e);
@@ -92,22 +92,11 @@ lk::GroupPtr RisingLetters::buildContent() {
 }
 
 Question RisingLetters::question() {
-    std::string upper = x_;
-    for (auto& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    editQuestion().appendCaption(" " + upper);
-    Question q = Lesson::question();
-    q.extraSounds = {soundShape_};
-    return q;
+    return questionNaming(x_, soundShape_);
 }
 
 double RisingLetters::showQuestion() {
-    const double t = Lesson::showQuestion();
-    // The letter follows the question voice. Not tied to a play: the first
-    // start begins one.
-    global().timer.push_back(app.engine().motion().after(t, [this, s = soundShape_] {
-        if (onScreen() && !decided()) app.audio().play(s);
-    }));
-    return t;
+    return showQuestionThenSay(soundShape_);
 }
 
 void RisingLetters::listen(const std::shared_ptr<Bubble>& b) {
@@ -180,33 +169,18 @@ void RisingLetters::start() {
             std::vector<lk::GroupPtr> four;
             for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
             registerOnce(app, four);
-            startSpawner(false);
+            startSpawner(kSpawnMs, false, [this] { spawn(); });
         });
         return;
     }
     // Replay or resume: the count, the letter and the pool stay; what moves
     // bursts, and a new spawner's first tick frees input.
     control().stopBaby(true);
-    spawner_.cancel();
+    stopSpawner();
     // A bubble in the middle of its pop goes too: the Replay ended its pop.
     for (auto& b : bb_)
         if (b->live()) burst(b);
-    startSpawner(true);
-}
-
-void RisingLetters::startSpawner(bool unlockFirst) {
-    spawner_.cancel();
-    auto first = std::make_shared<bool>(unlockFirst);
-    spawner_ = ownTimer(
-        kSpawnMs,
-        [this, first] {
-            if (*first) {
-                *first = false;
-                ready();
-            }
-            spawn();
-        },
-        0);
+    startSpawner(kSpawnMs, true, [this] { spawn(); });
 }
 
 void RisingLetters::spawn() {
@@ -277,7 +251,7 @@ bool RisingLetters::touch(const std::shared_ptr<Bubble>& b) {
 void RisingLetters::lastPop(const std::shared_ptr<Bubble>& b) {
     group().slots.img = b->obj;
     burstMoving(b);
-    spawner_.cancel();
+    stopSpawner();
     const double h = b->obj->contentBounds().height();
     app.animation().hide(b->obj, {.time = 100, .onComplete = bind([this, b, h] {
                                                    rescale(app, *b->obj, 1);
@@ -296,7 +270,7 @@ void RisingLetters::showBig(const lk::ImagePtr& letter) {
 
 void RisingLetters::autoSolve() {
     app.audio().stop(3);
-    spawner_.cancel();
+    stopSpawner();
     burstMoving(nullptr);
     // One more bubble with the letter, standing still in the middle.
     auto b = makeBubble(x_, 0);
@@ -315,7 +289,7 @@ double RisingLetters::leave() {
 }
 
 void RisingLetters::cleanUp() {
-    spawner_.cancel();
+    stopSpawner();
     for (auto& b : bb_) b->tween.cancel();
 }
 

@@ -8,6 +8,7 @@
 
 #include "framework/lesson.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "lessons/letters/kit.hpp"
 #include "platform/display/image.hpp"
 
 namespace lumeko::lessons::letters {
@@ -17,7 +18,7 @@ struct RisingLettersParams {
     Kind kind = Kind::Bubbles;
 };
 
-class RisingLetters : public Lesson {
+class RisingLetters : public LetterLesson {
   public:
     RisingLetters(App& app, LessonInfo info, RisingLettersParams params);
 
@@ -36,7 +37,6 @@ class RisingLetters : public Lesson {
     const std::string& target() const { return x_; }
     int need() const { return need_; }
     int count() const { return count_; }
-    bool spawning() const { return spawner_.isActive(); }
     const std::vector<std::string>& pool() const { return pool_; }
 
     void create(const lk::SceneEvent& e) override;
@@ -62,7 +62,6 @@ class RisingLetters : public Lesson {
     void listen(const std::shared_ptr<Bubble>& b);
     void burst(const std::shared_ptr<Bubble>& b);
     void burstMoving(const std::shared_ptr<Bubble>& keep);
-    void startSpawner(bool unlockFirst);
     void spawn();
     bool touch(const std::shared_ptr<Bubble>& b);
     void lastPop(const std::shared_ptr<Bubble>& b);
@@ -78,7 +77,6 @@ class RisingLetters : public Lesson {
     std::vector<std::shared_ptr<Bubble>> bb_;
     std::vector<Point> slots_;
     lk::SoundPtr soundShape_;
-    lk::TimerHandle spawner_;
 };
 
 }  // namespace lumeko::lessons::letters

@@ -82,12 +82,14 @@ void SingleLetter::nameAndShowWord(double step, bool byTouch) {
         tween(*letter_, {{lk::Prop::X, letter_->x - step}}, {.time = 300});
         playSound(global().audio.get("ting1"));
         anim.show(word_,
-                  {.name = "leftAlpha", .time = 300, .len = 50, .onComplete = bind([this] {
-                                                                    app.animation().doScale(word_);
-                                                                    const double clip =
-                                                                        playSound(clip_, 4);
-                                                                    win(clip);
-                                                                })});
+                  {.name = "leftAlpha",
+                   .time = 300,
+                   .len = 50,
+                   .onComplete = bind([this] {
+                       app.animation().doScale(word_);
+                       const double clip = playSound(clip_, 4);
+                       win(0, clip);  // the fireworks start with the clip, the praise follows it
+                   })});
     });
 }
 
