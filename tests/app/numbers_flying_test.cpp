@@ -98,6 +98,11 @@ TEST_P(RisingNumbersLesson, PoppingThePopGoalWinsWithTheBigNumberInTheMiddle) {
             EXPECT_TRUE(l->balloons()[i].gone) << i;
         }
     EXPECT_GT(l->balloons()[*big].group->y, 240);
+    // Big, and it stays big after its squash.
+    h.wait(1000);
+    ASSERT_EQ(h.scene(), scene);
+    const auto& obj = *l->balloons()[*big].obj;
+    EXPECT_NEAR(std::max(obj.xScale, obj.yScale), 0.8, 1e-6);
     expectCleanWin(h, scene);
     EXPECT_EQ(h.g().countWin, wins + 1);
     // (unless the page turned to learn2, which asks with the same entry)

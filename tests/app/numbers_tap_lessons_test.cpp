@@ -116,6 +116,10 @@ const TapCase kTapCases[] = {
      }},
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << "learn" << c.number;
+}
+
 class NumbersTapLesson : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P(NumbersTapLesson, TappedToItsWinWithItsQuestionAndNothingLeftBehind) {
@@ -405,6 +409,27 @@ TEST(CountUpRow, OneTapSaysNThenCountsUpAndNLandsAtTheEndOfTheRow) {
         EXPECT_NEAR(l->big()->x, end.x, 1e-6);
         EXPECT_NEAR(l->big()->y, end.y, 1e-6);
     }
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+// The sticker reward counts with voices it keeps under the whole numbers 1
+// to 10 of the shared table while a lesson is still on screen; the count-up
+// keeps its voices apart from those, so neither replaces or frees the other's.
+TEST(CountUpRow, ItsVoicesNeverMeetTheStickerRewardsCountingVoices) {
+    CategoryHarness h("numbers");
+    auto* l = h.open<lessons::numbers::CountUpRow>(45);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    std::vector<const lk::Sound*> reward;
+    for (int k = 1; k <= 10; ++k) reward.push_back(h.g().audio.get(k).get());
+    for (int i = 1; i <= l->num(); ++i) EXPECT_NE(h.g().audio.get(std::to_string(i)), nullptr) << i;
+    expectAutoSolveWin(h, scene);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(h.g().audio.get(k).get(), reward[std::size_t(k - 1)]);
 }
 
 }  // namespace

@@ -255,6 +255,11 @@ void RisingNumbers::popped(std::size_t i) {
 
 void RisingNumbers::sayBig(std::size_t i) {
     Balloon& b = bb_[i];
+    // The squash keeps the scale it first met as the one to come back to: the
+    // number squashed at its pop would shrink back to its balloon size.
+    AniState& st = Animation::ani(*b.obj);
+    st.dxs.reset();
+    st.dys.reset();
     app.animation().show(b.obj, {.name = "alpha", .time = 300});
     app.animation().doTouchSquash(b.obj);
     playSound(soundShape_, 3, [this] { win(); });
