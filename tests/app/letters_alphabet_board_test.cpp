@@ -189,21 +189,20 @@ TEST(AlphabetBoard, ReplayDarkensTheBoardAndTheAutoSolveCallsTheWholeAlphabet) {
     EXPECT_EQ(h.problems(), "");
 }
 
-TEST(AlphabetBoard, OnTheTvTheRemoteReachesDropsMadeAfterTheStart) {
+TEST(AlphabetBoard, OnTheTvTheRemoteReachesDropsMadeAfterTheStartAndWins) {
     CategoryHarness h("letters", "tvos", 12);
+    const int wins = h.g().countWin;
     auto* l = h.open<AlphabetBoard>(8);
     ASSERT_NE(l, nullptr);
-    h.wait(15000);
-    int pops = 0;
-    for (int i = 0; i < 40 && pops < 6; ++i) {
-        h.wait(400);
+    for (int i = 0; i < 2000 && !l->decided(); ++i) {
+        h.wait(200);
         if (h.g().isTouch || !h.focused()) continue;
-        const int before = l->count();
         h.button("select");
-        pops += l->count() > before || h.g().isTouch;
     }
-    EXPECT_GE(pops, 6);
-    EXPECT_EQ(h.problems(), "");
+    EXPECT_TRUE(l->decided());
+    EXPECT_EQ(l->count(), 26) << "won by the remote, not by the auto-solve";
+    expectCleanWin(h, h.sceneOf(8));
+    EXPECT_EQ(h.g().countWin, wins + 1);
 }
 
 }  // namespace
