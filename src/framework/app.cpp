@@ -115,7 +115,11 @@ void App::start() {
     startedAt_ = std::chrono::steady_clock::now();
     registerLoadingScene(*this);
     registerScreens(*this);
-    LessonRegistry::builtIn().registerInto(*this, engine_.scenes());
+    if (options_.builtInLessons) {
+        LessonRegistry::builtIn().registerInto(*this, engine_.scenes());
+    } else {
+        LessonRegistry::templateOnly().registerInto(*this, engine_.scenes());
+    }
 
     quietDiagnostics();
     mixAudio();

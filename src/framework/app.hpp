@@ -100,6 +100,9 @@ struct AppOptions {
     // The cross-promotion settings file (server address, site name, social
     // app id); empty takes "promo_settings.json" in the asset folder.
     std::string promoSettings = {};
+    // The lessons of every category; tests of the screens can leave them
+    // out to see what the app does without them.
+    bool builtInLessons = true;
 };
 
 class App {

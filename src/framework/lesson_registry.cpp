@@ -85,9 +85,14 @@ std::vector<std::string> LessonRegistry::sceneNames() const {
     return names;
 }
 
-LessonRegistry LessonRegistry::builtIn() {
+LessonRegistry LessonRegistry::templateOnly() {
     LessonRegistry r;
     r.addScene("script.mau", [](App& app) { return makeTemplateLesson(app); });
+    return r;
+}
+
+LessonRegistry LessonRegistry::builtIn() {
+    LessonRegistry r = templateOnly();
 #ifdef LUMEKO_HAS_shapes_colors
     r.add(lessons::shapes_colors::table());
 #endif

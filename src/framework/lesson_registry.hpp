@@ -64,6 +64,8 @@ class LessonRegistry {
 
     // The tables of every category that has lessons, and the empty lesson template.
     static LessonRegistry builtIn();
+    // Only the empty lesson template (an app without its lessons, for tests).
+    static LessonRegistry templateOnly();
 
   private:
     struct Row {

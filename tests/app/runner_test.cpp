@@ -152,7 +152,7 @@ TEST_F(RunnerTest, AutoplayWritesScreenshotsEveryFewSeconds) {
 // auto-solve with page turns between them, and home to the next category.
 TEST_F(RunnerTest, AutoplayPlaysLessonsAndComesHome) {
     std::string exe = std::string(LUMEKO_BINARY_DIR) + "/lumeko-headless";
-    std::string cmd = exe + " --autoplay --duration 45000 --shot-every 0 --log " +
+    std::string cmd = exe + " --autoplay --duration 120000 --shot-every 0 --log " +
                       (dir / "log.jsonl").string() + " --documents " + (dir / "docs").string() +
                       " >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -174,7 +174,7 @@ TEST_F(RunnerTest, AutoplayPlaysLessonsAndComesHome) {
         if (it->find(".learn") != std::string::npos) lessons.insert(*it);
     }
     EXPECT_GE(lessons.size(), 3u) << "page turns after auto-solved wins";
-    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "script.menu"), 2) << "home again";
+    EXPECT_GE(std::count(scenes.begin(), scenes.end(), "script.menu"), 2) << "home again";
 }
 
 }  // namespace

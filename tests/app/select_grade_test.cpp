@@ -122,7 +122,7 @@ TEST(SelectGrade, TheBackButtonLeadsHomeAndBeatsARunningSquash) {
 }
 
 TEST(SelectGrade, ATileWhoseCategoryHasNoLessonsOpensTheEmptyLesson) {
-    ScreensHarness h({.lessons = false});
+    ScreensHarness h({.lessons = false, .builtInLessons = false});
     SelectGradeScene* chooser = openChooser(h);
     h.tapOn(*chooser->part[6]);
     ASSERT_TRUE(h.waitScene(kTemplateScene, 2000));

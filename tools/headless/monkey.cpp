@@ -9,6 +9,7 @@
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
+#include "framework/lib/movieludra.hpp"
 #include "framework/ranlevel.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/texture.hpp"
@@ -48,7 +49,25 @@ double round1(double v) {
 
 }  // namespace
 
+namespace {
+
+// Movie clips decode a frame when it first shows, so the live objects and
+// textures grow while the mascot plays runs it has not played before; the
+// counters decode every clip frame first, so only what lessons leave shows.
+void decodeEveryClipFrame(const lk::Group& root) {
+    for (const auto& child : root.children()) {
+        if (auto* clip = dynamic_cast<MovieClip*>(child.get())) {
+            for (int n = 1; n <= clip->frameCount(); ++n) clip->frameImage(n);
+        } else if (auto* group = dynamic_cast<const lk::Group*>(child.get())) {
+            decodeEveryClipFrame(*group);
+        }
+    }
+}
+
+}  // namespace
+
 nlohmann::json liveCounters(lk::Engine& engine, App* app) {
+    decodeEveryClipFrame(engine.stage().root());
     const lk::EngineCounts c = engine.counts();
     nlohmann::json j = {{"displayObjects", lk::DisplayObject::liveCount()},
                         {"textures", lk::Texture::liveCount()},
@@ -264,6 +283,44 @@ bool waitSceneChange(lk::Engine& engine, const std::string& from, double maxMs) 
     return false;
 }
 
+// Plays `count` lessons of a category by their auto-solve, from its first
+// lesson as the chooser draws it; false when the app got stuck or quit.
+bool soakCategory(lk::Engine& engine, App& app, const std::string& category, int count, int turns,
+                  int& done) {
+    auto& scenes = engine.scenes();
+    Global& g = app.global();
+    app.ranlevel().oneasy(category);
+    app.ranlevel().loadnextlevel();
+    app.goToScene(g.levelpath + std::to_string(app.ranlevel().getnextlevel()));
+    for (int k = 0; k < count && done < turns; ++k) {
+        Lesson* l = waitLessonReady(engine, app, kStuckMs);
+        if (!l) {
+            lk::Log::error("soak: no lesson ready within two minutes on " + scenes.current());
+            return false;
+        }
+        // Settle: the question ends, the old scene's removal is due.
+        engine.advance(2000);
+        nlohmann::json ev = {{"turn", done}, {"category", category}, {"scene", scenes.current()}};
+        ev["counters"] = liveCounters(engine, &app);
+        lk::Log::event("soak", ev);
+        if (!g.effwin) {
+            lk::Log::error("soak: " + scenes.current() + " has no auto-solve");
+            return false;
+        }
+        // The idle timer's auto-solve, without its wait.
+        g.auto_ = true;
+        auto solve = g.effwin;
+        solve();
+        const std::string from = scenes.current();
+        if (!waitSceneChange(engine, from, kStuckMs)) {
+            lk::Log::error("soak: " + from + " did not turn its page within two minutes");
+            return false;
+        }
+        ++done;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
@@ -289,64 +346,28 @@ bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
     }
     // The loading screen opens the menu.
     engine.advance(3000);
-    const int perCategory = (turns + int(categories.size()) - 1) / int(categories.size());
+    // Two passes over the categories, each ending at the menu: what the app
+    // keeps for good after a first visit (the menu as it stands after a
+    // return, the overlay's reactions) is in both, so the second pass must
+    // leave no more behind than the first.
+    const int passes = 2;
+    const int perCategory = std::max(
+        1, (turns + passes * int(categories.size()) - 1) / (passes * int(categories.size())));
     int done = 0;
-    for (const auto& category : categories) {
-        if (done >= turns) break;
-        Global& g = app.global();
-        app.ranlevel().oneasy(category);
-        app.ranlevel().loadnextlevel();
-        app.goToScene(g.levelpath + std::to_string(app.ranlevel().getnextlevel()));
-        for (int k = 0; k < perCategory && done < turns; ++k) {
-            Lesson* l = waitLessonReady(engine, app, kStuckMs);
-            if (!l) {
-                lk::Log::error("soak: no lesson ready within two minutes on " + scenes.current());
-                return false;
-            }
-            // Settle: the question ends, the old scene's removal is due.
+    for (int pass = 0; pass < passes && done < turns; ++pass) {
+        for (const auto& category : categories) {
+            if (done >= turns) break;
+            if (!soakCategory(engine, app, category, perCategory, turns, done)) return false;
+            // Back to the menu, as a child leaves a category for another.
+            engine.input().key(engine.system().backKeyName(), "down");
+            engine.input().key(engine.system().backKeyName(), "up");
             engine.advance(2000);
-            nlohmann::json ev = {
-                {"turn", done}, {"category", category}, {"scene", scenes.current()}};
-            ev["counters"] = liveCounters(engine, &app);
-            lk::Log::event("soak", ev);
-            if (!scenes.isRegistered(g.loadSceneName)) {
-                // This build lacks the lesson the page would turn to (its
-                // category is still being written): open a built one instead,
-                // as the chooser would, so the soak goes on over what exists.
-                Ranlevel& r = app.ranlevel();
-                std::string next;
-                for (int i = 0; i < 1000; ++i) {
-                    r.loadnextlevel();
-                    next = g.levelpath + std::to_string(r.getnextlevel());
-                    if (scenes.isRegistered(next) && next != scenes.current()) break;
-                }
-                app.goToScene(next);
-                ++done;
-                continue;
-            }
-            if (!g.effwin) {
-                lk::Log::error("soak: " + scenes.current() + " has no auto-solve");
-                return false;
-            }
-            // The idle timer's auto-solve, without its wait.
-            g.auto_ = true;
-            auto solve = g.effwin;
-            solve();
-            const std::string from = scenes.current();
-            if (!waitSceneChange(engine, from, kStuckMs)) {
-                lk::Log::error("soak: " + from + " did not turn its page within two minutes");
-                return false;
-            }
-            ++done;
         }
+        lk::Log::event("soak", {{"turn", done},
+                                {"pass", pass},
+                                {"scene", scenes.current()},
+                                {"counters", liveCounters(engine, &app)}});
     }
-    // Back to the menu, as a child would leave.
-    engine.input().key(engine.system().backKeyName(), "down");
-    engine.input().key(engine.system().backKeyName(), "up");
-    engine.advance(2000);
-    lk::Log::event(
-        "soak",
-        {{"turn", done}, {"scene", scenes.current()}, {"counters", liveCounters(engine, &app)}});
     return !engine.quitRequested();
 }
 
