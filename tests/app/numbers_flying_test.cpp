@@ -273,3 +273,41 @@ TEST(NumberBubbleBox, TheRemotePopsEachBubble) {
 
 }  // namespace
 }  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+// On the TV platform the remote alone reaches the pop goal: the focus set
+// follows the balloons in the air once the highlighted one has gone.
+TEST(RisingNumbers, TheRemoteAlonePopsThePopGoal) {
+    for (int n : {2, 5}) {
+        CategoryHarness h("numbers", "tvos", 3);
+        auto* l = h.open<lessons::numbers::RisingNumbers>(n);
+        ASSERT_NE(l, nullptr);
+        const std::string scene = h.scene();
+        const double end = h.now() + 120000;
+        while (h.now() < end && !l->decided()) {
+            if (!h.waitReady()) continue;
+            const lk::DisplayObject* f = h.focused();
+            const auto& bb = l->balloons();
+            auto isAsked = [&](const auto& b) {
+                return b.group.get() == f && b.isOk && b.armed && !b.gone;
+            };
+            if (f && std::any_of(bb.begin(), bb.end(), isAsked)) {
+                h.button("select");
+            } else if (std::any_of(bb.begin(), bb.end(),
+                                   [](const auto& b) { return b.isOk && b.armed && !b.gone; })) {
+                h.button("right");
+            } else {
+                h.wait(300);
+            }
+        }
+        ASSERT_TRUE(l->decided()) << n;
+        EXPECT_EQ(l->count(), l->popGoal()) << "won by the pops, not by the auto-solve";
+        expectCleanWin(h, scene);
+        EXPECT_EQ(h.g().countWin, 1) << n;
+    }
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures

@@ -1,7 +1,9 @@
 #include "lessons/numbers/rising_numbers.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -179,7 +181,28 @@ void RisingNumbers::spawn(bool forAutoSolve) {
     if (!forAutoSolve) {
         bb_[i].armed = true;
         fly(i);
+        refocus();
     }
+}
+
+void RisingNumbers::refocus() {
+    // The first four balloons alone could never make a pop goal of 5 to 10,
+    // so the remote's focus set follows the balloons in the air. It is renewed
+    // only once the highlighted balloon has gone or been popped, so that a
+    // new balloon never takes the highlight from one the child is choosing.
+    PresetControls* pc = app.presetControls();
+    if (!pc || decided()) return;
+    const lk::DisplayPtr focused = pc->focused();
+    std::vector<const Balloon*> flying;
+    for (const auto& b : bb_) {
+        if (!b.gone && b.armed) flying.push_back(&b);
+        if (focused && focused == b.group && !b.gone && b.armed) return;
+    }
+    std::sort(flying.begin(), flying.end(),
+              [](const Balloon* a, const Balloon* b) { return a->group->x < b->group->x; });
+    std::vector<lk::GroupPtr> items;
+    for (const Balloon* b : flying) items.push_back(b->group);
+    if (!items.empty()) registerFocus(app, items);
 }
 
 void RisingNumbers::remove(std::size_t i) {
@@ -237,6 +260,7 @@ void RisingNumbers::popped(std::size_t i) {
         if (!decided()) {
             ready();
             control().callBaby();
+            refocus();
         }
         return;
     }

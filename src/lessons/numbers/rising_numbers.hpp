@@ -58,6 +58,9 @@ class RisingNumbers : public Lesson {
     void replay();
     void spawn(bool forAutoSolve);
     void startSpawner(bool unlockAtFirstTick);
+    // On the TV platform: the balloons in the air become the focus set once
+    // the highlighted one is no longer there to press.
+    void refocus();
     bool onTap(std::size_t i);
     void popped(std::size_t i);
     void remove(std::size_t i);
