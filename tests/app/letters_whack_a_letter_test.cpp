@@ -93,6 +93,40 @@ TEST(WhackALetter, QuickHitsShowTheirWordsAndEachHoleRefillsOnItsOwn) {
     expectCleanWin(h, scene);
 }
 
+TEST(WhackALetter, TheSameConsonantAtTwoHolesKeepsEachOnesSounds) {
+    // A draw that puts one consonant at two of the first three holes.
+    for (std::uint32_t seed = 1; seed < 400; ++seed) {
+        CategoryHarness h("letters", "linux", seed);
+        auto* l = h.open<WhackALetter>(26);
+        ASSERT_NE(l, nullptr);
+        const auto& m = l->moles();
+        std::size_t a = 3, b = 3;
+        for (std::size_t i = 0; i < 3 && a == 3; ++i)
+            for (std::size_t k = i + 1; k < 3; ++k)
+                if (m[i].name == m[k].name) {
+                    a = i;
+                    b = k;
+                    break;
+                }
+        if (a == 3) continue;
+        const std::string scene = h.scene();
+        ASSERT_TRUE(h.waitReady());
+        h.tapOn(*m[a].pic);
+        h.wait(6000);
+        ASSERT_EQ(l->moles().size(), 4u) << "the hit hole was refilled";
+        EXPECT_FALSE(l->moles()[a].letterSound->loaded()) << "the one that left let its sounds go";
+        EXPECT_TRUE(l->moles()[b].letterSound->loaded()) << "the other keeps its own";
+        EXPECT_TRUE(l->moles()[b].wordSound->loaded());
+        h.tapOn(*l->moles()[b].pic);
+        const auto ch2 = h.soundsOn(2);
+        ASSERT_EQ(ch2.size(), 2u);
+        EXPECT_EQ(ch2[0], ch2[1]) << "both said the same letter";
+        expectCleanWin(h, scene);
+        return;
+    }
+    FAIL() << "no draw with one consonant at two holes";
+}
+
 TEST(WhackALetter, TheBackgroundSwingsTheHammerEvenDuringTheQuestion) {
     CategoryHarness h("letters");
     auto* l = h.open<WhackALetter>(26);
