@@ -1,6 +1,8 @@
 // Countdown cards (learn1) and the unlisted second module (learn9a): every
 // card counted down to the win, the row of each card, taps ignored during a
 // countdown, Replay, the auto-solve, leaving mid-countdown and the remote.
+#include <algorithm>
+
 #include "counting_kit.hpp"
 #include "lessons/counting/countdown_cards.hpp"
 
@@ -71,6 +73,34 @@ TEST_P(CountdownCardsTest, EachCardCountsDownFromItsNumberAndTheThirdWins) {
     }
     EXPECT_EQ(h.heardNumber(2, "0"), 3);
     EXPECT_EQ(h.countHeard("click1") > 0, !GetParam().unlisted);
+}
+
+TEST_P(CountdownCardsTest, AShorterRowThenALongerOneShowsEveryNumber) {
+    CountingHarness h;
+    auto* l = open(h);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady());
+    // The highest card, then the lowest, then the middle one: the second row
+    // leaves out numbers that the third needs again.
+    std::vector<std::size_t> order = {0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return l->cards()[a].value < l->cards()[b].value;
+    });
+    order = {order[2], order[0], order[1]};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& card = l->cards()[order[k]];
+        h.tapOn(*card.obj);
+        h.wait(1500);
+        if (k == 2) break;
+        ASSERT_TRUE(h.waitReady(30000));
+        EXPECT_EQ(shownInRow(*l), card.value + 1) << k;
+    }
+    // The third countdown is over just before the praise.
+    const double end = h.now() + 30000;
+    while (h.mascotRight() == 0 && h.now() < end) h.wait(lk::Clock::kFrameMs);
+    const auto& last = l->cards()[order[2]];
+    EXPECT_EQ(shownInRow(*l), last.value + 1);
+    for (const auto& p : l->numbers()) EXPECT_FALSE(p->isRemoved());
 }
 
 TEST_P(CountdownCardsTest, IdleLessonCountsEveryCardDownAndWinsUncounted) {

@@ -116,7 +116,12 @@ void CountdownCards::start() {
 }
 
 void CountdownCards::buildRow(Card& card) {
-    for (const auto& p : num_) p->alpha = 0;
+    // Every picture back in the scenery first: removing the old row must not
+    // take with it the numbers that the new row leaves out.
+    for (const auto& p : num_) {
+        p->alpha = 0;
+        if (group().bg) group().bg->insert(p);
+    }
     if (row_) row_->removeSelf();
     row_ = lk::Group::create();
     double edge = 0;

@@ -109,7 +109,6 @@ void WateringPots::start() {
 
 lk::TweenHandle WateringPots::canOver(std::size_t i, double tilt, std::function<void()> tipped) {
     const Pot& p = obj_[i];
-    Animation::ani(*thung_);
     tween(*thung_, {{lk::Prop::Alpha, 1}}, {.time = 300});
     thung_->stopAtFrame(1);
     thung_->rotation = -25;
