@@ -1,0 +1,166 @@
+// The body parts lessons on a drawn figure: find the asked part among five
+// highlights, and tap the part that blinks; each played to its win by touch,
+// by the auto-solve and by the remote.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/global.hpp"
+#include "lessons/body_parts/blinking_parts.hpp"
+#include "lessons/body_parts/find_on_body.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::body_parts::BlinkingParts;
+using lessons::body_parts::FindOnBody;
+
+// Plays the remote's fire button until the lesson is decided.
+template <class L>
+void pressUntilDecided(CategoryHarness& h, const L& l, int presses) {
+    for (int i = 0; i < presses && !l.decided(); ++i) {
+        if (h.focused()) h.button("select");
+        h.waitReady(8000);
+        h.wait(700);
+    }
+}
+
+class FindOnBodyTest : public ::testing::TestWithParam<int> {};
+
+// A wrong highlight first (its word and the try-again reaction), then the
+// asked part: the head once, an arm or a leg both of the pair.
+TEST_P(FindOnBodyTest, PlayedByTouchToACountedWin) {
+    const int n = GetParam();
+    for (std::uint32_t seed : {1u, 2u, 5u}) {
+        CategoryHarness h("body_parts", "linux", seed);
+        auto* l = h.open<FindOnBody>(n);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(10000));
+        const std::string part = l->askedPart();
+        const auto caps = h.captions();
+        ASSERT_FALSE(caps.empty());
+        EXPECT_EQ(caps.back(),
+                  part == "head" ? "Where is the head ?" : "Where are the " + part + "s ?");
+        EXPECT_TRUE(h.heard(part == "head" ? "title/where_is_the" : "title/where_are_the"));
+        EXPECT_TRUE(h.heard(part == "head" ? "body/head" : "body/" + part + "s"))
+            << "the part's word follows the question";
+        const int wins = h.g().countWin;
+        const auto& hl = l->highlights();
+        for (const auto& x : hl) {
+            if (x.isOk) continue;
+            const int before = h.mascotWrong();
+            h.tapOn(*x.pic);
+            ASSERT_TRUE(h.waitReady(8000));
+            EXPECT_EQ(h.mascotWrong(), before + 1);
+            break;
+        }
+        int right = 0;
+        for (const auto& x : hl) {
+            if (!x.isOk) continue;
+            h.tapOn(*x.pic);
+            ++right;
+            if (right == 1 && part != "head") {
+                ASSERT_TRUE(h.waitReady(8000));
+                EXPECT_EQ(l->found(), 1);
+            }
+        }
+        EXPECT_EQ(right, part == "head" ? 1 : 2);
+        expectCleanWin(h, h.sceneOf(n));
+        EXPECT_EQ(h.g().countWin, wins + 1);
+        EXPECT_EQ(askEntry(h, 3).caption, "Where is the") << "the edit is put back";
+        EXPECT_EQ(askEntry(h, 3).voice, "where_is_the");
+    }
+}
+
+TEST_P(FindOnBodyTest, AutoSolveTurnsThePageWithoutCounting) {
+    CategoryHarness h("body_parts");
+    ASSERT_NE(h.open<FindOnBody>(GetParam()), nullptr);
+    expectAutoSolveWin(h, h.sceneOf(GetParam()));
+}
+
+TEST_P(FindOnBodyTest, OnTheTvTheRemoteAloneWins) {
+    const int n = GetParam();
+    CategoryHarness h("body_parts", "tvos");
+    auto* l = h.open<FindOnBody>(n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(10000));
+    h.wait(100);
+    pressUntilDecided(h, *l, 10);
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, FindOnBodyTest, ::testing::Values(3, 4),
+                         [](const auto& info) { return "learn" + std::to_string(info.param); });
+
+class BlinkingPartsTest : public ::testing::TestWithParam<int> {};
+
+// Only the blinking part listens: head, arm, leg in turn.
+TEST_P(BlinkingPartsTest, PlayedByTouchToACountedWin) {
+    const int n = GetParam();
+    CategoryHarness h("body_parts");
+    auto* l = h.open<BlinkingParts>(n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(8000));
+    expectQuestion(h, "Tap the part that blinks", askEntry(h, 28).voice);
+    const int wins = h.g().countWin;
+    for (int k = 1; k <= 3; ++k) {
+        // Its turn has come and it shows (a blink starts from hidden).
+        for (int i = 0; i < 40 && (l->listening() != k || l->highlight(k)->alpha < 0.5); ++i)
+            h.wait(50);
+        ASSERT_EQ(l->listening(), k);
+        if (k < 3) {
+            // A part whose turn has not come does nothing.
+            h.tapOn(*l->highlight(k + 1));
+            EXPECT_EQ(l->turn(), k);
+        }
+        h.tapOn(*l->highlight(k));
+        EXPECT_EQ(l->turn(), k + 1);
+    }
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(n));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    for (const char* w : {"body/head", "body/arm", "body/leg"}) EXPECT_TRUE(h.heard(w)) << w;
+}
+
+TEST_P(BlinkingPartsTest, AutoSolveTurnsThePageWithoutCounting) {
+    CategoryHarness h("body_parts");
+    ASSERT_NE(h.open<BlinkingParts>(GetParam()), nullptr);
+    expectAutoSolveWin(h, h.sceneOf(GetParam()));
+}
+
+TEST_P(BlinkingPartsTest, OnTheTvTheRemoteAloneWins) {
+    const int n = GetParam();
+    CategoryHarness h("body_parts", "tvos");
+    auto* l = h.open<BlinkingParts>(n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(8000));
+    pressUntilDecided(h, *l, 10);
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, BlinkingPartsTest, ::testing::Values(28, 9),
+                         [](const auto& info) { return "learn" + std::to_string(info.param); });
+
+// A picture of each lesson mid-task, rendered headless.
+TEST(BodyFigureShots, EachLessonMidTask) {
+    const char* dir = std::getenv("LUMEKO_SHOTS_DIR");
+    const std::string out = dir ? dir : std::string(LUMEKO_BINARY_DIR) + "/shots/body_parts";
+    std::filesystem::create_directories(out);
+    for (int n : {3, 4, 28, 9}) {
+        CategoryHarness h("body_parts", "linux", 7, lk::BackendMode::Headless);
+        if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
+        ASSERT_NE(h.open<Lesson>(n), nullptr);
+        h.waitReady(10000);
+        h.wait(700);
+        const std::string file = out + "/learn" + std::to_string(n) + ".png";
+        EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
+        EXPECT_EQ(h.problems(), "");
+    }
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
