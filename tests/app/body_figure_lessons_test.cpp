@@ -10,12 +10,14 @@
 #include "framework/global.hpp"
 #include "lessons/body_parts/blinking_parts.hpp"
 #include "lessons/body_parts/find_on_body.hpp"
+#include "lessons/body_parts/label_cards.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
 using lessons::body_parts::BlinkingParts;
 using lessons::body_parts::FindOnBody;
+using lessons::body_parts::LabelCards;
 
 // Plays the remote's fire button until the lesson is decided.
 template <class L>
@@ -145,12 +147,82 @@ TEST_P(BlinkingPartsTest, OnTheTvTheRemoteAloneWins) {
 INSTANTIATE_TEST_SUITE_P(Lessons, BlinkingPartsTest, ::testing::Values(28, 9),
                          [](const auto& info) { return "learn" + std::to_string(info.param); });
 
+struct CardCase {
+    int n;
+    bool drag;
+    std::string caption;
+};
+const CardCase kCardCases[] = {{1, false, "Tap each card to put it on the body"},
+                               {2, false, "Tap each card to put it on the body"},
+                               {11, true, "Drag each card onto the body"},
+                               {12, true, "Drag the cards onto the body"}};
+
+class LabelCardsTest : public ::testing::TestWithParam<CardCase> {};
+
+// Every card goes to its own part wherever it is let go; the part shows lit,
+// and after the third the figure lights up and the cards are called back.
+TEST_P(LabelCardsTest, PlayedByTouchToACountedWin) {
+    const CardCase& c = GetParam();
+    CategoryHarness h("body_parts");
+    auto* l = h.open<LabelCards>(c.n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(10000));
+    ASSERT_FALSE(h.captions().empty());
+    EXPECT_EQ(h.captions().back(), c.caption);
+    EXPECT_EQ(l->figure()->tint.r, 0.3) << "the figure starts dark";
+    const int wins = h.g().countWin;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& card = l->cards()[i];
+        const lk::Bounds b = card.pic->contentBounds();
+        if (c.drag) {
+            h.screens().touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+            h.wait(40);
+            h.screens().touch(lk::TouchPhase::Moved, 700, 60);
+            h.wait(40);
+            h.screens().touch(lk::TouchPhase::Ended, 700, 60);
+        } else {
+            h.tapOn(*card.pic);
+        }
+        if (i < 2) {
+            ASSERT_TRUE(h.waitReady(8000)) << "card " << i;
+            EXPECT_GT(l->overlays()[std::size_t(card.ind - 1)]->alpha, 0.9) << "its part shows lit";
+        }
+    }
+    h.wait(2500);
+    EXPECT_TRUE(l->decided());
+    EXPECT_EQ(l->figure()->tint.r, 1) << "lit for the roll call";
+    expectCleanWin(h, h.sceneOf(c.n));
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    for (const char* w : {"body/head", "body/arm", "body/leg"}) EXPECT_TRUE(h.heard(w)) << w;
+}
+
+TEST_P(LabelCardsTest, AutoSolveTurnsThePageWithoutCounting) {
+    CategoryHarness h("body_parts");
+    ASSERT_NE(h.open<LabelCards>(GetParam().n), nullptr);
+    expectAutoSolveWin(h, h.sceneOf(GetParam().n));
+}
+
+TEST_P(LabelCardsTest, OnTheTvTheRemoteAloneWins) {
+    const int n = GetParam().n;
+    CategoryHarness h("body_parts", "tvos");
+    auto* l = h.open<LabelCards>(n);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(10000));
+    h.wait(100);
+    pressUntilDecided(h, *l, 10);
+    EXPECT_TRUE(l->decided());
+    expectCleanWin(h, h.sceneOf(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LabelCardsTest, ::testing::ValuesIn(kCardCases),
+                         [](const auto& info) { return "learn" + std::to_string(info.param.n); });
+
 // A picture of each lesson mid-task, rendered headless.
 TEST(BodyFigureShots, EachLessonMidTask) {
     const char* dir = std::getenv("LUMEKO_SHOTS_DIR");
     const std::string out = dir ? dir : std::string(LUMEKO_BINARY_DIR) + "/shots/body_parts";
     std::filesystem::create_directories(out);
-    for (int n : {3, 4, 28, 9}) {
+    for (int n : {1, 2, 11, 12, 3, 4, 28, 9}) {
         CategoryHarness h("body_parts", "linux", 7, lk::BackendMode::Headless);
         if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
         ASSERT_NE(h.open<Lesson>(n), nullptr);
