@@ -41,7 +41,9 @@ std::vector<Point> circlePoints(const lk::Bounds& b) {
 const std::vector<Point>& bodyPlaces(std::string_view name) {
     static const std::vector<Point> head = {
         {402, 100}, {462.5, 249.5}, {405.5, 267.5}, {401, 321.5}, {252, 266}};
-    static const std::vector<Point> arm = {{60, 90}, {15, 130}, {260, 180}};
+    // Shifted like the others by (-230, -75) in c_body: shoulder, elbow and
+    // hand land on the arm picture.
+    static const std::vector<Point> arm = {{290, 190}, {410, 265}, {530, 215}};
     static const std::vector<Point> other = {{290, 340}, {450, 310}, {325, 150}};
     if (name == "head") return head;
     if (name == "arm") return arm;

@@ -68,7 +68,7 @@ TEST_F(FuncBoards, BodyCloseUpsPutAPointOnEachPlace) {
     };
     const Case cases[] = {
         {"head", {{402, 100}, {462.5, 249.5}, {405.5, 267.5}, {401, 321.5}, {252, 266}}},
-        {"arm", {{60, 90}, {15, 130}, {260, 180}}},
+        {"arm", {{290, 190}, {410, 265}, {530, 215}}},
         {"leg", {{290, 340}, {450, 310}, {325, 150}}},
     };
     for (const Case& c : cases) {
