@@ -90,7 +90,7 @@ void AnimalParade::swap() {
     if (count_ >= 1)
         tween(*arrNum_[std::size_t(count_ - 1)], {{lk::Prop::Alpha, 0}}, {.time = 300});
     ++count_;
-    show(arrNum_[std::size_t(count_ - 1)], {.name = "topAlpha"});
+    showPreset(arrNum_[std::size_t(count_ - 1)], {.name = "topAlpha"});
 }
 
 void AnimalParade::onTap(std::size_t i) {
@@ -104,7 +104,7 @@ void AnimalParade::onTap(std::size_t i) {
     click();
     const int c = count_;
     playSound(numberVoice(c), 2, [this, i, c] {
-        hide(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70});
+        hidePreset(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70});
         if (c < 4 && !decided()) {
             global().isTouch = false;
             control().unLock();
@@ -129,8 +129,9 @@ void AnimalParade::autoSolve() {
             stopChannel(2);
             const double len = playSound(numberVoice(count_), 2);
             pulse(arr_[i].obj);
-            after(len,
-                  [this, i] { hide(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70}); });
+            after(len, [this, i] {
+                hidePreset(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70});
+            });
         });
         t += 1000;
     }

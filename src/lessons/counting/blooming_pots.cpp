@@ -60,7 +60,8 @@ void BloomingPots::start() {
         num_[i]->alpha = 0;
         p.clip->stopAtFrame(1);
         p.active = false;
-        after(10 + 200.0 * double(i), [this, i] { show(pots_[i].obj, {.name = "topAlpha"}); });
+        after(10 + 200.0 * double(i),
+              [this, i] { showPreset(pots_[i].obj, {.name = "topAlpha"}); });
     }
     after(10 + 200.0 * n_, [this] {
         control().callBaby();
@@ -118,7 +119,7 @@ void BloomingPots::autoSolve() {
 
 double BloomingPots::leave() {
     if (count_ >= 1 && count_ <= int(num_.size()))
-        hide(num_[std::size_t(count_ - 1)], {.name = "topAlpha", .time = 300, .len = 100});
+        hidePreset(num_[std::size_t(count_ - 1)], {.name = "topAlpha", .time = 300, .len = 100});
     return 400;
 }
 

@@ -98,7 +98,7 @@ void BoxFruitCount::start() {
     clip_->stopAtFrame(1);
     gobj_->alpha = 1;
     box_->alpha = 0;
-    show(box_, {.name = "topAlpha", .onComplete = [this] { spill(); }});
+    showPreset(box_, {.name = "topAlpha", .onComplete = [this] { spill(); }});
 }
 
 void BoxFruitCount::spill() {
@@ -143,8 +143,8 @@ void BoxFruitCount::spill() {
     after(600 + 700.0 * n_ + 300, [this] {
         tween(*light_, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.1}},
               {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
-                   hide(clip_, {.name = "topAlpha"});
-                   hide(over_, {.name = "topAlpha"});
+                   hidePreset(clip_, {.name = "topAlpha"});
+                   hidePreset(over_, {.name = "topAlpha"});
                    light_->alpha = 0;
                    ready();
                    std::vector<lk::ImagePtr> items;
@@ -181,7 +181,7 @@ void BoxFruitCount::onTap(std::size_t i) {
     if (c >= n_) {
         finalAnswer();
         after(len + 100, [this] {
-            hide(gobj_, {.name = "topAlpha", .time = 300});
+            hidePreset(gobj_, {.name = "topAlpha", .time = 300});
             finalCount(num_.back(), n_);
         });
     }
@@ -201,13 +201,13 @@ void BoxFruitCount::autoSolve() {
         t += voiceLength(c);
     }
     after(t + 100, [this] {
-        hide(gobj_, {.name = "topAlpha", .time = 400});
+        hidePreset(gobj_, {.name = "topAlpha", .time = 400});
         finalCount(num_.back(), n_);
     });
 }
 
 double BoxFruitCount::leave() {
-    hide(num_.back(), {.name = "topAlpha"});
+    hidePreset(num_.back(), {.name = "topAlpha"});
     for (auto& f : fruits_) Animation::stop(*f.obj);
     return 500;
 }

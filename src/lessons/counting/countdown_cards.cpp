@@ -99,7 +99,7 @@ void CountdownCards::start() {
     }
     for (auto& c : bb_) c.isClick = false;
     auto rise = [this] {
-        for (auto& c : bb_) show(c.obj, {.name = "bottomAlpha", .time = 800, .len = 100});
+        for (auto& c : bb_) showPreset(c.obj, {.name = "bottomAlpha", .time = 800, .len = 100});
     };
     if (p_.unlisted) {
         rise();
@@ -166,12 +166,12 @@ double CountdownCards::playCard(std::size_t i, bool byTouch, std::function<void(
             control().unLock();
             control().callBaby();
         }
-        hide(card.obj, {.name = "bottomAlpha", .time = 300, .len = 50});
+        hidePreset(card.obj, {.name = "bottomAlpha", .time = 300, .len = 50});
         double t = 300;
         for (int n = card.value; n >= 0; --n) {
             after(t, [this, n, entryHeld] {
                 const auto& p = num_[std::size_t(n)];
-                show(p, {.name = entryHeld ? "_topAlpha" : "topAlpha", .time = 300});
+                showPreset(p, {.name = entryHeld ? "_topAlpha" : "topAlpha", .time = 300});
                 playSound(numberVoice(n), 2);
             });
             t += voiceLength(n) + 100;
@@ -226,7 +226,7 @@ void CountdownCards::autoSolve() {
 }
 
 double CountdownCards::leave() {
-    for (auto& c : bb_) hide(c.obj, {.name = "topAlpha", .time = 300, .len = 100});
+    for (auto& c : bb_) hidePreset(c.obj, {.name = "topAlpha", .time = 300, .len = 100});
     return 400;
 }
 

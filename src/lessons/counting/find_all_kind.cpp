@@ -94,10 +94,10 @@ void FindAllKind::start() {
         st.xAni = h.x;
         st.yAni = h.y;
         if (first) p.listening = false;
-        show(p.obj, {.name = "toBig", .time = 300, .onComplete = [this, o = p.obj] {
-                         for (auto& q : obj_)
-                             if (q.obj == o) q.listening = true;
-                     }});
+        showPreset(p.obj, {.name = "toBig", .time = 300, .onComplete = [this, o = p.obj] {
+                               for (auto& q : obj_)
+                                   if (q.obj == o) q.listening = true;
+                           }});
     }
     after(400, [this] {
         ready();
@@ -129,7 +129,7 @@ void FindAllKind::onTap(std::size_t i) {
     click();
     sparkleAt(p.obj, {.img = "star1", .len = 40, .sl = 8, .scale = 0.4});
     const int k = countPicture(i);
-    show(p.num, {.name = "toBig", .time = 300});
+    showPreset(p.num, {.name = "toBig", .time = 300});
     const bool last = count_ >= ran_;
     if (last) finalAnswer();
     playSound(numberVoice(k), 2, [this, i, last] {
@@ -144,7 +144,7 @@ void FindAllKind::onTap(std::size_t i) {
 }
 
 void FindAllKind::finale(std::size_t last) {
-    for (auto& p : obj_) hide(p.obj, {.name = "toSmall", .time = 500});
+    for (auto& p : obj_) hidePreset(p.obj, {.name = "toSmall", .time = 500});
     after(600, [this, last] {
         Picture& p = obj_[last];
         double lx = 0, ly = 0;
@@ -158,7 +158,8 @@ void FindAllKind::finale(std::size_t last) {
         st.yAni = ly;
         st.xScaleAni = 1.5;
         st.yScaleAni = 1.5;
-        show(p.obj, {.name = "toBig", .time = 300, .onComplete = [this, o = p.obj] { pulse(o); }});
+        showPreset(p.obj,
+                   {.name = "toBig", .time = 300, .onComplete = [this, o = p.obj] { pulse(o); }});
         playSound(numberVoice(named()), 2, [this] { win(); });
     });
 }
@@ -175,7 +176,7 @@ void FindAllKind::autoSolve() {
             Picture& p = obj_[i];
             pulse(p.obj);
             sparkleAt(p.obj, {.img = "star1", .len = 40, .sl = 8, .scale = 0.4});
-            show(p.num, {.name = "toBig", .time = 300});
+            showPreset(p.num, {.name = "toBig", .time = 300});
             playSound(numberVoice(k), 0);
         });
         d += voiceLength(k) + 100;
@@ -188,7 +189,7 @@ void FindAllKind::autoSolve() {
 }
 
 double FindAllKind::leave() {
-    hide(group().view, {.name = "topAlpha", .time = 300});
+    hidePreset(group().view, {.name = "topAlpha", .time = 300});
     return 400;
 }
 

@@ -97,17 +97,17 @@ void FruitsIntoBox::start() {
         bubble_.num[i]->alpha = 0;
         f.obj->rotation = 360.0 * rnd.range(-1, 1);
         f.ok = false;
-        show(f.obj, {.name = "fromBig", .time = 400});
+        showPreset(f.obj, {.name = "fromBig", .time = 400});
         tween(*f.obj, {{lk::Prop::Rotation, 0}}, {.time = 400});
         focus.push_back(f.obj);
     }
     after(400, [this, focus] {
-        show(back_, {.name = "topAlpha", .time = 300});
-        show(front_, {.name = "topAlpha", .time = 300});
-        show(bubble_.think, {.name = "topAlpha", .time = 300, .onComplete = [this, focus] {
-                                 ready();
-                                 registerFocus(focus, "zoom2", 3);
-                             }});
+        showPreset(back_, {.name = "topAlpha", .time = 300});
+        showPreset(front_, {.name = "topAlpha", .time = 300});
+        showPreset(bubble_.think, {.name = "topAlpha", .time = 300, .onComplete = [this, focus] {
+                                       ready();
+                                       registerFocus(focus, "zoom2", 3);
+                                   }});
     });
 }
 
@@ -150,12 +150,12 @@ void FruitsIntoBox::onTap(std::size_t i) {
 }
 
 void FruitsIntoBox::shrinkAll() {
-    for (auto& f : fruits_) hide(f.obj, {.name = "toSmall", .time = 300});
+    for (auto& f : fruits_) hidePreset(f.obj, {.name = "toSmall", .time = 300});
 }
 
 void FruitsIntoBox::hideBubble() {
-    hide(bubble_.think, {.name = "topAlpha", .time = 300});
-    hide(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
+    hidePreset(bubble_.think, {.name = "topAlpha", .time = 300});
+    hidePreset(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
 }
 
 void FruitsIntoBox::autoSolve() {
@@ -182,7 +182,7 @@ void FruitsIntoBox::autoSolve() {
 }
 
 double FruitsIntoBox::leave() {
-    hide(group().view, {.name = "topAlpha", .time = 300});
+    hidePreset(group().view, {.name = "topAlpha", .time = 300});
     return 400;
 }
 

@@ -122,7 +122,7 @@ void GiftBoxCountdown::open(bool) {
                light_->alpha = 1;
                tween(*light_, {{lk::Prop::XScale, 1}, {lk::Prop::YScale, 1}},
                      {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
-                          hide(img_, {.name = "toBig", .time = 300});
+                          hidePreset(img_, {.name = "toBig", .time = 300});
                       }});
            }});
     after(lenN + 600, [this] {
@@ -143,31 +143,32 @@ void GiftBoxCountdown::comeOut(int k) {
     const auto& p = obj_[std::size_t(value)];
     const Point slot = slots_[std::size_t(k)];
     playSound(numberVoice(value), 2);
-    show(p, {.name = "toBig", .time = 300, .onComplete = [this, p, slot] {
-                 tween(*p, {{lk::Prop::Rotation, -1080}}, {.time = 1000});
-                 auto trail = ownTimer(
-                     20,
-                     [this, ref = p->ref()] {
-                         if (auto q = ref.lock())
-                             sparkleAt(q, {.img = "eff2", .yroi = 10, .scale = 0.45},
-                                       group().geff.get());
-                     },
-                     0);
-                 arc(p,
-                     {.x = slot.x, .y = slot.y, .time = 1000, .onComplete = [this, p, slot, trail] {
-                          auto t = trail;
-                          t.cancel();
-                          tween(*p, {{lk::Prop::X, slot.x}, {lk::Prop::Y, slot.y}}, {.time = 200});
-                      }});
-             }});
+    showPreset(
+        p, {.name = "toBig", .time = 300, .onComplete = [this, p, slot] {
+                tween(*p, {{lk::Prop::Rotation, -1080}}, {.time = 1000});
+                auto trail = ownTimer(
+                    20,
+                    [this, ref = p->ref()] {
+                        if (auto q = ref.lock())
+                            sparkleAt(q, {.img = "eff2", .yroi = 10, .scale = 0.45},
+                                      group().geff.get());
+                    },
+                    0);
+                arc(p,
+                    {.x = slot.x, .y = slot.y, .time = 1000, .onComplete = [this, p, slot, trail] {
+                         auto t = trail;
+                         t.cancel();
+                         tween(*p, {{lk::Prop::X, slot.x}, {lk::Prop::Y, slot.y}}, {.time = 200});
+                     }});
+            }});
 }
 
 void GiftBoxCountdown::close() {
     timerOpen_.cancel();
     tween(*light_, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.1}},
           {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
-               hide(clip_, {.name = "topAlpha", .time = 300});
-               hide(over_, {.name = "topAlpha", .time = 300});
+               hidePreset(clip_, {.name = "topAlpha", .time = 300});
+               hidePreset(over_, {.name = "topAlpha", .time = 300});
                light_->alpha = 0;
                // The burst as the box goes; the praise a moment later.
                win(0, 300);

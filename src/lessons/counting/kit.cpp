@@ -47,12 +47,12 @@ void CountingLesson::listen(lk::DisplayObject& obj, std::function<void(const lk:
     });
 }
 
-void CountingLesson::show(const lk::DisplayPtr& obj, PresetOptions o) {
+void CountingLesson::showPreset(const lk::DisplayPtr& obj, PresetOptions o) {
     if (o.onComplete) o.onComplete = bind(std::move(o.onComplete));
     app.animation().show(obj, std::move(o));
 }
 
-void CountingLesson::hide(const lk::DisplayPtr& obj, PresetOptions o) {
+void CountingLesson::hidePreset(const lk::DisplayPtr& obj, PresetOptions o) {
     if (o.onComplete) o.onComplete = bind(std::move(o.onComplete));
     app.animation().hide(obj, std::move(o));
 }
@@ -139,8 +139,9 @@ CountingLesson::Bubble CountingLesson::thoughtBubble(lk::Group& into, int n, dou
 
 void CountingLesson::swapNumeral(const std::vector<lk::ImagePtr>& num, int from, int to) {
     if (from >= 1 && from <= int(num.size()))
-        hide(num[std::size_t(from - 1)], {.name = "topAlpha"});
-    if (to >= 1 && to <= int(num.size())) show(num[std::size_t(to - 1)], {.name = "topAlpha"});
+        hidePreset(num[std::size_t(from - 1)], {.name = "topAlpha"});
+    if (to >= 1 && to <= int(num.size()))
+        showPreset(num[std::size_t(to - 1)], {.name = "topAlpha"});
 }
 
 void CountingLesson::finalCount(const lk::ImagePtr& numeral, int value) {

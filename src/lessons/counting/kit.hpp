@@ -73,8 +73,8 @@ class CountingLesson : public Lesson {
     }
 
     // Presets whose completions belong to the current play.
-    void show(const lk::DisplayPtr& obj, PresetOptions o = {});
-    void hide(const lk::DisplayPtr& obj, PresetOptions o = {});
+    void showPreset(const lk::DisplayPtr& obj, PresetOptions o = {});
+    void hidePreset(const lk::DisplayPtr& obj, PresetOptions o = {});
     void pulse(const lk::DisplayPtr& obj, std::function<void()> then = {});
     void arc(const lk::DisplayPtr& obj, ArcOptions o);
     void stopChannel(int channel) {

@@ -116,15 +116,17 @@ void MissingNumbers::start() {
     }
     first_ = false;
     for (std::size_t i = 0; i < 3; ++i) {
-        show(num_[i].bg, {.name = "topAlpha",
-                          .time = 60 + 160.0 * double(i + 1),
-                          .len = 150,
-                          .onComplete = [this, i] {
-                              if (i == 0) show(num_[0].num, {.name = "fromBig", .time = 300});
-                          }});
-        show(bangtreo_[i], {.name = "topAlpha", .time = 600, .len = 100, .onComplete = [this, i] {
-                                tween(*obj_[i].obj, {{lk::Prop::Alpha, 1}}, {.time = 300});
-                            }});
+        showPreset(num_[i].bg, {.name = "topAlpha",
+                                .time = 60 + 160.0 * double(i + 1),
+                                .len = 150,
+                                .onComplete = [this, i] {
+                                    if (i == 0)
+                                        showPreset(num_[0].num, {.name = "fromBig", .time = 300});
+                                }});
+        showPreset(bangtreo_[i],
+                   {.name = "topAlpha", .time = 600, .len = 100, .onComplete = [this, i] {
+                        tween(*obj_[i].obj, {{lk::Prop::Alpha, 1}}, {.time = 300});
+                    }});
     }
     after(660, [this] {
         ready();
@@ -237,14 +239,14 @@ void MissingNumbers::land(std::size_t i, bool sparkled) {
         sparkleAt(t.obj, {.img = "eff1", .len = 50, .sl = 3});
         chime("ting", 12);
     }
-    show(num_[t.other].num, {.name = "alpha"});
-    hide(t.obj, {.name = "alpha"});
+    showPreset(num_[t.other].num, {.name = "alpha"});
+    hidePreset(t.obj, {.name = "alpha"});
 }
 
 void MissingNumbers::endOfGame() {
     for (std::size_t i = 0; i < 3; ++i) {
-        hide(obj_[i].obj, {.name = "alpha", .time = 300});
-        hide(bangtreo_[i], {.name = "alpha", .time = 300});
+        hidePreset(obj_[i].obj, {.name = "alpha", .time = 300});
+        hidePreset(bangtreo_[i], {.name = "alpha", .time = 300});
     }
     after(500, [this] { closingCount(); });
 }
@@ -271,8 +273,8 @@ void MissingNumbers::autoSolve() {
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         Tile& t = obj_[i];
         if (!t.isOk) {
-            hide(t.obj, {.name = "alpha"});
-            hide(bangtreo_[i], {.name = "alpha"});
+            hidePreset(t.obj, {.name = "alpha"});
+            hidePreset(bangtreo_[i], {.name = "alpha"});
             continue;
         }
         t.isOk = false;
@@ -282,7 +284,7 @@ void MissingNumbers::autoSolve() {
             pulse(u.obj);
             sparkleAt(u.obj, {.img = "star3", .len = 50, .sl = 3});
             playSound(numberVoice(u.value), 3,
-                      [this, i] { hide(bangtreo_[i], {.name = "alpha"}); });
+                      [this, i] { hidePreset(bangtreo_[i], {.name = "alpha"}); });
             const Point c = frameCentre(u.other);
             tween(*u.obj,
                   {{lk::Prop::X, c.x},
@@ -300,7 +302,7 @@ void MissingNumbers::autoSolve() {
 }
 
 double MissingNumbers::leave() {
-    hide(group().bg, {.name = "alpha", .time = 300});
+    hidePreset(group().bg, {.name = "alpha", .time = 300});
     return 300;
 }
 

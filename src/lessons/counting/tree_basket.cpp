@@ -187,21 +187,22 @@ void TreeBasket::start() {
         f.dragged = false;
         if (!f.shown) continue;
         if (p_.everyFruit) f.listening = false;
-        show(f.obj,
-             {.name = "toBig", .time = 10.0 * rnd.range(20, 30), .onComplete = [this, o = f.obj] {
-                  app.animation().doShake(o, {.onComplete = bind([this, o] {
-                                                  for (auto& g : fruits_)
-                                                      if (g.obj == o) g.listening = true;
-                                              })});
-              }});
+        showPreset(
+            f.obj,
+            {.name = "toBig", .time = 10.0 * rnd.range(20, 30), .onComplete = [this, o = f.obj] {
+                 app.animation().doShake(o, {.onComplete = bind([this, o] {
+                                                 for (auto& g : fruits_)
+                                                     if (g.obj == o) g.listening = true;
+                                             })});
+             }});
         focus.push_back(f.obj);
     }
     first_ = false;
     after(300, [this] {
-        show(box1_, {.name = "topAlpha", .time = 300});
-        show(box2_, {.name = "topAlpha", .time = 300});
-        show(bong_, {.name = "toBig", .time = 300});
-        show(bubble_.think, {.name = "topAlpha", .time = 300});
+        showPreset(box1_, {.name = "topAlpha", .time = 300});
+        showPreset(box2_, {.name = "topAlpha", .time = 300});
+        showPreset(bong_, {.name = "toBig", .time = 300});
+        showPreset(bubble_.think, {.name = "topAlpha", .time = 300});
     });
     after(660, [this, focus] {
         readyOnce_ = true;
@@ -332,8 +333,8 @@ void TreeBasket::endByTouch() {
     const double lenN = voiceLength(n_);
     if (p_.everyFruit) {
         after(2 * lenN, [this] {
-            hide(bubble_.think, {.name = "topAlpha", .time = 300});
-            hide(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
+            hidePreset(bubble_.think, {.name = "topAlpha", .time = 300});
+            hidePreset(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
         });
         win(lenN, lenN);
     } else {
@@ -360,8 +361,8 @@ void TreeBasket::autoSolve() {
     }
     count_ = n_;
     after(t + 500 + 300, [this] {
-        hide(bubble_.think, {.name = "topAlpha", .time = 300});
-        hide(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
+        hidePreset(bubble_.think, {.name = "topAlpha", .time = 300});
+        hidePreset(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
     });
     win(t + 500, 300);
 }
@@ -371,9 +372,9 @@ void TreeBasket::afterPraise() {
 }
 
 double TreeBasket::leave() {
-    hide(box1_, {.name = "topAlpha", .time = 300});
-    hide(box2_, {.name = "topAlpha", .time = 300});
-    hide(bong_, {.name = "toSmall", .time = 300});
+    hidePreset(box1_, {.name = "topAlpha", .time = 300});
+    hidePreset(box2_, {.name = "topAlpha", .time = 300});
+    hidePreset(bong_, {.name = "toSmall", .time = 300});
     return 400;
 }
 

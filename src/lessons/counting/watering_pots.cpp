@@ -95,9 +95,9 @@ void WateringPots::start() {
         p.other->y = p.obj->y;
         p.isChoice = false;
         p.listening = false;
-        show(p.obj, {.name = "topAlpha", .time = 300, .len = 10, .onComplete = [this, i] {
-                         obj_[i].listening = true;
-                     }});
+        showPreset(p.obj, {.name = "topAlpha", .time = 300, .len = 10, .onComplete = [this, i] {
+                               obj_[i].listening = true;
+                           }});
     }
     after(660, [this] {
         ready();
@@ -138,29 +138,29 @@ void WateringPots::step(std::size_t i, double fade, bool toFront) {
     p.img = numeral;
     stopChannel(2);
     playSound(numberVoice(c), 2);
-    show(numeral,
-         {.name = "topAlpha", .time = 300, .len = 100, .onComplete = [this, i, numeral, c] {
-              after(500, [this, i, numeral, c] {
-                  hide(numeral, {.name = "topAlpha",
-                                 .time = 300,
-                                 .len = 100,
-                                 .onComplete = [this, i, numeral, c] {
-                                     Pot& q = obj_[i];
-                                     const Point to = topRowPlace(c);
-                                     tween(*q.other,
-                                           {{lk::Prop::X, to.x},
-                                            {lk::Prop::Y, to.y},
-                                            {lk::Prop::XScale, 0.5},
-                                            {lk::Prop::YScale, 0.5}},
-                                           {.time = 500, .onComplete = [this, i] {
-                                                corrected(*obj_[i].other);
-                                                pulse(obj_[i].other);
-                                            }});
-                                     numeral->removeSelf();
-                                     if (q.img == numeral) q.img = nullptr;
-                                 }});
-              });
-          }});
+    showPreset(numeral,
+               {.name = "topAlpha", .time = 300, .len = 100, .onComplete = [this, i, numeral, c] {
+                    after(500, [this, i, numeral, c] {
+                        hidePreset(numeral, {.name = "topAlpha",
+                                             .time = 300,
+                                             .len = 100,
+                                             .onComplete = [this, i, numeral, c] {
+                                                 Pot& q = obj_[i];
+                                                 const Point to = topRowPlace(c);
+                                                 tween(*q.other,
+                                                       {{lk::Prop::X, to.x},
+                                                        {lk::Prop::Y, to.y},
+                                                        {lk::Prop::XScale, 0.5},
+                                                        {lk::Prop::YScale, 0.5}},
+                                                       {.time = 500, .onComplete = [this, i] {
+                                                            corrected(*obj_[i].other);
+                                                            pulse(obj_[i].other);
+                                                        }});
+                                                 numeral->removeSelf();
+                                                 if (q.img == numeral) q.img = nullptr;
+                                             }});
+                    });
+                }});
 }
 
 void WateringPots::finish(double delay) {
@@ -223,21 +223,23 @@ bool WateringPots::onBackground(const lk::TouchEvent& e) {
             AniState& st = Animation::ani(*n);
             st.xAni = n->x;
             st.yAni = n->y;
-            show(n, {.name = "topAlpha", .time = 300, .onComplete = [this, i, n, c] {
-                         after(500, [this, i, n, c] {
-                             hide(n, {.name = "topAlpha", .time = 300, .onComplete = [this, i, c] {
-                                          Pot& q = obj_[i];
-                                          g1_->insert(q.other, 0);
-                                          const Point to = topRowPlace(c);
-                                          tween(*q.other,
-                                                {{lk::Prop::X, to.x},
-                                                 {lk::Prop::Y, to.y},
-                                                 {lk::Prop::XScale, 0.5},
-                                                 {lk::Prop::YScale, 0.5}},
-                                                {.time = 500});
-                                      }});
-                         });
-                     }});
+            showPreset(
+                n, {.name = "topAlpha", .time = 300, .onComplete = [this, i, n, c] {
+                        after(500, [this, i, n, c] {
+                            hidePreset(
+                                n, {.name = "topAlpha", .time = 300, .onComplete = [this, i, c] {
+                                        Pot& q = obj_[i];
+                                        g1_->insert(q.other, 0);
+                                        const Point to = topRowPlace(c);
+                                        tween(*q.other,
+                                              {{lk::Prop::X, to.x},
+                                               {lk::Prop::Y, to.y},
+                                               {lk::Prop::XScale, 0.5},
+                                               {lk::Prop::YScale, 0.5}},
+                                              {.time = 500});
+                                    }});
+                        });
+                    }});
             if (c >= 6) finish(voiceLength(6));
         });
     });
@@ -263,7 +265,7 @@ void WateringPots::autoSolve() {
 }
 
 double WateringPots::leave() {
-    hide(group().view, {.name = "topAlpha", .time = 300});
+    hidePreset(group().view, {.name = "topAlpha", .time = 300});
     return 400;
 }
 

@@ -103,7 +103,7 @@ void WhichBasket::start() {
     }
     first_ = false;
     ownTimer(100, [this] {
-        for (auto& b : num_) show(b.obj, {.name = "rightAlpha", .time = 300, .len = 100});
+        for (auto& b : num_) showPreset(b.obj, {.name = "rightAlpha", .time = 300, .len = 100});
         ownTimer(300, [this] {
             ready();
             std::vector<lk::GroupPtr> items;
@@ -157,7 +157,7 @@ void WhichBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
 
 void WhichBasket::exitAndCount(std::size_t i) {
     Basket& b = num_[i];
-    hide(num_[1 - i].obj, {.name = "rightAlpha", .time = 300, .len = 50});
+    hidePreset(num_[1 - i].obj, {.name = "rightAlpha", .time = 300, .len = 50});
     const double down = b.apples.size() > 4 ? 50 : 60;
     tween(*b.obj, {{lk::Prop::X, 400}, {lk::Prop::Y, b.home.y + down}},
           {.time = 400, .easing = lk::Ease::InQuad, .onComplete = [this, i] {
@@ -176,8 +176,8 @@ void WhichBasket::exitAndCount(std::size_t i) {
                        after(t, [this, i, a, value, to] {
                            Basket& k = num_[i];
                            if (value > 1)
-                               hide(numerals_[std::size_t(value - 1)], {.name = "topAlpha"});
-                           show(numerals_[std::size_t(value)], {.name = "topAlpha"});
+                               hidePreset(numerals_[std::size_t(value - 1)], {.name = "topAlpha"});
+                           showPreset(numerals_[std::size_t(value)], {.name = "topAlpha"});
                            shownNumeral_ = value;
                            playSound(numberVoice(value), 0);
                            auto& ap = k.apples[a];
@@ -210,9 +210,9 @@ void WhichBasket::exitAndCount(std::size_t i) {
 
 void WhichBasket::afterPraise() {
     for (auto& b : num_)
-        if (b.isOk) hide(b.obj, {.name = "alpha", .time = 300});
+        if (b.isOk) hidePreset(b.obj, {.name = "alpha", .time = 300});
     if (shownNumeral_ > 0)
-        hide(numerals_[std::size_t(shownNumeral_)], {.name = "alpha", .time = 300});
+        hidePreset(numerals_[std::size_t(shownNumeral_)], {.name = "alpha", .time = 300});
 }
 
 void WhichBasket::autoSolve() {

@@ -53,7 +53,6 @@ class ThinkBubblePick : public NumberLesson {
     std::vector<Peeker> obj_;
     lk::ImagePtr think_, thinkNumber_;
     std::size_t ran_ = 0;
-    double timeAction_ = 0;
     bool firstStart_ = true;
 };
 

@@ -246,7 +246,7 @@ void RisingBubbles::burst(const std::shared_ptr<Bubble>& b) {
     b->tween.cancel();
     anim.hide(b->bg, {.name = "toBig", .time = 100});
     std::weak_ptr<Bubble> wb = b;
-    anim.hide(b->obj, {.time = 100, .onComplete = [this, wb] {
+    anim.hide(b->obj, {.time = 100, .onComplete = [wb] {
                            if (auto bb = wb.lock()) {
                                if (bb->group) bb->group->removeSelf();
                            }
