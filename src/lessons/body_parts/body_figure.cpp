@@ -4,7 +4,15 @@ namespace lumeko::lessons::body_parts {
 
 namespace {
 
-double ref(Ref r, const lk::Bounds& b) {
+// The figure's box in its group (the group is built at the origin).
+lk::Bounds figureBox(const lk::DisplayObject& body) {
+    const double w = body.width() * body.xScale, h = body.height() * body.yScale;
+    return {body.x - w / 2, body.y - h / 2, body.x + w / 2, body.y + h / 2};
+}
+
+}  // namespace
+
+double edgeOf(Ref r, const lk::Bounds& b, bool horizontal) {
     switch (r) {
         case Ref::Left:
             return b.xMin;
@@ -17,16 +25,8 @@ double ref(Ref r, const lk::Bounds& b) {
         case Ref::Centre:
             break;
     }
-    return 0;
+    return horizontal ? b.centerX() : b.centerY();
 }
-
-// The figure's box in its group (the group is built at the origin).
-lk::Bounds figureBox(const lk::DisplayObject& body) {
-    const double w = body.width() * body.xScale, h = body.height() * body.yScale;
-    return {body.x - w / 2, body.y - h / 2, body.x + w / 2, body.y + h / 2};
-}
-
-}  // namespace
 
 std::string partPicture(Figure f, const std::string& part) {
     return "play/over_" + part + (f == Figure::A ? "1" : "") + ".png";
@@ -65,8 +65,8 @@ lk::ImagePtr placeOnFigure(Func& f, const BodyFigure& fig, const std::string& fi
     pic->xScale = pic->yScale = scale;
     f.ScalseObj(*pic);
     const lk::Bounds b = figureBox(*fig.body);
-    pic->x = ref(place.xRef, b) + place.fx * pic->width() * pic->xScale;
-    pic->y = ref(place.yRef, b) + place.fy * pic->height() * pic->yScale;
+    pic->x = edgeOf(place.xRef, b, true) + place.fx * pic->width() * pic->xScale;
+    pic->y = edgeOf(place.yRef, b, false) + place.fy * pic->height() * pic->yScale;
     return pic;
 }
 

@@ -36,6 +36,10 @@ struct Place {
     Ref yRef;
     double fy;
 };
+// The coordinate of an edge of a box, or of its centre line (x when
+// `horizontal`, else y).
+double edgeOf(Ref r, const lk::Bounds& b, bool horizontal);
+
 struct ShadowPlace {
     double scale;
     double dx;          // points right of the figure's centre...

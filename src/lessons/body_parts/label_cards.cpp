@@ -41,22 +41,6 @@ const Rule kLanding[2][2][3] = {{{{Ref::Centre, -0.1, Ref::Top, 0.6},
                                   {Ref::Right, -0.45, Ref::Centre, 0.1},
                                   {Ref::Right, -1.03, Ref::Bottom, -0.5}}}};
 
-double edge(Ref r, const lk::Bounds& b, bool horizontal) {
-    switch (r) {
-        case Ref::Left:
-            return b.xMin;
-        case Ref::Right:
-            return b.xMax;
-        case Ref::Top:
-            return b.yMin;
-        case Ref::Bottom:
-            return b.yMax;
-        case Ref::Centre:
-            break;
-    }
-    return horizontal ? b.centerX() : b.centerY();
-}
-
 }  // namespace
 
 LabelCards::LabelCards(App& a, LessonInfo info, LabelCardsParams params)
@@ -170,8 +154,8 @@ Point LabelCards::landing(const Card& c, bool dragged) const {
     const lk::Bounds ob = obj_[std::size_t(c.ind - 1)]->contentBounds();
     const lk::Bounds cb = c.pic->contentBounds();
     const Rule& r = kLanding[p_.figure == Figure::A ? 0 : 1][dragged ? 1 : 0][c.ind - 1];
-    return {edge(r.xRef, ob, true) + r.fx * cb.width(),
-            edge(r.yRef, ob, false) + r.fy * cb.height()};
+    return {edgeOf(r.xRef, ob, true) + r.fx * cb.width(),
+            edgeOf(r.yRef, ob, false) + r.fy * cb.height()};
 }
 
 void LabelCards::fly(std::size_t i, bool dragged, std::function<void()> onArrive) {
