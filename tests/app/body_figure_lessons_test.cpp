@@ -19,13 +19,15 @@ using lessons::body_parts::BlinkingParts;
 using lessons::body_parts::FindOnBody;
 using lessons::body_parts::LabelCards;
 
-// Plays the remote's fire button until the lesson is decided.
+// Plays the remote's fire button until the lesson is decided (and returns
+// then, before the page turn takes the lesson away).
 template <class L>
 void pressUntilDecided(CategoryHarness& h, const L& l, int presses) {
     for (int i = 0; i < presses && !l.decided(); ++i) {
         if (h.focused()) h.button("select");
-        h.waitReady(8000);
-        h.wait(700);
+        for (int k = 0; k < 80 && !l.decided() && (h.g().isTouch || h.control().isTouch); ++k)
+            h.wait(100);
+        if (!l.decided()) h.wait(700);
     }
 }
 

@@ -98,19 +98,28 @@ TEST_P(IsFor, AWrongTapTriesAgainAndTheRightOneSaysTheLetterIsForTheWord) {
     EXPECT_EQ(h.mascotWrong(), 1);
     EXPECT_EQ(l->stands()[w].group->x, at.x) << "a wrong stand stays where it is";
     const auto& right = l->stands()[0];
+    const std::string rightName = right.name;
     h.tapOn(*right.obj);
     EXPECT_TRUE(l->decided());
-    h.wait(8000);
+    // Until the page turns (which takes the lesson away), the letter and the
+    // big word come to show.
+    const std::string scene = h.sceneOf(c.lesson);
+    double letterAlpha = 0, wordAlpha = 0;
+    for (int t = 0; t < 80 && h.scene() == scene; ++t) {
+        letterAlpha = std::max(letterAlpha, double(l->letterPicture()->alpha));
+        wordAlpha = std::max(wordAlpha, double(l->bigWord()->alpha));
+        h.wait(100);
+    }
     // The word, then the letter, "is for" and the word again, on channel 3.
     std::vector<std::string> ch3 = h.soundsOn(3);
     ASSERT_GE(ch3.size(), 4u);
     ch3.erase(ch3.begin(), ch3.end() - 4);
-    EXPECT_NE(ch3[0].find("vocabulary/" + right.name), std::string::npos);
+    EXPECT_NE(ch3[0].find("vocabulary/" + rightName), std::string::npos);
     EXPECT_NE(ch3[1].find("letter/" + x), std::string::npos);
     EXPECT_NE(ch3[2].find("is_for"), std::string::npos);
-    EXPECT_NE(ch3[3].find("vocabulary/" + right.name), std::string::npos);
-    EXPECT_GT(l->letterPicture()->alpha, 0.9);
-    EXPECT_GT(l->bigWord()->alpha, 0.9);
+    EXPECT_NE(ch3[3].find("vocabulary/" + rightName), std::string::npos);
+    EXPECT_GT(letterAlpha, 0.9);
+    EXPECT_GT(wordAlpha, 0.9);
     expectCleanWin(h, h.sceneOf(c.lesson));
     EXPECT_EQ(h.g().countWin, wins + 1);
     EXPECT_EQ(askEntry(h, c.lesson), entry) << "the caption is put back";

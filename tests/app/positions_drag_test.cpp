@@ -302,7 +302,10 @@ TEST_P(BoxDragTest, TheRemotePressesTheAskedOnesIntoTheBox) {
     h.wait(100);
     int guard = 0;
     while (!l->decided() && guard++ < 20) {
-        ASSERT_TRUE(h.waitReady());
+        // Not past the decision: the page turn then takes the lesson away.
+        for (int k = 0; k < 80 && !l->decided() && (h.g().isTouch || h.control().isTouch); ++k)
+            h.wait(100);
+        if (l->decided()) break;
         h.wait(100);
         const auto* f = h.focused();
         bool target = false;

@@ -136,8 +136,10 @@ TEST_P(JigsawTest, OnTheTvTheRemoteAloneWins) {
     const int wins = h.g().countWin;
     for (int i = 0; i < 12 && !l->decided(); ++i) {
         if (h.focused()) h.button("select");
-        h.waitReady(8000);
-        h.wait(100);
+        // Not past the decision: the page turn then takes the lesson away.
+        for (int k = 0; k < 80 && !l->decided() && (h.g().isTouch || h.control().isTouch); ++k)
+            h.wait(100);
+        if (!l->decided()) h.wait(100);
     }
     EXPECT_TRUE(l->decided());
     expectCleanWin(h, h.sceneOf(c.n));
@@ -242,8 +244,9 @@ TEST_P(SilhouetteTest, OnTheTvTheRemoteAloneWins) {
     h.wait(200);
     for (int i = 0; i < 8 && !l->decided(); ++i) {
         if (h.focused()) h.button("select");
-        h.waitReady(8000);
-        h.wait(100);
+        for (int k = 0; k < 80 && !l->decided() && (h.g().isTouch || h.control().isTouch); ++k)
+            h.wait(100);
+        if (!l->decided()) h.wait(100);
     }
     EXPECT_TRUE(l->decided());
     expectCleanWin(h, h.sceneOf(n));

@@ -3,7 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer builds: gcc says so with __SANITIZE_ADDRESS__, clang
+// through __has_feature.
+#if defined(LK_ASAN)
+#define LK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LK_ASAN 1
+#endif
+#endif
+
+#if defined(LK_ASAN)
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -125,7 +135,7 @@ void triangulate(const std::vector<Point>& pts, std::vector<int>& out) {
     for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LK_ASAN)
 // Mesa's GL stack keeps some allocations until exit, and SDL unloads it when
 // video shuts down, so LeakSanitizer reports them from an unknown module that
 // no suppression can name. Keeping the driver libraries loaded lets the
@@ -150,7 +160,7 @@ void pinGlDrivers() {
 
 }  // namespace lk
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LK_ASAN)
 // Allocations that the GL driver stack keeps for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
@@ -764,7 +774,7 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
         return nullptr;
     }
     impl->rendererName = info.name;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LK_ASAN)
     pinGlDrivers();
 #endif
     impl->premultiplied = SDL_ComposeCustomBlendMode(
