@@ -120,6 +120,8 @@ TEST_F(RunnerTest, FailedExpectationsAndBadCommandsExitWithOne) {
              Case{"tapimg no-such-picture\n", 1},
              Case{"taptext no such text anywhere\n", 1},
              Case{"quit\nexpect scene nowhere\n", 0},
+             Case{"goto script.no_such.learn1\n", 1},
+             Case{"goto\n", 1},
          }) {
         EXPECT_EQ(run(c.script), c.rc) << c.script;
     }
@@ -127,6 +129,26 @@ TEST_F(RunnerTest, FailedExpectationsAndBadCommandsExitWithOne) {
     auto fails = events("fail");
     ASSERT_EQ(fails.size(), 1u);
     EXPECT_GE(fails[0]["t"].get<int>(), 300);  // it waited the whole time
+}
+
+// goto opens any scene by name: a lesson with its category chosen (its page
+// turn stays in the category), a lesson no row lists, and a shell screen.
+TEST_F(RunnerTest, GotoOpensAnySceneByName) {
+    int rc =
+        run("wait 1000\n"
+            "goto script.counting.learn3\n"
+            "until scene script.counting.learn3 3000\n"
+            "wait 3000\n"
+            "goto script.counting.learn9a\n"
+            "until scene script.counting.learn9a 3000\n"
+            "wait 2000\n"
+            "goto script.sticker_gift\n"
+            "until scene script.sticker_gift 3000\n");
+    EXPECT_EQ(rc, 0) << std::ifstream(dir / "out.txt").rdbuf();
+    EXPECT_TRUE(events("fail").empty());
+    bool asked = false;
+    for (const auto& c : events("caption")) asked = asked || !c["text"].get<std::string>().empty();
+    EXPECT_TRUE(asked) << "the lesson asked its question";
 }
 
 TEST_F(RunnerTest, TenMinutesOfAppTimeTakeFarLessWallTime) {

@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
         lk::Engine engine(eo);
         auto app = lumeko::bootApp(engine, {.seed = seed, .autoplay = autoplay});
         lumeko::Runner runner(engine, shots);
+        runner.setApp(static_cast<lumeko::App*>(app.get()));
         engine.step(1);  // the first frame: start-up timers of 0 ms run
         const auto wallStart = std::chrono::steady_clock::now();
         if (scriptIn) {

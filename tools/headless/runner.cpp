@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "framework/app.hpp"
+#include "framework/ranlevel.hpp"
 #include "platform/display/text.hpp"
 #include "platform/input/controller.hpp"
 #include "platform/system/log.hpp"
@@ -82,6 +84,40 @@ void Runner::tapAt(double x, double y) {
     in.touch(lk::TouchPhase::Began, x, y, 0);
     engine_.step(1);
     in.touch(lk::TouchPhase::Ended, x, y, 0);
+    engine_.step(1);
+}
+
+// What a tap on a category's tile does, then the page turns until the lesson
+// comes up, so the chooser's bag is as it would be when the child got there.
+void Runner::gotoScene(const std::string& name, int lineNo) {
+    if (!app_) {
+        fail("goto: no app booted", lineNo);
+        return;
+    }
+    auto& scenes = engine_.scenes();
+    if (!scenes.isRegistered(name)) {
+        fail("goto: no scene " + name, lineNo);
+        return;
+    }
+    const std::string prefix = "script.";
+    const auto learn = name.rfind(".learn");
+    if (name.rfind(prefix, 0) == 0 && learn != std::string::npos && learn > prefix.size()) {
+        const std::string category = name.substr(prefix.size(), learn - prefix.size());
+        const std::string number = name.substr(learn + 6);
+        const auto& table = Ranlevel::lessonTable();
+        if (auto it = table.find(category); it != table.end()) {
+            Ranlevel& r = app_->ranlevel();
+            r.oneasy(category);
+            const bool digits = !number.empty() && number.size() < 6 &&
+                                number.find_first_not_of("0123456789") == std::string::npos;
+            const int n = digits ? std::stoi(number) : -1;
+            bool listed = false;
+            for (const auto& row : it->second) listed = listed || row.lesson == n;
+            // A lesson no row lists (a variant) is entered with its category chosen.
+            for (int i = 0; listed && i < 500 && r.getcurlevel() != n; ++i) r.loadnextlevel();
+        }
+    }
+    app_->goToScene(name);
     engine_.step(1);
 }
 
@@ -249,6 +285,8 @@ bool Runner::runLine(const std::string& raw, int lineNo) {
         } else if (w.size() >= 4 && w[1] != "scene") {
             fail("until: unknown subject " + w[1], lineNo);
         }
+    } else if (cmd == "goto") {
+        if (need(1)) gotoScene(w[1], lineNo);
     } else if (cmd == "stats") {
         auto c = engine_.counts();
         nlohmann::json s = {{"timers", c.motion.timers},

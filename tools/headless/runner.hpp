@@ -13,6 +13,8 @@
 //   write SHOTS/NAME.png dump NAME                  write the display tree to SHOTS/NAME.json
 //   expect scene NAME          fail unless NAME is the current scene
 //   until scene NAME MS        advance until NAME is current; fail after MS
+//   goto SCENE                 open a scene by name as the chooser would (any
+//                              registered scene, also those no button leads to)
 //   stats                      print the live counters (timers, tweens, listeners, objects)
 //   quit                       stop here
 #include <iosfwd>
@@ -22,6 +24,8 @@
 #include "platform/engine.hpp"
 
 namespace lumeko {
+
+class App;
 
 struct RunnerResult {
     int failures = 0;  // failed expectations and commands
@@ -42,6 +46,8 @@ class Runner {
     bool autoplayFrame(double endMs, double shotEveryMs);
 
     int failures() const { return failures_; }
+    // The app the script plays (goto needs its chooser); unset: the engine only.
+    void setApp(App* app) { app_ = app; }
 
     // The display tree as JSON: kind, name, file or text, stage bounds, alpha,
     // visible, children.
@@ -51,10 +57,12 @@ class Runner {
     double nextShot_ = -1;
     void fail(const std::string& msg, int lineNo);
     void tapAt(double x, double y);
+    void gotoScene(const std::string& name, int lineNo);
     bool shot(const std::string& name);
     std::string outPath(const std::string& name, const std::string& ext) const;
 
     lk::Engine& engine_;
+    App* app_ = nullptr;
     std::string shotsDir_;
     int failures_ = 0;
     int shotCount_ = 0;

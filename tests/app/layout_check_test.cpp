@@ -1,0 +1,434 @@
+// Every screen as a child sees it: each lesson scene of every category and
+// the shell screens, at the question and mid-task, on the 800 x 480 stage, on
+// the tablet (4:3) and on the widest phone screen (19.5:9). From the display
+// tree, whatever the child must see or touch lies on the stage and is covered
+// by at most a tenth by the question bar, the overlay's button, the mascot or
+// another such item. Placements that lessons make so on purpose are listed in
+// kExceptions with their reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/screens_harness.hpp"
+#include "framework/control.hpp"
+#include "framework/lesson.hpp"
+#include "framework/lesson_registry.hpp"
+#include "framework/ranlevel.hpp"
+#include "platform/display/image.hpp"
+#include "platform/display/text.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/input/input.hpp"
+#include "screens/screens.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+// The screens the app is laid out for. The stage is stretched to the screen;
+// pictures that keep their aspect are narrowed or flattened by the aspect
+// factors, and the tablet model picks the lessons' tablet layouts.
+struct ScreenModel {
+    const char* name;
+    int width, height;
+    const char* model;
+};
+constexpr ScreenModel kScreens[] = {
+    {"stage", 800, 480, "Linux"},
+    {"tablet", 1024, 768, "iPad"},
+    {"phone", 1040, 480, "iPhone"},  // 19.5:9, the widest phone in landscape
+};
+
+// What a lesson places so on purpose. scene and file match by substring ("" any);
+// fault is the start of the fault's text.
+struct Exception {
+    const char* scene;
+    const char* file;
+    const char* fault;
+    const char* reason;
+};
+const Exception kExceptions[] = {
+#include "layout_exceptions.inc"
+};
+// Faults seen and not mended yet, each to be taken off when its screen is
+// clean: the check fails on any fault not listed here or above.
+const Exception kOpen[] = {
+#include "layout_open.inc"
+};
+
+constexpr double kTenth = 0.1;
+
+double area(const lk::Bounds& b) {
+    return std::max(0.0, b.xMax - b.xMin) * std::max(0.0, b.yMax - b.yMin);
+}
+lk::Bounds intersect(const lk::Bounds& a, const lk::Bounds& b) {
+    lk::Bounds r;
+    r.xMin = std::max(a.xMin, b.xMin);
+    r.yMin = std::max(a.yMin, b.yMin);
+    r.xMax = std::min(a.xMax, b.xMax);
+    r.yMax = std::min(a.yMax, b.yMax);
+    if (r.xMax <= r.xMin || r.yMax <= r.yMin) return {};
+    return r;
+}
+std::string box(const lk::Bounds& b) {
+    std::ostringstream o;
+    o << "[" << int(b.xMin) << "," << int(b.yMin) << "," << int(b.xMax) << "," << int(b.yMax)
+      << "]";
+    return o.str();
+}
+
+struct Item {
+    const lk::DisplayObject* obj;
+    std::string what;  // file, text or kind
+    lk::Bounds b;
+    bool touch;
+};
+
+bool isDecor(const std::string& file);
+
+std::string describe(const lk::DisplayObject& o) {
+    if (!o.fileImage.empty()) return o.fileImage;
+    if (auto* t = dynamic_cast<const lk::Text*>(&o)) return "text \"" + t->text() + "\"";
+    // A group: the first picture or text inside names it.
+    if (auto* g = dynamic_cast<const lk::Group*>(&o)) {
+        for (const auto& c : g->children()) {
+            if (isDecor(c->fileImage)) continue;
+            std::string d = describe(*c);
+            if (d.rfind("group", 0) != 0) return d;
+        }
+    }
+    return std::string(o.kind()) + (o.name.empty() ? "" : " " + o.name);
+}
+
+bool shows(const lk::DisplayObject& o) {
+    return o.isVisible && o.alpha > 0.02;
+}
+
+bool isAncestor(const lk::DisplayObject* a, const lk::DisplayObject* b) {
+    for (auto* p = b->parent(); p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// Pictures that are no item a child looks for: soft shadows under things.
+bool isDecor(const std::string& file) {
+    // Soft shadows, and the wheels of the trains that carry the items.
+    static const char* const kDecor[] = {"tumbi/bong.png", "play/bongchau.png", "play/train1-",
+                                         "play/train2-"};
+    for (const char* d : kDecor)
+        if (file.find(d) != std::string::npos) return true;
+    return false;
+}
+
+// The part of a picture that is drawn (alpha above a quarter), in stage
+// points: the pack's pictures have clear margins, which hide nothing.
+lk::Bounds drawnBounds(const lk::DisplayObject& o) {
+    auto* img = dynamic_cast<const lk::Image*>(&o);
+    if (!img || !img->texture() || img->isPlaceholder() || img->mask) return o.contentBounds();
+    struct Box {
+        double x0, y0, x1, y1;  // 0..1 of the picture
+    };
+    // By file: a texture's address may be reused once it is freed.
+    static std::map<std::string, Box> cache;
+    const std::string key =
+        o.fileImage.empty()
+            ? "@" + std::to_string(reinterpret_cast<std::uintptr_t>(img->texture().get()))
+            : o.fileImage;
+    auto it = o.fileImage.empty() ? cache.end() : cache.find(key);
+    if (it == cache.end()) {
+        const lk::PixelBuffer px = img->texture()->pixels();
+        int x0 = px.width, y0 = px.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x)
+                if (px.pixels[std::size_t(y) * px.width + x].a > 64) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        Box b{0, 0, 1, 1};
+        if (x1 >= 0 && px.width > 0 && px.height > 0)
+            b = {double(x0) / px.width, double(y0) / px.height, double(x1 + 1) / px.width,
+                 double(y1 + 1) / px.height};
+        it = cache.insert_or_assign(key, b).first;
+    }
+    const Box& f = it->second;
+    const double w = o.width(), h = o.height();
+    const double lx = -o.anchorX * w, ly = -o.anchorY * h;
+    const lk::Affine m = o.worldMatrix();
+    lk::Bounds r{1e9, 1e9, -1e9, -1e9};
+    for (double fx : {f.x0, f.x1})
+        for (double fy : {f.y0, f.y1}) {
+            double sx, sy;
+            m.apply(lx + fx * w, ly + fy * h, sx, sy);
+            r.xMin = std::min(r.xMin, sx);
+            r.yMin = std::min(r.yMin, sy);
+            r.xMax = std::max(r.xMax, sx);
+            r.yMax = std::max(r.yMax, sy);
+        }
+    return r;
+}
+
+// The drawn part of an object: of a picture its drawn part, of a group the
+// union of its shown children's.
+lk::Bounds drawn(const lk::DisplayObject& o) {
+    auto* g = dynamic_cast<const lk::Group*>(&o);
+    if (!g) return o.kind() == std::string("image") ? drawnBounds(o) : o.contentBounds();
+    lk::Bounds r{1e9, 1e9, -1e9, -1e9};
+    bool any = false;
+    for (const auto& c : g->children()) {
+        if (!c->isVisible || c->alpha <= 0.02 || isDecor(c->fileImage)) continue;
+        const lk::Bounds b = drawn(*c);
+        if (b.xMax <= b.xMin) continue;
+        any = true;
+        r.xMin = std::min(r.xMin, b.xMin);
+        r.yMin = std::min(r.yMin, b.yMin);
+        r.xMax = std::max(r.xMax, b.xMax);
+        r.yMax = std::max(r.yMax, b.yMax);
+    }
+    return any ? r : lk::Bounds{};
+}
+
+// What the child must see or touch below root: every object that takes
+// touches (a listener and visible), and every picture and text that is
+// plainly shown and smaller than a board (a picture as large as a quarter
+// of the stage is scenery the items stand on).
+void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, bool pictures,
+             const std::set<const lk::DisplayObject*>& skip, std::vector<Item>& out) {
+    if (!shows(o) || skip.count(&o)) return;
+    alpha *= o.alpha;
+    if (alpha < 0.05) return;
+    const lk::Bounds b = drawn(o);
+    const bool touch = input.hasTouchListener(o);
+    const bool leaf =
+        o.kind() == std::string("text") ||
+        (pictures && (o.kind() == std::string("image") || o.kind() == std::string("sprite")));
+    const bool small = area(b) < 800.0 * 480.0 / 4;
+    const bool decor = isDecor(o.fileImage);
+    // A picture inside an item already taken is part of that item.
+    bool inItem = false;
+    for (const auto& it : out) inItem = inItem || isAncestor(it.obj, &o);
+    if (area(b) > 4 && !decor && (touch || (leaf && alpha >= 0.5 && small && !inItem)))
+        out.push_back({&o, describe(o), b, touch && small});
+    if (auto* g = dynamic_cast<const lk::Group*>(&o))
+        for (const auto& c : g->children()) collect(*c, input, alpha, pictures, skip, out);
+}
+
+struct Blocker {
+    std::string what;
+    lk::Bounds b;
+};
+
+class LayoutCheck {
+  public:
+    LayoutCheck(const ScreenModel& screen, const std::string& platform = "linux")
+        : screen_(screen),
+          h_({.platform = platform,
+              .model = screen.model,
+              .lessons = false,
+              .backend = lk::BackendMode::Headless,
+              .windowWidth = screen.width,
+              .windowHeight = screen.height}) {}
+
+    ScreensHarness& h() { return h_; }
+    bool rendering() { return h_.engine().backend() != nullptr; }
+
+    // Opens a scene as the chooser would.
+    bool open(const std::string& name) {
+        const std::string prefix = "script.";
+        const auto learn = name.rfind(".learn");
+        if (learn != std::string::npos && name.rfind(prefix, 0) == 0) {
+            const std::string category = name.substr(prefix.size(), learn - prefix.size());
+            Ranlevel& r = h_.app().ranlevel();
+            r.oneasy(category);
+            const std::string n = name.substr(learn + 6);
+            if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos)
+                for (int i = 0; i < 500 && r.getcurlevel() != std::stoi(n); ++i) r.loadnextlevel();
+        }
+        h_.app().goToScene(name);
+        return h_.waitScene(name, 3000);
+    }
+    bool waitReady(double maxMs) {
+        const double end = h_.engine().clock().now() + maxMs;
+        while (h_.engine().clock().now() < end) {
+            if (!h_.g().isTouch && !h_.app().control().isTouch) return true;
+            h_.wait(lk::Clock::kFrameMs);
+        }
+        return false;
+    }
+
+    // The faults of what is on screen now, one line each.
+    std::vector<std::string> faults(const std::string& moment) {
+        std::vector<std::string> out;
+        auto* scene = h_.engine().scenes().currentScene();
+        if (!scene) return {"no scene"};
+        const std::string name = h_.engine().scenes().current();
+        std::set<const lk::DisplayObject*> skip;
+        const lk::DisplayObject* root = &scene->view();
+        // A shell screen's pictures are its scenery; its buttons and words are checked.
+        bool pictures = false;
+        if (auto* lesson = dynamic_cast<Lesson*>(scene)) {
+            // The page and the scenery lie under everything; the fireworks are no task.
+            LessonGroup& g = lesson->group();
+            if (g.page) skip.insert(g.page.get());
+            if (g.bg) skip.insert(g.bg.get());
+            if (g.geff) skip.insert(g.geff.get());
+            root = &g;
+            pictures = true;
+        }
+        std::vector<Item> items;
+        collect(*root, h_.engine().input(), 1.0, pictures, skip, items);
+
+        std::vector<Blocker> blockers;
+        Control& c = h_.app().control();
+        auto add = [&](const lk::DisplayObject* o, const std::string& what) {
+            if (o && o->worldVisible() && o->worldAlpha() > 0.05 && area(o->contentBounds()) > 0)
+                blockers.push_back({what, o->contentBounds()});
+        };
+        if (c.group && c.group->worldVisible()) {
+            add(c.title.get(), "the question bar");
+            if (c.sh) add(c.sh->obj.get(), "the overlay button");
+            if (c.tumbi) add(c.tumbi->group.get(), "the mascot");
+        }
+
+        const lk::Bounds stage{0, 0, 800, 480};
+        auto report = [&](const Item& it, const std::string& fault) {
+            const std::string line = name + " " + moment + " " + screen_.name + ": " + it.what +
+                                     " " + box(it.b) + " " + fault;
+            auto listed = [&](const Exception& e) {
+                const std::string sc = e.scene;
+                return (sc.empty() || name == sc || name.rfind(sc + ".", 0) == 0) &&
+                       it.what.find(e.file) != std::string::npos && fault.rfind(e.fault, 0) == 0;
+            };
+            for (const auto& e : kExceptions)
+                if (listed(e)) return;
+            for (const auto& e : kOpen)
+                if (listed(e)) return;
+            out.push_back(line);
+        };
+        auto pct = [](double f) { return std::to_string(int(f * 100 + 0.5)) + "%"; };
+        for (const auto& it : items) {
+            const double a = area(it.b);
+            const double off = 1 - area(intersect(it.b, stage)) / a;
+            if (off > kTenth) report(it, "past the stage edge " + pct(off));
+            for (const auto& bl : blockers) {
+                const double cov = area(intersect(it.b, bl.b)) / a;
+                if (cov > kTenth) report(it, "under " + bl.what + " " + pct(cov));
+            }
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].touch) continue;
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                if (!items[j].touch) continue;
+                const auto *a = items[i].obj, *b = items[j].obj;
+                if (isAncestor(a, b) || isAncestor(b, a)) continue;
+                const double cov = area(intersect(items[i].b, items[j].b)) /
+                                   std::min(area(items[i].b), area(items[j].b));
+                if (cov > kTenth)
+                    report(items[j],
+                           "over " + items[i].what + " " + box(items[i].b) + " " + pct(cov));
+            }
+        }
+        return out;
+    }
+
+  private:
+    ScreenModel screen_;
+    ScreensHarness h_;
+};
+
+std::vector<std::string> lessonScenes(const std::string& category) {
+    std::vector<std::string> out;
+    for (const auto& s : LessonRegistry::builtIn().sceneNames())
+        if (s.rfind("script." + category + ".learn", 0) == 0) out.push_back(s);
+    return out;
+}
+
+struct Case {
+    std::string category;
+    int screen;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.category << " on " << kScreens[c.screen].name;
+}
+
+class LessonLayout : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LessonLayout, EverySceneClean) {
+    const Case c = GetParam();
+    LayoutCheck check(kScreens[c.screen]);
+    if (!check.rendering()) GTEST_SKIP() << "no renderer";
+    std::vector<std::string> all;
+    for (const auto& scene : lessonScenes(c.category)) {
+        if (!check.open(scene)) {
+            all.push_back(scene + ": did not open");
+            continue;
+        }
+        check.waitReady(15000);
+        for (auto& f : check.faults("question")) all.push_back(f);
+        check.h().wait(2500);
+        for (auto& f : check.faults("mid-task")) all.push_back(f);
+    }
+    std::string msg;
+    for (const auto& f : all) msg += f + "\n";
+    EXPECT_TRUE(all.empty()) << all.size() << " faults:\n" << msg;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    for (const auto& [category, rows] : Ranlevel::lessonTable())
+        for (int s = 0; s < int(std::size(kScreens)); ++s) out.push_back({category, s});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LessonLayout, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return i.param.category + "_" + kScreens[i.param.screen].name;
+                         });
+
+// The shell screens, each a while after it opened, on every screen; the
+// settings on the TV platform also with every row focused (the focused row
+// grows).
+class ShellLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShellLayout, EveryScreenClean) {
+    const ScreenModel& screen = kScreens[GetParam()];
+    std::vector<std::string> all;
+    for (const std::string platform : {"linux", "tvos"}) {
+        LayoutCheck check(screen, platform);
+        if (!check.rendering()) GTEST_SKIP() << "no renderer";
+        std::vector<std::string> scenes = {kMenuScene, kSelectGradeScene, kSettingsScene,
+                                           kStickerScene, kMoreAppsScene};
+        for (const auto& scene : scenes) {
+            if (!check.open(scene)) {
+                all.push_back(scene + " " + platform + ": did not open");
+                continue;
+            }
+            check.h().wait(1500);
+            for (auto& f : check.faults(platform)) all.push_back(f);
+            if (platform == "tvos" && scene == kSettingsScene) {
+                for (int row = 0; row < 4; ++row) {
+                    check.h().key("down");
+                    check.h().wait(600);
+                    for (auto& f : check.faults("tvos-row" + std::to_string(row + 1)))
+                        all.push_back(f);
+                }
+            }
+        }
+    }
+    std::string msg;
+    for (const auto& f : all) msg += f + "\n";
+    EXPECT_TRUE(all.empty()) << all.size() << " faults:\n" << msg;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShellLayout, ::testing::Range(0, int(std::size(kScreens))),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(kScreens[i.param].name);
+                         });
+
+}  // namespace
+}  // namespace lumeko::fixtures
