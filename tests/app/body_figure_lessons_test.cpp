@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fixtures/category_harness.hpp"
+#include "app/body_parts_kit.hpp"
 #include "framework/global.hpp"
 #include "lessons/body_parts/blinking_parts.hpp"
 #include "lessons/body_parts/find_on_body.hpp"
@@ -18,18 +18,7 @@ namespace {
 using lessons::body_parts::BlinkingParts;
 using lessons::body_parts::FindOnBody;
 using lessons::body_parts::LabelCards;
-
-// Plays the remote's fire button until the lesson is decided (and returns
-// then, before the page turn takes the lesson away).
-template <class L>
-void pressUntilDecided(CategoryHarness& h, const L& l, int presses) {
-    for (int i = 0; i < presses && !l.decided(); ++i) {
-        if (h.focused()) h.button("select");
-        for (int k = 0; k < 80 && !l.decided() && (h.g().isTouch || h.control().isTouch); ++k)
-            h.wait(100);
-        if (!l.decided()) h.wait(700);
-    }
-}
+using lessons::body_parts::partNames;
 
 class FindOnBodyTest : public ::testing::TestWithParam<int> {};
 
@@ -218,6 +207,60 @@ TEST_P(LabelCardsTest, OnTheTvTheRemoteAloneWins) {
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LabelCardsTest, ::testing::ValuesIn(kCardCases),
                          [](const auto& info) { return "learn" + std::to_string(info.param.n); });
+
+// Every highlight lies on the stage and on the figure's part that it names:
+// most of the part's own pixels (its glow aside) fall on pixels of the same
+// colour of the figure, so a leg's highlight covers that leg and not the
+// other one, the shoes below it or the floor.
+TEST(BodyFigureHighlights, EachLiesOnItsPartAndOnTheStage) {
+    struct Shown {
+        std::string what;
+        lk::ImagePtr pic;
+    };
+    for (int n : {3, 4, 28, 9}) {
+        CategoryHarness h("body_parts");
+        auto* l = h.open<Lesson>(n);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(10000));
+        std::vector<Shown> shown;
+        lk::ImagePtr figure;
+        if (auto* f = dynamic_cast<FindOnBody*>(l)) {
+            const char* names[] = {"head", "arm", "leg", "other leg", "other arm"};
+            for (std::size_t i = 0; i < f->highlights().size(); ++i)
+                shown.push_back({names[i], f->highlights()[i].pic});
+            figure = f->figure();
+        } else if (auto* b = dynamic_cast<BlinkingParts*>(l)) {
+            for (int k = 1; k <= 3; ++k) shown.push_back({partNames()[std::size_t(k - 1)], b->highlight(k)});
+            figure = b->figure();
+        }
+        ASSERT_TRUE(figure) << n;
+        const PictureProbe body(*figure);
+        for (const Shown& s : shown) {
+            const PictureProbe pic(*s.pic);
+            const lk::Bounds& b = pic.bounds();
+            EXPECT_TRUE(onStage(b)) << "learn" << n << " " << s.what << " [" << b.xMin << ","
+                                    << b.yMin << "," << b.xMax << "," << b.yMax << "]";
+            int own = 0, same = 0;
+            for (int i = 0; i < 40; ++i) {
+                for (int j = 0; j < 40; ++j) {
+                    const double x = b.xMin + (i + 0.5) * b.width() / 40;
+                    const double y = b.yMin + (j + 0.5) * b.height() / 40;
+                    const lk::Rgba p = pic.at(x, y);
+                    const bool glow = p.r > 240 && p.g > 195 && p.g < 225 && p.b < 90;
+                    if (p.a < 250 || glow) continue;
+                    ++own;
+                    const lk::Rgba f = body.at(x, y);
+                    if (f.a > 200 && std::abs(f.r - p.r) < 40 && std::abs(f.g - p.g) < 40 &&
+                        std::abs(f.b - p.b) < 40)
+                        ++same;
+                }
+            }
+            ASSERT_GT(own, 0) << s.what;
+            EXPECT_GE(double(same) / own, 0.7) << "learn" << n << " " << s.what << ": " << same
+                                               << " of " << own;
+        }
+    }
+}
 
 // A picture of each lesson mid-task, rendered headless.
 TEST(BodyFigureShots, EachLessonMidTask) {

@@ -1630,22 +1630,39 @@ std::map<std::string, Part> figureParts(float w, float h, bool b) {
     return m;
 }
 
+// The close-ups are drawn on fixed frames (head 345 x 305, arm and leg
+// 345 x 340) and scaled to the asked size. Each part lies under the point the
+// lessons put on it: the close-up group's places for the head and the arm
+// (top-left corner at the frame's origin), the head's second eye and ear by
+// the frame's centre, and for the leg the corner layout's places (foot and
+// toes left of the centre, the knee in the bottom right corner).
 std::map<std::string, Part> closeupParts(const std::string& which, float w, float h) {
     std::map<std::string, Part> m;
-    auto k = [&](float v) { return v * std::min(w / 345, h / 340); };
+    const float fw = 345, fh = which == "head" ? 305 : 340;
+    const float sx = w / fw, sy = h / fh, k = std::min(sx, sy);
+    auto E = [&](float cx, float cy, float rx, float ry) {
+        return ellipse(cx * sx, cy * sy, rx * k, ry * k);
+    };
+    auto C = [&](float cx, float cy, float r) { return circle(cx * sx, cy * sy, r * k); };
+    auto Cap = [&](float x0, float y0, float x1, float y1, float r) {
+        return capsule(x0 * sx, y0 * sy, x1 * sx, y1 * sy, r * k);
+    };
+    auto eye = [&](float cx) {
+        return std::vector<std::pair<Shape, Rgba>>{{E(cx, 175, 24, 18), kWhite},
+                                                   {C(cx, 176, 11), kInk}};
+    };
     if (which == "head") {
-        m["face"].pieces = {{ellipse(172, 190, k(135), k(140)), kSkin}};
-        m["ear2"].pieces = {{ellipse(320, 195, k(26), k(38)), kSkinDark}};
-        m["ear"].pieces = {{ellipse(25, 195, k(26), k(38)), kSkinDark}};
-        m["hair"].pieces = {
-            {subtract(ellipse(172, 120, k(150), k(100)), ellipse(172, 175, k(140), k(70))), kHair}};
-        m["eye2"].pieces = {{ellipse(112, 175, k(24), k(18)), kWhite},
-                            {circle(112, 176, k(11)), kInk}};
-        m["eye"].pieces = {{ellipse(232, 175, k(24), k(18)), kWhite},
-                           {circle(232, 176, k(11)), kInk}};
-        m["nose"].pieces = {{ellipse(174, 205, k(16), k(22)), kSkinDark}};
-        m["mouth"].pieces = {{subtract(ellipse(172, 245, k(45), k(26)), roundRect(0, 0, w, 245, 0)),
-                              rgb(200, 70, 80)}};
+        // A face turned a little to the right: the far ear sits close to the
+        // cheek, the eyes and the nose a little right of the face's middle.
+        m["face"].pieces = {{E(160, 165, 118, 132), kSkin}};
+        m["ear"].pieces = {{E(30, 190, 24, 36), kSkinDark}};
+        m["ear2"].pieces = {{E(290, 186, 24, 36), kSkinDark}};
+        m["hair"].pieces = {{subtract(E(160, 100, 130, 90), E(160, 160, 122, 70)), kHair}};
+        m["eye"].pieces = eye(232);
+        m["eye2"].pieces = eye(128);
+        m["nose"].pieces = {{E(176, 200, 16, 22), kSkinDark}};
+        m["mouth"].pieces = {
+            {subtract(E(171, 236, 44, 30), roundRect(0, 0, w, 236 * sy, 0)), rgb(200, 70, 80)}};
         m["eyes"].pieces = m["eye"].pieces;
         m["eyes"].pieces.insert(m["eyes"].pieces.end(), m["eye2"].pieces.begin(),
                                 m["eye2"].pieces.end());
@@ -1654,24 +1671,30 @@ std::map<std::string, Part> closeupParts(const std::string& which, float w, floa
                                 m["ear2"].pieces.end());
     } else if (which == "arm") {
         // An arm held out sideways: shoulder at the left, hand at the right.
-        m["upper"].pieces = {{capsule(60, 120, 180, 190, k(52)), rgb(77, 171, 247)}};
-        m["shoulder"].pieces = {{circle(62, 118, k(62)), rgb(77, 171, 247)}};
-        m["elbow"].pieces = {{circle(182, 192, k(44)), kSkinDark}};
-        m["lower"].pieces = {{capsule(182, 192, 275, 160, k(38)), kSkin}};
-        m["hand"].pieces = {{ellipse(290, 150, k(48), k(40)), kSkin},
-                            {capsule(300, 120, 332, 100, k(12)), kSkin},
-                            {capsule(310, 135, 338, 128, k(11)), kSkin}};
+        m["upper"].pieces = {{Cap(60, 120, 180, 190, 52), rgb(77, 171, 247)}};
+        m["shoulder"].pieces = {{C(62, 118, 62), rgb(77, 171, 247)}};
+        m["elbow"].pieces = {{C(182, 192, 44), kSkinDark}};
+        m["lower"].pieces = {{Cap(182, 192, 275, 160, 38), kSkin}};
+        m["hand"].pieces = {{E(290, 150, 48, 40), kSkin},
+                            {Cap(300, 120, 332, 100, 12), kSkin},
+                            {Cap(310, 135, 338, 128, 11), kSkin}};
         m["shoulders"].pieces = m["shoulder"].pieces;
         m["elbows"].pieces = m["elbow"].pieces;
         m["hands"].pieces = m["hand"].pieces;
     } else {
-        m["thigh"].pieces = {{capsule(150, 20, 95, 210, k(52)), rgb(81, 120, 200)}};
-        m["knee"].pieces = {{circle(92, 215, k(44)), kSkinDark}};
-        m["shin"].pieces = {{capsule(92, 215, 130, 280, k(38)), kSkin}};
-        m["foot"].pieces = {{ellipse(185, 295, k(80), k(34)), kSkin}};
-        m["toes"].pieces = {{circle(245, 290, k(14)), kSkinDark},
-                            {circle(232, 278, k(10)), kSkinDark},
-                            {circle(218, 272, k(8)), kSkinDark}};
+        // A leg kicking up: the knee in the bottom right corner (the thigh
+        // beyond the frame), the shin rising to the left, the foot pointed.
+        m["shorts"].pieces = {{C(372, 366, 58), rgb(81, 120, 200)}};
+        m["shin"].pieces = {{Cap(318, 312, 172, 202, 34), kSkin}};
+        m["knee"].pieces = {{C(320, 314, 38), kSkinDark}};
+        m["foot"].pieces = {{Cap(176, 204, 112, 162, 36), kSkin}};
+        // Five toes across the foot's tip, the big toe at the top.
+        const float tipX = 82, tipY = 142, ux = 0.55f, uy = -0.83f;
+        for (int i = 0; i < 5; ++i) {
+            const float t = -26 + 13 * float(i);
+            m["toes"].pieces.push_back(
+                {C(tipX + t * ux, tipY + t * uy, 9 + 1.2f * float(i)), kSkinDark});
+        }
     }
     return m;
 }
@@ -1693,7 +1716,7 @@ Canvas recipeBody(Painter&, const Params& p) {
         static const std::map<std::string, std::vector<std::string>> order = {
             {"head", {"ear", "ear2", "face", "hair", "eye", "eye2", "nose", "mouth"}},
             {"arm", {"upper", "shoulder", "lower", "elbow", "hand"}},
-            {"leg", {"thigh", "shin", "knee", "foot", "toes"}}};
+            {"leg", {"shorts", "shin", "knee", "foot", "toes"}}};
         if (part.empty()) {
             for (const auto& name : order.at(order.count(which) ? which : "leg"))
                 if (parts.count(name)) drawPart(c, parts[name], false);

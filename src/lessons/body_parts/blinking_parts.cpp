@@ -21,18 +21,21 @@ struct Layout {
     double yTablet, yElse;  // learn28: of the stage's height; learn9: of the group's
 };
 
+// The highlights are cut from the figure's frame; their factors lay each one
+// over its own part of the figure (the leg beside the other, not below the
+// figure's feet).
 const Layout& layoutOf(Figure f) {
     using R = Ref;
-    static const Layout a = {{{R::Centre, -0.07, R::Top, 0.5},
-                              {R::Centre, -1.1, R::Centre, -0.1},
-                              {R::Centre, -0.63, R::Centre, 0.55}},
+    static const Layout a = {{{R::Centre, 0, R::Top, 0.5},
+                              {R::Centre, -0.68, R::Centre, -0.01},
+                              {R::Centre, -0.4, R::Centre, 0.62}},
                              {2.5, 0, 0.15, 0, -0.2},
                              true,
                              0.55,
                              0.55};
-    static const Layout b = {{{R::Centre, 0.07, R::Top, 0.5},
-                              {R::Centre, 0.8, R::Centre, 0.11},
-                              {R::Centre, 0.65, R::Centre, 1.05}},
+    static const Layout b = {{{R::Centre, 0, R::Top, 0.5},
+                              {R::Centre, 0.68, R::Centre, -0.01},
+                              {R::Centre, 0.4, R::Centre, 0.62}},
                              {2, 0, 0.1, -7, 0},
                              true,
                              0.9,
@@ -67,7 +70,7 @@ lk::GroupPtr BlinkingParts::buildContent() {
     } else {
         fig_.view->y = (onTablet() ? lay.yTablet : lay.yElse) * h;
     }
-    keepFeetOnStage(fig_);
+    keepFeetOnStage(fig_, {arr_.begin(), arr_.end()});
     return fig_.view;
 }
 

@@ -24,6 +24,7 @@ class BlinkingParts : public Lesson {
     int turn() const { return count_; }
     int listening() const { return listening_; }
     const lk::ImagePtr& highlight(int k) const { return arr_[std::size_t(k - 1)]; }
+    const lk::ImagePtr& figure() const { return fig_.body; }
 
   protected:
     lk::GroupPtr buildScenery() override { return lk::Group::create(); }

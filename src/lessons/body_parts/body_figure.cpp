@@ -1,5 +1,7 @@
 #include "lessons/body_parts/body_figure.hpp"
 
+#include <algorithm>
+
 namespace lumeko::lessons::body_parts {
 
 namespace {
@@ -70,8 +72,10 @@ lk::ImagePtr placeOnFigure(Func& f, const BodyFigure& fig, const std::string& fi
     return pic;
 }
 
-void keepFeetOnStage(const BodyFigure& fig) {
-    const double bottom = fig.body->contentBounds().yMax;
+void keepFeetOnStage(const BodyFigure& fig, const std::vector<lk::ImagePtr>& parts) {
+    double bottom = fig.body->contentBounds().yMax;
+    for (const auto& p : parts)
+        if (p) bottom = std::max(bottom, p->contentBounds().yMax);
     if (bottom > 476) fig.view->y -= bottom - 476;
 }
 

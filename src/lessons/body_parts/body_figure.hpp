@@ -62,8 +62,9 @@ BodyFigure buildFigure(Func& f, Figure which, const ShadowPlace& shadow);
 lk::ImagePtr placeOnFigure(Func& f, const BodyFigure& fig, const std::string& file, double scale,
                            const Place& place);
 
-// Lifts the content group when the figure's feet would stand below the
-// stage's bottom edge (the tall figure at its lowest places).
-void keepFeetOnStage(const BodyFigure& fig);
+// Lifts the content group when the figure's feet, or a part picture laid on
+// them (drawn a little larger than the figure), would reach below the stage's
+// bottom edge (the tall figure at its lowest places).
+void keepFeetOnStage(const BodyFigure& fig, const std::vector<lk::ImagePtr>& parts = {});
 
 }  // namespace lumeko::lessons::body_parts

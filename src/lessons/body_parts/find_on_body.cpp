@@ -28,15 +28,18 @@ struct Layout {
     int solveSl;
 };
 
+// The highlights are cut from the figure's frame; their factors lay each one
+// over its own part of the figure (the other leg below the figure's middle,
+// not under its feet).
 const Layout& layoutOf(Figure f) {
     using R = Ref;
     static const Layout a = {1.5,
                              1.45,
-                             {{R::Centre, -0.06, R::Top, 0.45},
-                              {R::Left, 0.4, R::Centre, -0.07},
-                              {R::Centre, -0.55, R::Centre, 0.5},
-                              {R::Centre, 0.38, R::Centre, 0.5},
-                              {R::Centre, 0.8, R::Centre, -0.15}},
+                             {{R::Centre, 0, R::Top, 0.47},
+                              {R::Left, 0.74, R::Centre, -0.01},
+                              {R::Centre, -0.37, R::Centre, 0.58},
+                              {R::Centre, 0.39, R::Centre, 0.6},
+                              {R::Centre, 0.65, R::Centre, -0.01}},
                              {2.5, 0, 0.15, -7, 0},
                              0.75,
                              0.62,
@@ -45,11 +48,11 @@ const Layout& layoutOf(Figure f) {
                              8};
     static const Layout b = {1.4,
                              1.45,
-                             {{R::Centre, 0.06, R::Top, 0.45},
-                              {R::Right, -0.45, R::Centre, 0.08},
-                              {R::Right, -1.05, R::Bottom, -0.47},
-                              {R::Centre, -0.3, R::Centre, 1.07},
-                              {R::Centre, -0.5, R::Centre, 0.15}},
+                             {{R::Centre, 0, R::Top, 0.5},
+                              {R::Right, -0.79, R::Centre, -0.01},
+                              {R::Right, -1.27, R::Bottom, -0.5},
+                              {R::Centre, -0.39, R::Centre, 0.6},
+                              {R::Centre, -0.65, R::Centre, -0.01}},
                              {2, 8, 0, -7, 0},
                              0.8,
                              0.62,
@@ -98,7 +101,9 @@ lk::GroupPtr FindOnBody::buildContent() {
     const double h = fig_.view->contentBounds().height();
     fig_.view->x = 400;
     fig_.view->y = (onTablet() ? lay.yTablet : lay.yElse) * h;
-    keepFeetOnStage(fig_);
+    std::vector<lk::ImagePtr> pics;
+    for (const auto& h : arr_) pics.push_back(h.pic);
+    keepFeetOnStage(fig_, pics);
     return fig_.view;
 }
 

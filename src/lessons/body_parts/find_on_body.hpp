@@ -30,6 +30,7 @@ class FindOnBody : public Lesson {
     // For tests.
     const std::string& askedPart() const { return name_; }
     const std::vector<Highlight>& highlights() const { return arr_; }
+    const lk::ImagePtr& figure() const { return fig_.body; }
     int found() const { return count_; }
 
   protected:
