@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,21 +55,11 @@ inline HeadlessRun runHeadless(const std::string& tag, const std::string& args) 
     return run;
 }
 
-// Errors that only say a category's lessons are not in this build yet: its
-// tile opens the empty lesson, whose page turn names a lesson that is not
-// there. Anything else is a fault.
-inline bool partialBuildError(const std::string& msg) {
-    static const std::regex known(
-        R"(^(select_grade: no scene script\.[a-z_]+\.learn\d+; opening script\.mau|scene not found: script\.[a-z_]+\.learn\d+)$)");
-    return std::regex_match(msg, known);
-}
-
+// Every error and missing file of the run.
 inline std::vector<std::string> faults(const HeadlessRun& run) {
     std::vector<std::string> out;
-    for (const auto& e : run.of("error")) {
-        const std::string msg = e.value("msg", "");
-        if (!partialBuildError(msg)) out.push_back(msg);
-    }
+    for (const auto& e : run.of("error")) out.push_back(e.value("msg", ""));
+    for (const auto& e : run.of("missing")) out.push_back("missing " + e.value("file", ""));
     return out;
 }
 

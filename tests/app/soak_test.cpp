@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include "app/headless_run.hpp"
+#include "framework/lesson_registry.hpp"
+#include "framework/ranlevel.hpp"
 
 namespace lumeko::testing {
 namespace {
@@ -39,6 +43,40 @@ TEST(Soak, HundredPageTurnsLeaveTheCountersFlat) {
         EXPECT_LE(atMenu[1]["counters"].value(name, 0L), atMenu[0]["counters"].value(name, 0L))
             << name << " grows over the run";
     }
+}
+
+// Two turns a lesson: every lesson of the nine tables is reached (the page
+// turns draw at random; the soak opens any they left out), each shown on the
+// screen, with no missing file and no error.
+TEST(Soak, EveryLessonOfTheNineTablesIsReached) {
+    std::set<std::string> table;
+    for (const auto& [category, rows] : Ranlevel::lessonTable())
+        for (const auto& row : rows)
+            table.insert("script." + category + ".learn" + std::to_string(row.lesson));
+    ASSERT_EQ(table.size(), 156u);
+    const HeadlessRun run =
+        runHeadless("soak-all", "--platform android --soak " + std::to_string(2 * table.size()));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(faults(run), std::vector<std::string>{});
+    std::set<std::string> shown, played;
+    for (const auto& e : run.of("scene")) shown.insert(e.value("name", ""));
+    for (const auto& e : run.of("soak"))
+        if (e.contains("category")) played.insert(e.value("scene", ""));
+    for (const auto& name : table) {
+        EXPECT_TRUE(shown.count(name)) << name << " never showed";
+        EXPECT_TRUE(played.count(name)) << name << " was never reached by the soak";
+    }
+}
+
+// No row of a table is left out of the build: every lesson the chooser can
+// draw is a lesson of its own, not a stand-in.
+TEST(Lessons, EveryRowOfTheNineTablesIsBuilt) {
+    const LessonRegistry built = LessonRegistry::builtIn();
+    for (const auto& [category, rows] : Ranlevel::lessonTable())
+        for (const auto& row : rows) {
+            const std::string name = "script." + category + ".learn" + std::to_string(row.lesson);
+            EXPECT_TRUE(built.has(name)) << name;
+        }
 }
 
 }  // namespace

@@ -1682,18 +1682,28 @@ std::map<std::string, Part> closeupParts(const std::string& which, float w, floa
         m["elbows"].pieces = m["elbow"].pieces;
         m["hands"].pieces = m["hand"].pieces;
     } else {
-        // A leg kicking up: the knee in the bottom right corner (the thigh
-        // beyond the frame), the shin rising to the left, the foot pointed.
-        m["shorts"].pieces = {{C(372, 366, 58), rgb(81, 120, 200)}};
-        m["shin"].pieces = {{Cap(318, 312, 172, 202, 34), kSkin}};
-        m["knee"].pieces = {{C(320, 314, 38), kSkinDark}};
-        m["foot"].pieces = {{Cap(176, 204, 112, 162, 36), kSkin}};
-        // Five toes across the foot's tip, the big toe at the top.
-        const float tipX = 82, tipY = 142, ux = 0.55f, uy = -0.83f;
+        // A bare leg kicking up: the knee in the bottom right corner (the
+        // shorts beyond it), the shin rising to the left, the foot pointed
+        // with its toes spread across the tip. Outlines keep the foot, the
+        // toes and the knee apart from the shin.
+        const Rgba line = rgb(200, 140, 100);
+        auto outlined = [&](const Shape& sh, Rgba fill) {
+            return std::vector<std::pair<Shape, Rgba>>{{inset(sh, -3 * k), line}, {sh, fill}};
+        };
+        m["shorts"].pieces = {{C(380, 372, 66), rgb(81, 120, 200)}};
+        m["shin"].pieces = outlined(Cap(322, 316, 182, 210, 36), kSkin);
+        m["knee"].pieces = outlined(E(318, 312, 42, 38), kSkinDark);
+        m["foot"].pieces = outlined(Cap(190, 214, 118, 165, 44), kSkin);
+        // Five toes across the foot's tip, the big toe at the top, each with
+        // its nail.
+        const float tipX = 84, tipY = 141, ux = 0.57f, uy = -0.82f, ox = -0.82f, oy = -0.57f;
         for (int i = 0; i < 5; ++i) {
-            const float t = -26 + 13 * float(i);
-            m["toes"].pieces.push_back(
-                {C(tipX + t * ux, tipY + t * uy, 9 + 1.2f * float(i)), kSkinDark});
+            const float t = -32 + 15 * float(i), r = 10 + 1.6f * float(i);
+            const float x = tipX + t * ux + 4 * ox, y = tipY + t * uy + 4 * oy;
+            for (auto& piece : outlined(C(x, y, r), kSkin)) m["toes"].pieces.push_back(piece);
+            m["toes"].pieces.push_back({E(x + 0.35f * r * ox, y + 0.35f * r * oy, r * 0.45f,
+                                          r * 0.45f),
+                                        rgb(255, 228, 225)});
         }
     }
     return m;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "framework/app.hpp"
@@ -283,42 +285,66 @@ bool waitSceneChange(lk::Engine& engine, const std::string& from, double maxMs) 
     return false;
 }
 
+// Wins the lesson on screen by its auto-solve (the idle timer's, without its
+// wait) and waits for its page turn; false when it has none or got stuck.
+bool solveAndTurn(lk::Engine& engine, App& app, nlohmann::json ev, std::set<std::string>& seen) {
+    auto& scenes = engine.scenes();
+    Global& g = app.global();
+    // Settle: the question ends, the old scene's removal is due.
+    engine.advance(2000);
+    ev["scene"] = scenes.current();
+    ev["counters"] = liveCounters(engine, &app);
+    lk::Log::event("soak", ev);
+    seen.insert(scenes.current());
+    if (!g.effwin) {
+        lk::Log::error("soak: " + scenes.current() + " has no auto-solve");
+        return false;
+    }
+    g.auto_ = true;
+    auto solve = g.effwin;
+    solve();
+    const std::string from = scenes.current();
+    if (!waitSceneChange(engine, from, kStuckMs)) {
+        lk::Log::error("soak: " + from + " did not turn its page within two minutes");
+        return false;
+    }
+    return true;
+}
+
 // Plays `count` lessons of a category by their auto-solve, from its first
 // lesson as the chooser draws it; false when the app got stuck or quit.
 bool soakCategory(lk::Engine& engine, App& app, const std::string& category, int count, int turns,
-                  int& done) {
+                  int& done, std::set<std::string>& seen) {
     auto& scenes = engine.scenes();
     Global& g = app.global();
     app.ranlevel().oneasy(category);
     app.ranlevel().loadnextlevel();
     app.goToScene(g.levelpath + std::to_string(app.ranlevel().getnextlevel()));
     for (int k = 0; k < count && done < turns; ++k) {
-        Lesson* l = waitLessonReady(engine, app, kStuckMs);
-        if (!l) {
+        if (!waitLessonReady(engine, app, kStuckMs)) {
             lk::Log::error("soak: no lesson ready within two minutes on " + scenes.current());
             return false;
         }
-        // Settle: the question ends, the old scene's removal is due.
-        engine.advance(2000);
-        nlohmann::json ev = {{"turn", done}, {"category", category}, {"scene", scenes.current()}};
-        ev["counters"] = liveCounters(engine, &app);
-        lk::Log::event("soak", ev);
-        if (!g.effwin) {
-            lk::Log::error("soak: " + scenes.current() + " has no auto-solve");
+        if (!solveAndTurn(engine, app, {{"turn", done}, {"category", category}}, seen))
             return false;
-        }
-        // The idle timer's auto-solve, without its wait.
-        g.auto_ = true;
-        auto solve = g.effwin;
-        solve();
-        const std::string from = scenes.current();
-        if (!waitSceneChange(engine, from, kStuckMs)) {
-            lk::Log::error("soak: " + from + " did not turn its page within two minutes");
-            return false;
-        }
         ++done;
     }
     return true;
+}
+
+bool waitScene(lk::Engine& engine, const std::string& name, double maxMs) {
+    const double end = engine.clock().now() + maxMs;
+    while (engine.scenes().current() != name) {
+        if (engine.clock().now() >= end || engine.quitRequested()) return false;
+        engine.step(1);
+    }
+    return true;
+}
+
+void backToMenu(lk::Engine& engine) {
+    engine.input().key(engine.system().backKeyName(), "down");
+    engine.input().key(engine.system().backKeyName(), "up");
+    engine.advance(2000);
 }
 
 }  // namespace
@@ -326,17 +352,18 @@ bool soakCategory(lk::Engine& engine, App& app, const std::string& category, int
 bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
     (void)watch;
     auto& scenes = engine.scenes();
-    // The categories with lessons in this build.
-    std::vector<std::string> categories;
+    // The lessons in this build, by category, in table order.
+    std::map<std::string, std::vector<std::string>> built;
+    int lessons = 0;
     for (const auto& [category, rows] : Ranlevel::lessonTable()) {
         for (const auto& row : rows) {
-            if (scenes.isRegistered("script." + category + ".learn" + std::to_string(row.lesson))) {
-                categories.push_back(category);
-                break;
-            }
+            const std::string name = "script." + category + ".learn" + std::to_string(row.lesson);
+            if (!scenes.isRegistered(name)) continue;
+            built[category].push_back(name);
+            ++lessons;
         }
     }
-    if (categories.empty()) {
+    if (built.empty()) {
         lk::Log::error("soak: no category has lessons in this build");
         return false;
     }
@@ -349,24 +376,54 @@ bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
     // Two passes over the categories, each ending at the menu: what the app
     // keeps for good after a first visit (the menu as it stands after a
     // return, the overlay's reactions) is in both, so the second pass must
-    // leave no more behind than the first.
+    // leave no more behind than the first. Each category takes its share of
+    // the turns by the size of its table, so that a run of two turns a
+    // lesson gives every category a page turn per lesson in each pass.
     const int passes = 2;
-    const int perCategory = std::max(
-        1, (turns + passes * int(categories.size()) - 1) / (passes * int(categories.size())));
     int done = 0;
+    std::set<std::string> seen;
     for (int pass = 0; pass < passes && done < turns; ++pass) {
-        for (const auto& category : categories) {
+        for (const auto& [category, names] : built) {
             if (done >= turns) break;
-            if (!soakCategory(engine, app, category, perCategory, turns, done)) return false;
+            const int share = std::max(1, int(std::ceil(double(turns) * double(names.size()) /
+                                                        double(passes * lessons))));
+            if (!soakCategory(engine, app, category, share, turns, done, seen)) return false;
             // Back to the menu, as a child leaves a category for another.
-            engine.input().key(engine.system().backKeyName(), "down");
-            engine.input().key(engine.system().backKeyName(), "up");
-            engine.advance(2000);
+            backToMenu(engine);
         }
         lk::Log::event("soak", {{"turn", done},
                                 {"pass", pass},
                                 {"scene", scenes.current()},
                                 {"counters", liveCounters(engine, &app)}});
+    }
+    // A run of at least a turn a lesson plays every lesson: the page turns
+    // draw at random, so the lessons they did not reach are opened as the
+    // chooser would open them and won the same way.
+    if (turns < lessons) return !engine.quitRequested();
+    for (const auto& [category, names] : built) {
+        for (const auto& name : names) {
+            if (seen.count(name)) continue;
+            app.ranlevel().oneasy(category);
+            app.goToScene(name);
+            if (!waitScene(engine, name, kStuckMs)) {
+                lk::Log::error("soak: " + name + " did not open within two minutes");
+                return false;
+            }
+            nlohmann::json ev = {{"category", category}, {"opened", true}};
+            if (!waitLessonReady(engine, app, kStuckMs)) {
+                lk::Log::error("soak: no lesson ready within two minutes on " + scenes.current());
+                return false;
+            }
+            if (scenes.current() != name) {
+                // A lesson that plays itself and turns its own page.
+                ev["scene"] = name;
+                lk::Log::event("soak", ev);
+                seen.insert(name);
+            } else if (!solveAndTurn(engine, app, ev, seen)) {
+                return false;
+            }
+            backToMenu(engine);
+        }
     }
     return !engine.quitRequested();
 }
