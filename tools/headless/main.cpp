@@ -38,7 +38,8 @@ const char* kUsage = R"(usage: lumeko-headless [options]
   --shot-every MS   autoplay screenshot period (default 5000)
   --monkey SEED N   N random child-like events from seed SEED (after the script, if any)
   --soak TURNS      every category won by its auto-solve for TURNS page turns in all,
-                    the live counters logged after every lesson change
+                    the live counters logged after every lesson change; with at least
+                    a turn a lesson, also every lesson the page turns did not reach
   --gallery         shots of every effect and builder of func and trace into --shots
 )";
 
