@@ -159,6 +159,57 @@ TEST(FindOnCloseUp, AfterHalfAPairTheAutoSolvePlaysTheOtherHalf) {
     FAIL() << "no draw asked for a pair";
 }
 
+// A Replay drops the board again and asks again for a pair's half found
+// before it: both eyes (or ears) must be found anew.
+TEST(FindOnCloseUp, AReplayAsksAgainForAPairsHalfFoundBefore) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        CategoryHarness h("body_parts", "linux", seed);
+        auto* l = h.open<FindOnCloseUp>(5);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(8000));
+        const auto asked = askedPoints(*l);
+        if (asked.size() != 2) continue;
+        h.tapOn(*l->points()[asked[0]].point);
+        ASSERT_TRUE(h.waitReady(8000));
+        EXPECT_FALSE(l->asked(asked[0]));
+        h.tapOn(*h.control().sh->obj);
+        h.wait(1000);
+        h.tapOn(*h.control().replay->obj);
+        h.wait(100);
+        EXPECT_LT(l->board()->y, 0) << "the board is lifted for its drop";
+        ASSERT_TRUE(h.waitReady(8000));
+        EXPECT_EQ(l->found(), 0);
+        EXPECT_TRUE(l->asked(asked[0]) && l->asked(asked[1]));
+        for (std::size_t k : asked) {
+            for (int t = 0; t < 20 && l->points()[k].point->alpha < 0.5; ++t) h.wait(50);
+            h.tapOn(*l->points()[k].point);
+            ASSERT_TRUE(h.waitReady(8000) || l->decided());
+        }
+        for (int t = 0; t < 80 && !l->decided(); ++t) h.wait(100);
+        EXPECT_TRUE(l->decided());
+        expectCleanWin(h, h.sceneOf(5));
+        return;
+    }
+    FAIL() << "no draw asked for a pair";
+}
+
+// On the TV the hung close-ups show steady points (the remote's highlight
+// shows the choice); the leg's points blink there too.
+TEST(FindOnCloseUp, OnTheTvOnlyTheCornerLayoutBlinks) {
+    for (const auto& [n, blinks] : {std::pair{5, false}, {6, false}, {7, true}}) {
+        CategoryHarness h("body_parts", "tvos");
+        auto* l = h.open<FindOnCloseUp>(n);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(8000));
+        bool dimmed = false;
+        for (int t = 0; t < 30; ++t) {
+            h.wait(100);
+            for (const auto& p : l->points()) dimmed = dimmed || p.point->alpha < 0.5;
+        }
+        EXPECT_EQ(dimmed, blinks) << "learn" << n;
+    }
+}
+
 TEST_P(FindOnCloseUpTest, OnTheTvTheRemoteAloneWins) {
     const FindCase& c = GetParam();
     CategoryHarness h("body_parts", "tvos");

@@ -1630,15 +1630,16 @@ std::map<std::string, Part> figureParts(float w, float h, bool b) {
     return m;
 }
 
-// The close-ups are drawn on fixed frames (head 345 x 305, arm and leg
-// 345 x 340) and scaled to the asked size. Each part lies under the point the
+// The close-ups are drawn on fixed frames (head 345 x 305, arm 345 x 340,
+// leg 440 x 364, which fills its board to the frame's edge) and scaled to the
+// asked size. Each part lies under the point the
 // lessons put on it: the close-up group's places for the head and the arm
 // (top-left corner at the frame's origin), the head's second eye and ear by
 // the frame's centre, and for the leg the corner layout's places (foot and
 // toes left of the centre, the knee in the bottom right corner).
 std::map<std::string, Part> closeupParts(const std::string& which, float w, float h) {
     std::map<std::string, Part> m;
-    const float fw = 345, fh = which == "head" ? 305 : 340;
+    const float fw = which == "leg" ? 440 : 345, fh = which == "head" ? 305 : which == "leg" ? 364 : 340;
     const float sx = w / fw, sy = h / fh, k = std::min(sx, sy);
     auto E = [&](float cx, float cy, float rx, float ry) {
         return ellipse(cx * sx, cy * sy, rx * k, ry * k);
@@ -1683,27 +1684,27 @@ std::map<std::string, Part> closeupParts(const std::string& which, float w, floa
         m["hands"].pieces = m["hand"].pieces;
     } else {
         // A bare leg kicking up: the knee in the bottom right corner (the
-        // shorts beyond it), the shin rising to the left, the foot pointed
-        // with its toes spread across the tip. Outlines keep the foot, the
-        // toes and the knee apart from the shin.
+        // thigh beyond the board's frame), the shin rising to the left, the
+        // foot bent up at the ankle with its toes spread across the tip.
+        // Outlines keep the foot, the toes and the knee apart from the shin.
         const Rgba line = rgb(200, 140, 100);
         auto outlined = [&](const Shape& sh, Rgba fill) {
             return std::vector<std::pair<Shape, Rgba>>{{inset(sh, -3 * k), line}, {sh, fill}};
         };
-        m["shorts"].pieces = {{C(380, 372, 66), rgb(81, 120, 200)}};
-        m["shin"].pieces = outlined(Cap(322, 316, 182, 210, 36), kSkin);
-        m["knee"].pieces = outlined(E(318, 312, 42, 38), kSkinDark);
-        m["foot"].pieces = outlined(Cap(190, 214, 118, 165, 44), kSkin);
+        m["shin"].pieces = outlined(Cap(418, 342, 245, 264, 34), kSkin);
+        m["knee"].pieces = outlined(E(414, 338, 42, 38), kSkinDark);
+        m["foot"].pieces =
+            outlined(unite(Cap(239.5f, 252, 159.5f, 168, 40), C(253.5f, 274, 30)), kSkin);
         // Five toes across the foot's tip, the big toe at the top, each with
         // its nail.
-        const float tipX = 84, tipY = 141, ux = 0.57f, uy = -0.82f, ox = -0.82f, oy = -0.57f;
+        const float tipX = 132.5f, tipY = 138, ux = 0.73f, uy = -0.68f, ox = -0.68f, oy = -0.73f;
+        const float radii[] = {10, 12, 13, 14, 17};
         for (int i = 0; i < 5; ++i) {
-            const float t = -32 + 15 * float(i), r = 10 + 1.6f * float(i);
-            const float x = tipX + t * ux + 4 * ox, y = tipY + t * uy + 4 * oy;
+            const float t = -34 + 16 * float(i), r = radii[i];
+            const float x = tipX + t * ux + 2 * ox, y = tipY + t * uy + 2 * oy;
             for (auto& piece : outlined(C(x, y, r), kSkin)) m["toes"].pieces.push_back(piece);
-            m["toes"].pieces.push_back({E(x + 0.35f * r * ox, y + 0.35f * r * oy, r * 0.45f,
-                                          r * 0.45f),
-                                        rgb(255, 228, 225)});
+            m["toes"].pieces.push_back(
+                {E(x + 0.4f * r * ox, y + 0.4f * r * oy, r * 0.5f, r * 0.5f), rgb(255, 225, 222)});
         }
     }
     return m;
@@ -1726,7 +1727,7 @@ Canvas recipeBody(Painter&, const Params& p) {
         static const std::map<std::string, std::vector<std::string>> order = {
             {"head", {"ear", "ear2", "face", "hair", "eye", "eye2", "nose", "mouth"}},
             {"arm", {"upper", "shoulder", "lower", "elbow", "hand"}},
-            {"leg", {"shorts", "shin", "knee", "foot", "toes"}}};
+            {"leg", {"shin", "knee", "foot", "toes"}}};
         if (part.empty()) {
             for (const auto& name : order.at(order.count(which) ? which : "leg"))
                 if (parts.count(name)) drawPart(c, parts[name], false);
