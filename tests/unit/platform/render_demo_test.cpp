@@ -7,7 +7,7 @@
 #include "platform/display/texture.hpp"
 #include "platform/system/log.hpp"
 // The builder lives with the runner; compiled in here too so the test needs no tool.
-#include "../../tools/headless/demo_stage.cpp"
+#include "../../../tools/headless/demo_stage.cpp"
 
 TEST(RenderDemo, DrawsEveryKind) {
     auto backend = lk::Backend::create({.headless = true});
