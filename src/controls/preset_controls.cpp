@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "platform/engine.hpp"
 #include "platform/input/controller.hpp"
 #include "platform/system/errors.hpp"
+#include "platform/system/files.hpp"
 #include "platform/system/log.hpp"
 #include "platform/widget/button.hpp"
 
@@ -165,6 +167,9 @@ std::string PresetControls::presetFileFor(const std::string& platform, bool simu
 }
 
 PresetTable PresetControls::parsePresets(const std::string& text) {
+    if (lk::jsonNestsDeeperThan(text, lk::kMaxJsonDepth))
+        throw std::runtime_error("nested deeper than " + std::to_string(lk::kMaxJsonDepth) +
+                                 " levels");
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) throw std::runtime_error("not valid JSON");
     if (!j.is_object()) throw std::runtime_error("not a JSON object of device presets");

@@ -197,8 +197,10 @@ void App::readSettings() {
         const Settings s = settingsFromJson(t);
         g._isKidmode = s._isKidmode;
         g.music = s._bgMusic;
-    } else if (store_->exists(kSettingsFile)) {
+    } else if (store_->present(kSettingsFile)) {
+        // Kept aside, so that the next save of the settings does not destroy it.
         lk::Log::error(std::string(kSettingsFile) + " is unreadable; kids mode off, music on");
+        store_->keepAside(kSettingsFile);
     }
     logStep("step 7 settings");
 }
@@ -208,11 +210,12 @@ void App::readGift() {
     if (auto t = store_->loadLocalData(kGiftFile)) {
         g._appGift = giftFromJson(*t);
     } else {
-        // A file that is there but cannot be decoded is kept aside, not
-        // overwritten: the zero record must not destroy what is in it.
-        if (store_->exists(kGiftFile)) store_->keepAside(kGiftFile);
+        // A file that is there but cannot be used is kept aside, not
+        // overwritten: the zero record must not destroy what is in it. When it
+        // cannot be moved, it stays as it is and the zero record is not written.
         g._appGift = GiftRecord{};
-        store_->saveLocalData(giftToJson(g._appGift), kGiftFile);
+        if (!store_->present(kGiftFile) || store_->keepAside(kGiftFile))
+            store_->saveLocalData(giftToJson(g._appGift), kGiftFile);
     }
     logStep("step 8 gift");
 }

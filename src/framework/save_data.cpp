@@ -1,10 +1,17 @@
 #include "framework/save_data.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/system/log.hpp"
 
@@ -46,31 +53,114 @@ std::optional<nlohmann::json> LocalStore::loadLocalData(const std::string& name)
         return std::nullopt;
     }
     const std::string path = pathOf(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;  // a missing file is the normal first run
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        lk::Log::error("loadLocalData: cannot read " + path);
+    // Non-blocking, so that a pipe of that name cannot hang the start; it is
+    // refused below like any entry that is not a plain file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {  // a missing file is the normal first run
+            lk::Log::error("loadLocalData: cannot read " + name + ": " + std::strerror(errno));
+        }
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        lk::Log::error("loadLocalData: " + name + " is not valid JSON");
-        return std::nullopt;
+    std::string text;
+    bool ok = true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        lk::Log::error("loadLocalData: " + name + " is not a plain file; not read");
+        ok = false;
+    } else if (std::uint64_t(st.st_size) > kMaxSaveFileBytes) {
+        lk::Log::error("loadLocalData: " + name + " holds " + std::to_string(st.st_size) +
+                       " bytes, more than any save (" + std::to_string(kMaxSaveFileBytes) +
+                       "); not read");
+        ok = false;
+    } else {
+        // Read to the cap and one byte past it, in case the file grows meanwhile.
+        text.resize(kMaxSaveFileBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                lk::Log::error("loadLocalData: cannot read " + name + ": " + std::strerror(errno));
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            got += std::size_t(n);
+        }
+        text.resize(got);
+        if (ok && got > kMaxSaveFileBytes) {
+            lk::Log::error("loadLocalData: " + name + " grew past " +
+                           std::to_string(kMaxSaveFileBytes) + " bytes; not read");
+            ok = false;
+        }
     }
-    return j;
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return lk::decodeJson(text, name);
+}
+
+bool LocalStore::present(const std::string& name) const {
+    if (!lk::Files::isSafeName(name)) return false;
+    std::error_code ec;
+    const auto st = fs::symlink_status(pathOf(name), ec);
+    return !ec && st.type() != fs::file_type::not_found;
+}
+
+namespace {
+
+// The number of a kept copy "<name>.bad.<n>"; a copy from before copies
+// were numbered ("<name>.bad") counts as the oldest, 0. -1: not a copy.
+long keptNumber(const std::string& entry, const std::string& name) {
+    const std::string stem = name + ".bad";
+    if (entry == stem) return 0;
+    if (entry.size() <= stem.size() + 1 || entry.compare(0, stem.size() + 1, stem + ".") != 0)
+        return -1;
+    long n = 0;
+    for (std::size_t i = stem.size() + 1; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (c < '0' || c > '9' || n > 1000000000L) return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::string> LocalStore::keptCopies(const std::string& name) const {
+    std::vector<std::pair<long, std::string>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const long n = keptNumber(entry, name);
+        if (n >= 0) found.emplace_back(n, entry);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& [n, entry] : found) out.push_back(std::move(entry));
+    return out;
 }
 
 bool LocalStore::keepAside(const std::string& name) const {
+    if (!present(name)) return false;
+    // Each broken file gets the next number, so an earlier copy is never
+    // renamed over; the oldest go once there are more than kKeptCopies.
+    std::vector<std::string> kept = keptCopies(name);
+    long next = 1;
+    if (!kept.empty()) next = keptNumber(kept.back(), name) + 1;
+    const std::string copy = name + ".bad." + std::to_string(next);
     std::error_code ec;
-    if (!fs::exists(pathOf(name), ec)) return false;
-    fs::rename(pathOf(name), pathOf(name) + ".bad", ec);
+    fs::rename(pathOf(name), pathOf(copy), ec);
     if (ec) {
         lk::Log::error("cannot move " + name + " aside: " + ec.message());
         return false;
     }
-    lk::Log::error(name + " was unreadable; kept as " + name + ".bad");
+    lk::Log::error(name + " was unreadable; kept as " + copy);
+    kept.push_back(copy);
+    for (std::size_t i = 0; i + kKeptCopies < kept.size(); ++i) {
+        fs::remove(pathOf(kept[i]), ec);
+        if (ec) lk::Log::error("cannot remove the old copy " + kept[i] + ": " + ec.message());
+    }
     return true;
 }
 

@@ -9,8 +9,10 @@
 // or decoded gives the defaults and a log line; the valid parts of a partly
 // valid file are kept.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,10 @@ namespace lumeko {
 inline constexpr const char* kSettingsFile = "app_settings.json";
 inline constexpr const char* kGiftFile = "gift.json";
 inline constexpr int kStickerCount = 10;
+// Larger than any file the app writes: such a file is not read at all.
+inline constexpr std::size_t kMaxSaveFileBytes = 1024 * 1024;
+// How many broken copies of one file are kept aside.
+inline constexpr std::size_t kKeptCopies = 5;
 
 struct Settings {
     bool _isKidmode = false;
@@ -47,12 +53,21 @@ class LocalStore {
     // as it was. `hooks` lets a test stop the write just before the rename.
     bool saveLocalData(const nlohmann::json& data, const std::string& name,
                        const lk::AtomicWriteHooks& hooks = {}) const;
-    // The decoded file, or nothing when it is missing, unreadable or not JSON.
+    // The decoded file, or nothing when it is missing, unreadable, not a
+    // plain file, larger than kMaxSaveFileBytes, nested deeper than
+    // lk::kMaxJsonDepth or not JSON (each but a missing file logged).
     std::optional<nlohmann::json> loadLocalData(const std::string& name) const;
+    // A plain file of that name (a picture, a save).
     bool exists(const std::string& name) const;
-    // Moves an undecodable file aside ("<name>.bad") so that writing the
-    // defaults over it does not destroy what may still be recovered by hand.
+    // Anything of that name, a link or a device included.
+    bool present(const std::string& name) const;
+    // Moves what stands under the name aside, as "<name>.bad.<n>" with the
+    // next number, so that writing the defaults over it does not destroy what
+    // may still be recovered by hand; only the newest kKeptCopies copies stay.
+    // False (logged) when nothing was there or it could not be moved.
     bool keepAside(const std::string& name) const;
+    // The kept copies of a file, oldest first.
+    std::vector<std::string> keptCopies(const std::string& name) const;
 
   private:
     std::string folder_;

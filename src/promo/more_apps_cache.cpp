@@ -23,22 +23,34 @@ std::string rowImage(const nlohmann::json& row) {
     return isPlainFileName(name) ? name : std::string();
 }
 
+TakenRows takeRows(const nlohmann::json& list) {
+    TakenRows out;
+    if (!list.is_array()) return out;
+    for (const auto& row : list) {
+        if (rowImage(row).empty()) {
+            ++out.leftOut;
+            continue;
+        }
+        if (out.rows.size() >= kMoreAppsMaxRows) {
+            out.cut = true;
+            break;
+        }
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
 namespace {
 
 nlohmann::json cleanList(const nlohmann::json& data, const char* key) {
-    nlohmann::json out = nlohmann::json::array();
     auto it = data.find(key);
-    if (it == data.end() || !it->is_array()) return out;
-    for (const auto& row : *it) {
-        if (out.size() >= kMoreAppsMaxRows) break;
-        if (rowImage(row).empty()) {
-            lk::Log::error(std::string(kMoreAppsCache) + ": a row of " + key +
-                           " without a plain picture name left out");
-            continue;
-        }
-        out.push_back(row);
+    if (it == data.end() || !it->is_array()) return nlohmann::json::array();
+    TakenRows taken = takeRows(*it);
+    if (taken.leftOut > 0) {
+        lk::Log::error(std::string(kMoreAppsCache) + ": " + std::to_string(taken.leftOut) +
+                       " rows of " + key + " without a plain picture name left out");
     }
-    return out;
+    return std::move(taken.rows);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // broken file reads as two empty lists; rows that are not objects, or whose
 // `image` is not a plain file name, are left out.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -34,5 +35,14 @@ bool hasAppAdvert(const MoreAppsCache& cache);
 bool isPlainFileName(std::string_view name);
 // The row's `image` when it is a string holding a plain file name, else empty.
 std::string rowImage(const nlohmann::json& row);
+
+// The rows of a list (from the server or the cache) that may be kept: the
+// objects whose `image` is a plain file name, the first kMoreAppsMaxRows.
+struct TakenRows {
+    nlohmann::json rows = nlohmann::json::array();
+    std::size_t leftOut = 0;  // rows that are not objects or have no plain picture name
+    bool cut = false;         // rows past the cap were dropped
+};
+TakenRows takeRows(const nlohmann::json& list);
 
 }  // namespace lumeko

@@ -37,36 +37,17 @@ unsigned be16(const std::string& b, std::size_t i) {
     return (unsigned(static_cast<unsigned char>(b[i])) << 8) | static_cast<unsigned char>(b[i + 1]);
 }
 
-void fetchList(const std::shared_ptr<Run>& run, const nlohmann::json& reply, const char* key,
-               const std::string& prefix, nlohmann::json MoreAppsCache::*list) {
+// Replaces one list of the working cache with the reply's rows: those whose
+// picture is on the device at once, the others once their picture is fetched.
+void fetchList(const std::shared_ptr<Run>& run, nlohmann::json rows, const std::string& prefix,
+               nlohmann::json MoreAppsCache::*list) {
     (run->working.*list) = nlohmann::json::array();
-    run->save();
-    auto it = reply.find(key);
-    if (it == reply.end()) return;
-    if (!it->is_array()) {
-        lk::Log::error(std::string("MoreApps - ") + key + " is not a list; none used");
-        return;
-    }
-    std::size_t taken = 0;
-    for (const auto& row : *it) {
-        if (!row.is_object()) continue;
+    for (auto& row : rows) {
         const std::string image = rowImage(row);
-        if (image.empty()) {
-            lk::Log::error(std::string("MoreApps - a row of ") + key +
-                           " has no plain picture name; left out");
-            continue;
-        }
-        if (++taken > kMoreAppsMaxRows) {
-            lk::Log::error(std::string("MoreApps - ") + key +
-                           " has too many rows; the rest left out");
-            break;
-        }
         const std::string local = prefix + image;
-        nlohmann::json kept = row;
-        kept["image"] = local;
+        row["image"] = local;
         if (run->store.exists(local)) {
-            (run->working.*list).push_back(std::move(kept));
-            run->save();
+            (run->working.*list).push_back(std::move(row));
             continue;
         }
         // Fetched beside the picture first, and put in place only once it is
@@ -77,7 +58,8 @@ void fetchList(const std::shared_ptr<Run>& run, const nlohmann::json& reply, con
         const int maxSide = run->options.maxPictureSide;
         const auto id = run->http.download(
             url, part,
-            [run, list, kept, part, target, maxSide](const lk::HttpResult& r) mutable {
+            [run, list, kept = std::move(row), part, target, maxSide](
+                const lk::HttpResult& r) mutable {
                 std::error_code ec;
                 bool good = r.ok;
                 if (good) {
@@ -121,35 +103,82 @@ void MoreAppsLoadServer::init() {
     auto run = std::make_shared<Run>(Run{http_, LocalStore(documents_), options_, {}});
     run->working = readMoreAppsCache(run->store);
     const std::string url = options_.server + "/serverapis/moreapps/update.php?version=1";
-    const auto id =
-        http_.get(url,
-                  [run](const lk::HttpResult& r) {
-                      if (r.status == 0) {
-                          lk::Log::info("MoreApps - Get update - Network error! " +
-                                        std::to_string(r.status) + " " + r.error);
-                          return;
-                      }
-                      // Checked in full before anything is emptied: a bad reply keeps the cache.
-                      if (!r.ok) {
-                          lk::Log::error("MoreApps - Get update - the server answered " +
-                                         std::to_string(r.status) + " " + r.error + "; cache kept");
-                          return;
-                      }
-                      const auto reply = nlohmann::json::parse(r.body, nullptr, false);
-                      if (!reply.is_object()) {
-                          lk::Log::error(
-                              "MoreApps - Get update - the reply is not a JSON object; cache kept");
-                          return;
-                      }
-                      lk::Log::info("MoreApps - Get update - Successfull!");
-                      fetchList(run, reply, "apps", "moreapps_", &MoreAppsCache::apps);
-                      fetchList(run, reply, "ads", "moreapps_ads_", &MoreAppsCache::ads);
-                  },
-                  {.connectTimeoutMs = options_.connectTimeoutMs,
-                   .timeoutMs = options_.timeoutMs,
-                   .maxBytes = options_.maxReplyBytes,
-                   .maxRedirects = 5});
+    // Decoded on a worker; the completion below reads it once the worker is done.
+    auto decoded = std::make_shared<MoreAppsReply>();
+    const auto id = http_.get(
+        url,
+        [run, decoded](const lk::HttpResult& r) {
+            if (r.status == 0) {
+                lk::Log::info("MoreApps - Get update - Network error! " +
+                              std::to_string(r.status) + " " + r.error);
+                return;
+            }
+            // Checked in full before anything is emptied: a bad reply keeps the cache.
+            if (!r.ok) {
+                lk::Log::error("MoreApps - Get update - the server answered " +
+                               std::to_string(r.status) + " " + r.error + "; cache kept");
+                return;
+            }
+            if (!decoded->usable) {
+                const std::string why = decoded->problems.empty() ? "the reply is not usable"
+                                                                  : decoded->problems.front();
+                lk::Log::error("MoreApps - Get update - " + why + "; cache kept");
+                return;
+            }
+            for (const auto& p : decoded->problems) lk::Log::error("MoreApps - " + p);
+            lk::Log::info("MoreApps - Get update - Successfull!");
+            fetchList(run, std::move(decoded->apps), "moreapps_", &MoreAppsCache::apps);
+            fetchList(run, std::move(decoded->ads), "moreapps_ads_", &MoreAppsCache::ads);
+            // Once for both lists: they are emptied, then hold the rows whose
+            // picture is here already; each fetched picture adds its row later.
+            run->save();
+        },
+        {.connectTimeoutMs = options_.connectTimeoutMs,
+         .timeoutMs = options_.timeoutMs,
+         .maxBytes = options_.maxReplyBytes,
+         .maxRedirects = 5,
+         .prepare =
+             [decoded](lk::HttpResult& r) {
+                 if (r.ok) *decoded = decodeReply(r.body);
+                 r.body.clear();
+                 r.body.shrink_to_fit();  // the worker frees the body, not the frame
+             }});
     if (id == 0) lk::Log::error("MoreApps - cannot ask " + url);
+}
+
+MoreAppsReply MoreAppsLoadServer::decodeReply(std::string_view body) {
+    MoreAppsReply out;
+    if (lk::jsonNestsDeeperThan(body, lk::kMaxJsonDepth)) {
+        out.problems.push_back("the reply is nested deeper than " +
+                               std::to_string(lk::kMaxJsonDepth) + " levels");
+        return out;
+    }
+    auto reply = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (!reply.is_object()) {
+        out.problems.push_back("the reply is not a JSON object");
+        return out;
+    }
+    out.usable = true;
+    for (auto [key, rows] : {std::pair{"apps", &out.apps}, std::pair{"ads", &out.ads}}) {
+        auto it = reply.find(key);
+        if (it == reply.end()) continue;
+        if (!it->is_array()) {
+            out.problems.push_back(std::string(key) + " is not a list; none used");
+            continue;
+        }
+        TakenRows taken = takeRows(*it);
+        if (taken.leftOut > 0) {
+            out.problems.push_back(std::to_string(taken.leftOut) + " rows of " + key +
+                                   " have no plain picture name; left out");
+        }
+        if (taken.cut) {
+            out.problems.push_back(std::string(key) + " has more than " +
+                                   std::to_string(kMoreAppsMaxRows) +
+                                   " rows; the rest left out");
+        }
+        *rows = std::move(taken.rows);
+    }
+    return out;
 }
 
 bool MoreAppsLoadServer::looksLikePicture(const std::string& b, int maxSide) {

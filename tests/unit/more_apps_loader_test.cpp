@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/http.hpp"
+#include "framework/save_data.hpp"
 #include "platform/system/files.hpp"
 #include "promo/more_apps_cache.hpp"
 
@@ -214,6 +215,13 @@ TEST_F(MoreAppsLoaderTest, BadRepliesLeaveTheCacheUntouched) {
         {"a JSON array", 200, R"([{"image": "a.png"}])"},
         {"server error", 500, R"({"apps": []})"},
         {"not found", 404, R"({"apps": []})"},
+        // Copying a row this deep used to overflow the stack.
+        {"nested 100,000 levels deep", 200,
+         R"({"apps":[{"image":"a.png","x":)" + std::string(100000, '[') + "0" +
+             std::string(100000, ']') + R"(}],"ads":[]})"},
+        {"nested one level too deep", 200,
+         R"({"apps":[{"image":"a.png","x":)" + std::string(lk::kMaxJsonDepth - 2, '[') +
+             std::string(lk::kMaxJsonDepth - 2, ']') + R"(}],"ads":[]})"},
     };
     const std::string before =
         R"({"ads":[{"image":"moreapps_ads_z.png","type":"app"}],"apps":[]} )";
@@ -221,8 +229,94 @@ TEST_F(MoreAppsLoaderTest, BadRepliesLeaveTheCacheUntouched) {
         SCOPED_TRACE(c.name);
         writeCache(before);
         update = {{c.status, c.body}};
+        pictures = {{"a.png", {}}};
         run();
         EXPECT_EQ(cacheText(), before);
+        EXPECT_FALSE(fs::exists(docs / "moreapps_a.png"));
+    }
+}
+
+// A reply at the size cap, of the kind slowest to decode (many tiny values),
+// and the frames go on at their pace while it arrives and is decoded.
+TEST_F(MoreAppsLoaderTest, ALargeReplyIsDecodedWhileFramesGoOn) {
+    std::string reply = R"({"ads": [], "apps": [)";
+    Strings want;
+    for (int i = 0; i < int(lumeko::kMoreAppsMaxRows); ++i) {
+        const std::string name = "app" + std::to_string(i) + ".png";
+        ASSERT_TRUE(lk::Files::writeFileAtomic((docs / ("moreapps_" + name)).string(), png()));
+        reply += (i ? "," : "") + std::string(R"({"image": ")") + name + R"(", "name": "An app"})";
+        want.push_back("moreapps_" + name);
+    }
+    while (reply.size() < 1000 * 1000 - 8) reply += ",[{}]";  // not rows: left out
+    reply += "]}";
+    ASSERT_LE(reply.size(), std::size_t(options().maxReplyBytes));
+    update = {{200, reply}};
+    lumeko::MoreAppsLoadServer(http, docs.string(), options()).init();
+    auto longest = 0ms;
+    int frames = 0;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < end) {
+        const auto t0 = std::chrono::steady_clock::now();
+        http.update();
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - t0));
+        ++frames;
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(http.pending(), 0);
+    EXPECT_LT(longest, 33ms) << "over " << frames << " frames";
+    EXPECT_EQ(images(cache()["apps"]), want);
+    EXPECT_EQ(pictureHits.load(), 0);
+}
+
+TEST_F(MoreAppsLoaderTest, AStoredCacheNestedTooDeeplyReadsAsNoListAndIsReplaced) {
+    writeCache(R"({"apps":[{"image":"moreapps_a.png","x":)" + std::string(100000, '[') +
+               std::string(100000, ']') + R"(}],"ads":[]})");
+    ASSERT_TRUE(lk::Files::writeFileAtomic((docs / "moreapps_a.png").string(), png()));
+    const lumeko::MoreAppsCache read = lumeko::readMoreAppsCache(lumeko::LocalStore(docs.string()));
+    EXPECT_EQ(read.apps, json::array());
+    EXPECT_EQ(read.ads, json::array());
+    update = {{200, R"({"apps": [{"image": "a.png"}]})"}};
+    run();
+    EXPECT_EQ(images(cache()["apps"]), (Strings{"moreapps_a.png"}));
+}
+
+// The decoded reply that the worker hands over: only rows that may be kept,
+// at most the cap of each list, and its complaints for the log.
+TEST(MoreAppsReply, DecodedRepliesKeepOnlyRowsThatMayBeShown) {
+    using lumeko::MoreAppsLoadServer;
+    std::string many = R"({"apps": [)";
+    for (int i = 0; i < 70; ++i) many += (i ? "," : "") + std::string(R"({"image": "p.png"})");
+    many += "]}";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool usable;
+        std::size_t apps, ads;
+        const char* problem;  // "" : none
+    };
+    const Case cases[] = {
+        {"good", R"({"apps": [{"image": "a.png"}], "ads": [{"image": "b.png"}]})", true, 1, 1, ""},
+        {"not JSON", "<html>", false, 0, 0, "not a JSON object"},
+        {"an array", "[]", false, 0, 0, "not a JSON object"},
+        {"too deep", std::string(40, '['), false, 0, 0, "nested deeper"},
+        {"ads not a list", R"({"ads": 3})", true, 0, 0, "ads is not a list"},
+        {"rows left out", R"({"apps": [3, {"image": "../x"}, {"image": "ok.png"}]})", true, 1, 0,
+         "2 rows of apps"},
+        {"more rows than the cap", many, true, lumeko::kMoreAppsMaxRows, 0, "more than 64 rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const lumeko::MoreAppsReply r = MoreAppsLoadServer::decodeReply(c.body);
+        EXPECT_EQ(r.usable, c.usable);
+        EXPECT_EQ(r.apps.size(), c.apps);
+        EXPECT_EQ(r.ads.size(), c.ads);
+        if (*c.problem) {
+            ASSERT_EQ(r.problems.size(), 1u);
+            EXPECT_NE(r.problems[0].find(c.problem), std::string::npos) << r.problems[0];
+        } else {
+            EXPECT_TRUE(r.problems.empty());
+        }
     }
 }
 

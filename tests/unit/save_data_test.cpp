@@ -1,11 +1,16 @@
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/save_data.hpp"
+#include "platform/system/log.hpp"
 
 namespace {
 
@@ -79,6 +84,101 @@ TEST_F(SaveDataTest, AWriteThatFailsKeepsTheOldFile) {
     EXPECT_FALSE(store.saveLocalData(json{{"v", 4}}, "/tmp/escape.json"));
     EXPECT_FALSE(store.loadLocalData("../gift.json"));
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "escape.json"));
+}
+
+// What no save of the app looks like is not read at all: a file larger than
+// any the app writes, something that is not a plain file, JSON nested deeper
+// than any save. Each gives nothing, with a log line naming the file.
+TEST_F(SaveDataTest, FilesNoSaveLooksLikeAreNotRead) {
+    LocalStore store(dir_.string());
+    // Valid JSON, just too large (before the cap it was read and decoded whole).
+    const std::string big = "{\"pad\":\"" + std::string(lumeko::kMaxSaveFileBytes, 'x') + "\"}";
+    writeRaw("big.json", big);
+    // At the cap exactly: still read.
+    const std::string atCap =
+        "{\"pad\":\"" + std::string(lumeko::kMaxSaveFileBytes - 10, 'x') + "\"}";
+    ASSERT_EQ(atCap.size(), lumeko::kMaxSaveFileBytes);
+    writeRaw("cap.json", atCap);
+    // An endless device: reading it would never end.
+    fs::create_symlink("/dev/zero", dir_ / "zero.json");
+    // A pipe nobody writes to: opening it must not wait.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+    fs::create_directories(dir_ / "folder.json");
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    writeRaw("deep.json", deep);
+
+    std::vector<std::string> errors;
+    lk::Log::setSink([&](const json& j) {
+        if (j.value("ev", "") == "error") errors.push_back(j.value("msg", ""));
+    });
+    struct Case {
+        const char* file;
+        const char* logged;
+    };
+    const Case cases[] = {{"big.json", "more than any save"},
+                          {"zero.json", "not a plain file"},
+                          {"pipe.json", "not a plain file"},
+                          {"folder.json", "not a plain file"},
+                          {"deep.json", "nested deeper"}};
+    for (const auto& c : cases) {
+        errors.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(store.loadLocalData(c.file)) << c.file;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.file;
+        ASSERT_EQ(errors.size(), 1u) << c.file;
+        EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+        EXPECT_TRUE(store.present(c.file)) << c.file;
+    }
+    errors.clear();
+    EXPECT_TRUE(store.loadLocalData("cap.json"));
+    EXPECT_FALSE(store.loadLocalData("missing.json"));
+    EXPECT_FALSE(store.present("missing.json"));
+    EXPECT_TRUE(errors.empty()) << "a missing file is the normal first run";
+    lk::Log::setSink(nullptr);
+}
+
+// Every broken copy is kept under its own number, the oldest going first
+// once there are more than a few; a copy from before the numbering stays the oldest.
+TEST_F(SaveDataTest, EachBrokenCopyIsKeptUnderItsOwnNumber) {
+    LocalStore store(dir_.string());
+    EXPECT_FALSE(store.keepAside("gift.json")) << "nothing to keep";
+    writeRaw("gift.json.bad", "legacy");
+    for (int i = 1; i <= 3; ++i) {
+        writeRaw("gift.json", "broken " + std::to_string(i));
+        ASSERT_TRUE(store.keepAside("gift.json"));
+        EXPECT_FALSE(fs::exists(dir_ / "gift.json"));
+    }
+    EXPECT_EQ(store.keptCopies("gift.json"),
+              (std::vector<std::string>{"gift.json.bad", "gift.json.bad.1", "gift.json.bad.2",
+                                        "gift.json.bad.3"}));
+    EXPECT_EQ(readRaw("gift.json.bad"), "legacy");
+    EXPECT_EQ(readRaw("gift.json.bad.1"), "broken 1");
+    EXPECT_EQ(readRaw("gift.json.bad.3"), "broken 3");
+    for (int i = 4; i <= 7; ++i) {
+        writeRaw("gift.json", "broken " + std::to_string(i));
+        ASSERT_TRUE(store.keepAside("gift.json"));
+    }
+    const std::vector<std::string> kept = store.keptCopies("gift.json");
+    ASSERT_EQ(kept.size(), lumeko::kKeptCopies);
+    EXPECT_EQ(kept.front(), "gift.json.bad.3");
+    EXPECT_EQ(kept.back(), "gift.json.bad.7");
+    for (int i = 3; i <= 7; ++i)
+        EXPECT_EQ(readRaw("gift.json.bad." + std::to_string(i)), "broken " + std::to_string(i));
+    // Numbers count as numbers (10 after 9), and other files are left alone.
+    writeRaw("gift.json.bad.9", "nine");
+    writeRaw("gift.json.bad.x", "not a copy");
+    writeRaw("app_settings.json.bad.1", "another file's copy");
+    writeRaw("gift.json", "broken 10");
+    ASSERT_TRUE(store.keepAside("gift.json"));
+    EXPECT_EQ(readRaw("gift.json.bad.10"), "broken 10");
+    EXPECT_EQ(store.keptCopies("gift.json").back(), "gift.json.bad.10");
+    EXPECT_TRUE(fs::exists(dir_ / "gift.json.bad.x"));
+    EXPECT_TRUE(fs::exists(dir_ / "app_settings.json.bad.1"));
+    // A link is moved aside itself; what it points to is not touched.
+    fs::create_symlink("/dev/zero", dir_ / "gift.json");
+    ASSERT_TRUE(store.keepAside("gift.json"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "gift.json.bad.11"));
 }
 
 TEST(Settings, DecodedRecords) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -187,8 +189,12 @@ TEST_F(StartupTest, SavedStateIsRead) {
         EXPECT_EQ(app.global()._isKidmode, c.kid);
         EXPECT_EQ(app.global().sticker, c.sticker);
         EXPECT_EQ(app.global()._appGift.smallSticker, c.small);
-        // Start-up never writes the settings, nor rewrites a gift file it could read.
-        if (!c.settings.empty()) {
+        // Start-up never writes the settings, nor rewrites a gift file it could
+        // read; a settings file it cannot read is kept aside, whole.
+        if (std::string(c.what) == "settings not decodable") {
+            EXPECT_FALSE(fs::exists(docs_ / "app_settings.json"));
+            EXPECT_EQ(readDoc("app_settings.json.bad.1"), c.settings);
+        } else if (!c.settings.empty()) {
             EXPECT_EQ(readDoc("app_settings.json"), c.settings);
         }
         if (!c.gift.empty()) {
@@ -203,8 +209,72 @@ TEST_F(StartupTest, AnUndecodableGiftFileIsKeptAside) {
     writeDoc("gift.json", R"({"smallSticker": [3,1,0,0,0,0,)");
     App& app = boot();
     EXPECT_EQ(app.global()._appGift, lumeko::GiftRecord{});
-    EXPECT_EQ(readDoc("gift.json.bad"), R"({"smallSticker": [3,1,0,0,0,0,)");
+    EXPECT_EQ(readDoc("gift.json.bad.1"), R"({"smallSticker": [3,1,0,0,0,0,)");
     EXPECT_EQ(json::parse(readDoc("gift.json"))["smallSticker"], json(std::vector<int>(10, 0)));
+    // A second broken file later is kept beside the first, not over it.
+    app_.reset();
+    engine_.reset();
+    writeDoc("gift.json", R"({"largeSticker": [7,)");
+    boot();
+    EXPECT_EQ(readDoc("gift.json.bad.1"), R"({"smallSticker": [3,1,0,0,0,0,)");
+    EXPECT_EQ(readDoc("gift.json.bad.2"), R"({"largeSticker": [7,)");
+}
+
+// Save files no save of the app looks like: not read, kept aside whole, and
+// the app starts on the defaults (and writes the zero gift record anew).
+TEST_F(StartupTest, SaveFilesNoSaveLooksLikeAreKeptAsideAndTheDefaultsUsed) {
+    const std::string bigSettings =
+        R"({"_isKidmode": true, "_bgMusic": false, "pad": ")" + std::string(2 << 20, 'x') + "\"}";
+    const std::string deepGift = R"({"smallSticker": [5,0,0,0,0,0,0,0,0,0], "x": )" +
+                                 std::string(100000, '[') + std::string(100000, ']') + "}";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a settings file larger than any save", [&] { writeDoc("app_settings.json", bigSettings); }},
+        {"a gift file larger than any save",
+         [&] {
+             writeDoc("gift.json", R"({"smallSticker": [5,0,0,0,0,0,0,0,0,0], "pad": ")" +
+                                       std::string(2 << 20, 'x') + "\"}");
+         }},
+        {"links to an endless device",
+         [&] {
+             fs::create_symlink("/dev/zero", docs_ / "app_settings.json");
+             fs::create_symlink("/dev/zero", docs_ / "gift.json");
+         }},
+        {"a gift file nested too deeply", [&] { writeDoc("gift.json", deepGift); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(docs_);
+        fs::create_directories(docs_);
+        c.make();
+        std::map<std::string, std::string> before;
+        for (const char* f : {"app_settings.json", "gift.json"}) {
+            if (fs::is_symlink(docs_ / f))
+                before[f] = "-> " + fs::read_symlink(docs_ / f).string();
+            else if (fs::exists(docs_ / f))
+                before[f] = readDoc(f);
+        }
+        App& app = boot();
+        EXPECT_FALSE(app.global()._isKidmode);
+        EXPECT_TRUE(app.global().music);
+        EXPECT_EQ(app.global()._appGift, lumeko::GiftRecord{});
+        for (const auto& [f, was] : before) {
+            const fs::path kept = docs_ / (f + ".bad.1");
+            if (was.rfind("-> ", 0) == 0) {
+                ASSERT_TRUE(fs::is_symlink(kept)) << f;
+                EXPECT_EQ("-> " + fs::read_symlink(kept).string(), was);
+            } else {
+                EXPECT_EQ(readDoc(f + ".bad.1"), was) << f;
+            }
+        }
+        EXPECT_FALSE(fs::exists(docs_ / "app_settings.json"));
+        EXPECT_EQ(json::parse(readDoc("gift.json"))["smallSticker"], json(std::vector<int>(10, 0)));
+        app_.reset();
+        engine_.reset();
+    }
 }
 
 TEST_F(StartupTest, PlatformsAndEnvironments) {

@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 // AddressSanitizer builds: gcc says so with __SANITIZE_ADDRESS__, clang
-// through __has_feature.
-#if defined(LK_ASAN)
+// through __has_feature (newer clang defines both).
+#if defined(__SANITIZE_ADDRESS__)
 #define LK_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -2,9 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <chrono>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -30,6 +34,7 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string url;
     Http::Callback done;
+    std::function<void(HttpResult&)> prepare;
     bool download = false;
     std::string path, tmpPath;
     std::FILE* file = nullptr;
@@ -91,6 +96,13 @@ struct Http::Impl {
     // Requests that failed before starting; reported from the next update so
     // callers never see their callback run inside get().
     std::vector<std::pair<Callback, HttpResult>> failed;
+    // Answers on a worker thread (HttpOptions::prepare).
+    struct Preparing {
+        RequestId id;
+        Callback done;
+        std::future<HttpResult> result;
+    };
+    std::vector<Preparing> preparing;
 
     RequestId start(const std::string& url, const std::string* path, Callback done,
                     const HttpOptions& o);
@@ -109,6 +121,7 @@ Http::~Http() {
         curl_easy_cleanup(t->easy);
     }
     impl_->running.clear();
+    impl_->preparing.clear();  // each waits for its worker
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
@@ -151,6 +164,7 @@ Http::RequestId Http::Impl::start(const std::string& url, const std::string* pat
     t->id = ++nextId;
     t->url = url;
     t->done = std::move(done);
+    t->prepare = o.prepare;
     // No cap is no option: a hostile server could fill the memory or the disk.
     t->maxBytes = o.maxBytes > 0 ? o.maxBytes : HttpOptions{}.maxBytes;
     if (path) {
@@ -200,6 +214,10 @@ Http::RequestId Http::Impl::start(const std::string& url, const std::string* pat
 }
 
 void Http::cancel(RequestId id) {
+    auto& prep = impl_->preparing;
+    prep.erase(std::remove_if(prep.begin(), prep.end(),
+                              [id](const Impl::Preparing& p) { return p.id == id; }),
+               prep.end());
     auto it = impl_->running.find(id);
     if (it == impl_->running.end()) return;
     curl_multi_remove_handle(impl_->multi, it->second->easy);
@@ -208,7 +226,7 @@ void Http::cancel(RequestId id) {
 }
 
 int Http::pending() const {
-    return int(impl_->running.size() + impl_->failed.size());
+    return int(impl_->running.size() + impl_->failed.size() + impl_->preparing.size());
 }
 
 void Http::Impl::finish(RequestId id, CURLcode code) {
@@ -257,6 +275,22 @@ void Http::Impl::finish(RequestId id, CURLcode code) {
         r.body = std::move(t->body);  // also for an error status: it may explain
     }
     logResult(r);
+    if (t->prepare) {
+        auto work = [prepare = std::move(t->prepare), r = std::move(r)]() mutable {
+            try {
+                prepare(r);
+            } catch (const std::exception& e) {
+                r.ok = false;
+                r.error = std::string("cannot prepare the answer: ") + e.what();
+            } catch (...) {
+                r.ok = false;
+                r.error = "cannot prepare the answer";
+            }
+            return std::move(r);
+        };
+        preparing.push_back({id, std::move(t->done), std::async(std::launch::async, std::move(work))});
+        return;
+    }
     deliver(t->done, r);
 }
 
@@ -267,6 +301,18 @@ void Http::update() {
     for (auto& [done, r] : failed) {
         logResult(r);
         deliver(done, r);
+        if (!*alive) return;
+    }
+    // Prepared answers whose worker is done; a completion may add or cancel some.
+    for (;;) {
+        auto& prep = impl_->preparing;
+        auto it = std::find_if(prep.begin(), prep.end(), [](const Impl::Preparing& p) {
+            return p.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        if (it == prep.end()) break;
+        Impl::Preparing p = std::move(*it);
+        prep.erase(it);
+        deliver(p.done, p.result.get());
         if (!*alive) return;
     }
     if (impl_->running.empty()) return;

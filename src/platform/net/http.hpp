@@ -3,6 +3,7 @@
 // blocks: update(), called once a frame by the main loop, moves the
 // transfers on and runs the completions, so callbacks come on the main
 // thread between frames. Only http and https are spoken, redirects included.
+// A request may hand its answer to a worker thread first (HttpOptions::prepare).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,11 @@ struct HttpOptions {
     // A larger body is cut off and fails; 0 or less keeps this default.
     std::int64_t maxBytes = 8 * 1024 * 1024;
     int maxRedirects = 5;
+    // Work on the finished answer that is too slow for a frame, such as
+    // decoding a large body: it runs on a worker thread, and the completion
+    // follows on the main thread from a later update(). It may change the
+    // result; it must touch only what it owns or captures, and not log.
+    std::function<void(HttpResult&)> prepare = {};
 };
 
 class Http {
@@ -33,7 +39,7 @@ class Http {
     using RequestId = std::uint64_t;
 
     Http();
-    ~Http();  // cancels what is still running, without callbacks
+    ~Http();  // cancels what is still running, without callbacks (waits for a prepare)
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
 
@@ -49,7 +55,7 @@ class Http {
 
     // Moves transfers on and runs the completions that are ready.
     void update();
-    int pending() const;  // requests not yet completed
+    int pending() const;  // requests not yet completed (being prepared included)
 
     // True for http:// and https:// URLs with a host.
     static bool allowedUrl(const std::string& url);

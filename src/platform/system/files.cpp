@@ -186,7 +186,34 @@ bool Files::writeFileAtomic(const std::string& path, std::string_view data,
     return true;
 }
 
-std::optional<nlohmann::json> decodeJson(std::string_view text, std::string_view what) {
+bool jsonNestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;  // the escaped character cannot end the string
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+std::optional<nlohmann::json> decodeJson(std::string_view text, std::string_view what,
+                                         int maxDepth) {
+    if (jsonNestsDeeperThan(text, maxDepth)) {
+        Log::error("cannot decode " + std::string(what) + ": nested deeper than " +
+                   std::to_string(maxDepth) + " levels");
+        return std::nullopt;
+    }
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) {
         Log::error("cannot decode " + std::string(what) + ": not valid JSON");

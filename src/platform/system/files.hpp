@@ -56,8 +56,20 @@ class Files {
     std::string assetRoot_, documentsDir_;
 };
 
-// JSON text -> value; nullopt (and a log line naming `what`) on bad input.
-std::optional<nlohmann::json> decodeJson(std::string_view text, std::string_view what = "json");
+// How deeply outside JSON may nest. The files and replies the app reads need
+// a few levels; copying, comparing or writing a value recurses once a level,
+// so a deeper one could overflow the stack and is refused before it is built.
+inline constexpr int kMaxJsonDepth = 16;
+
+// Whether the JSON text opens more than maxDepth arrays or objects inside
+// one another (brackets within strings do not count). A scan of the text,
+// nothing is built, so it is safe on any input.
+bool jsonNestsDeeperThan(std::string_view text, int maxDepth);
+
+// JSON text -> value; nullopt (and a log line naming `what`) on bad input,
+// including text nested deeper than maxDepth.
+std::optional<nlohmann::json> decodeJson(std::string_view text, std::string_view what = "json",
+                                         int maxDepth = kMaxJsonDepth);
 // Value -> JSON text (compact unless pretty).
 std::string encodeJson(const nlohmann::json& value, bool pretty = false);
 

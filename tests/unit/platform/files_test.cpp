@@ -118,4 +118,52 @@ TEST(Json, DecodeBadInputGivesNothingAndALogLine) {
     EXPECT_NO_THROW(lk::encodeJson(nlohmann::json{{"k", std::string("\xff")}}));
 }
 
+// Outside JSON nested past the limit is refused before anything is built: a
+// value that deep could overflow the stack when it is copied or written.
+TEST(Json, DeepNestingIsRefusedBeforeItIsBuilt) {
+    auto nested = [](int levels, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += open;
+        s += "0";
+        for (int i = 0; i < levels; ++i) s += close;
+        return s;
+    };
+    const int limit = lk::kMaxJsonDepth;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool deep;
+    };
+    const Case cases[] = {
+        {"at the limit", nested(limit, "[", "]"), false},
+        {"one past the limit", nested(limit + 1, "[", "]"), true},
+        {"objects past the limit", nested(limit + 1, "{\"a\":", "}"), true},
+        {"brackets inside strings do not count", "[\"" + std::string(100, '[') + "\"]", false},
+        {"an escaped quote does not end a string", R"(["\"[[[[[[[[[[[[[[[[[[[[[[["])", false},
+        {"closers inside strings do not count",
+         std::string(limit, '[') + "\"]]]]]\",[0]" + std::string(limit, ']'), true},
+        {"100,000 levels, cut short", std::string(100000, '['), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lk::jsonNestsDeeperThan(c.text, limit), c.deep) << c.what;
+    }
+    // Many siblings at a shallow depth are fine.
+    std::string wide = "[";
+    for (int i = 0; i < 1000; ++i) wide += (i ? ",[[1]]" : "[[1]]");
+    wide += "]";
+    EXPECT_FALSE(lk::jsonNestsDeeperThan(wide, 3));
+    EXPECT_TRUE(lk::jsonNestsDeeperThan(wide, 2));
+
+    std::vector<std::string> errors;
+    lk::Log::setSink([&](const nlohmann::json& j) {
+        if (j["ev"] == "error") errors.push_back(j["msg"]);
+    });
+    EXPECT_FALSE(lk::decodeJson(nested(100000, "[", "]"), "gift.json"));
+    EXPECT_TRUE(lk::decodeJson(nested(limit, "[", "]"), "gift.json"));
+    lk::Log::setSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("gift.json"), std::string::npos);
+    EXPECT_NE(errors[0].find("nested deeper"), std::string::npos) << errors[0];
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -352,6 +353,78 @@ TEST_F(NetTest, CancelledRequestsStayQuietAndTheDestructorCancelsTheRest) {
     owner->update();  // the refused one reports first and takes its owner with it
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(owner);
+}
+
+// Work too slow for a frame runs on a worker: the frames go on meanwhile,
+// the completion comes on the main thread with what the worker made of the
+// answer, and the request counts as pending until then.
+TEST_F(NetTest, APreparedAnswerIsWorkedOnAsideAndCompletesOnTheMainThread) {
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> release{false};
+    std::thread::id workedOn, completedOn;
+    std::optional<lk::HttpResult> r;
+    http.get(
+        server.url("/ok"),
+        [&](const lk::HttpResult& res) {
+            completedOn = std::this_thread::get_id();
+            r = res;
+        },
+        {.prepare = [&](lk::HttpResult& res) {
+            workedOn = std::this_thread::get_id();
+            while (!release) std::this_thread::sleep_for(1ms);
+            res.body = "worked on: " + res.body;
+        }});
+    // The answer is in well before the worker is let go; frames stay short.
+    std::chrono::milliseconds longest{0};
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 500ms) {
+        const auto t0 = std::chrono::steady_clock::now();
+        http.update();
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - t0));
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(r) << "completed before its worker was done";
+    EXPECT_EQ(http.pending(), 1);
+    EXPECT_LT(longest, 33ms);
+    release = true;
+    pumpUntil(http, [&] { return r.has_value(); });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body, "worked on: hello");
+    EXPECT_NE(workedOn, mainThread);
+    EXPECT_EQ(completedOn, mainThread);
+    EXPECT_EQ(http.pending(), 0);
+
+    // A worker that throws: the completion still comes, as a failure.
+    auto thrown = fetch(server.url("/ok"),
+                        {.prepare = [](lk::HttpResult&) { throw std::runtime_error("bad body"); }});
+    ASSERT_TRUE(thrown);
+    EXPECT_FALSE(thrown->ok);
+    EXPECT_NE(thrown->error.find("bad body"), std::string::npos);
+
+    // Cancelled while its worker runs, or dropped with the Http: no completion.
+    bool called = false;
+    std::atomic<bool> started{false};
+    auto slowPrepare = [&](lk::HttpResult&) {
+        started = true;
+        std::this_thread::sleep_for(100ms);
+    };
+    auto id = http.get(
+        server.url("/ok"), [&](const lk::HttpResult&) { called = true; }, {.prepare = slowPrepare});
+    pumpUntil(http, [&] { return started.load(); });
+    http.cancel(id);
+    EXPECT_EQ(http.pending(), 0);
+    {
+        lk::Http other;
+        started = false;
+        other.get(
+            server.url("/ok"), [&](const lk::HttpResult&) { called = true; },
+            {.prepare = slowPrepare});
+        pumpUntil(other, [&] { return started.load(); });
+    }
+    pumpUntil(
+        http, [] { return false; }, 200ms);
+    EXPECT_FALSE(called);
 }
 
 }  // namespace
