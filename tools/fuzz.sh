@@ -12,6 +12,9 @@ short=0
 seconds=${FUZZ_SECONDS:-$([[ $short == 1 ]] && echo 15 || echo 300)}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
+# At least the loaders' own size cap (a save file, the more-apps reply: 1 MiB),
+# so that the inputs they must refuse can be reached.
+max_len=$((1024 * 1024))
 
 # clang 16: the code captures structured bindings in lambdas (C++20), which
 # clang 14 does not take.
@@ -32,9 +35,16 @@ for t in $targets; do
   mkdir -p "$corpus"
   # Seeds: the files the app ships or writes, and the hand-made cases.
   [[ -d "fuzz/seeds/$t" ]] && cp -n fuzz/seeds/$t/* "$corpus/" 2>/dev/null || true
+  # And a reply nested 100,000 levels deep (made here rather than kept in
+  # the tree): copying a value that deep overflows the stack.
+  { printf '{"apps":[{"image":"ok.png","x":'
+    head -c 100000 /dev/zero | tr '\0' '['
+    printf 0
+    head -c 100000 /dev/zero | tr '\0' ']'
+    printf '}],"ads":[]}'; } >"$corpus/deep-nesting.json"
   echo "fuzz_$t: ${seconds}s"
   if ! "$build/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -artifact_prefix="$build/findings/$t-" -print_final_stats=1 \
+      -max_len="$max_len" -artifact_prefix="$build/findings/$t-" -print_final_stats=1 \
       2>"$build/fuzz_$t.log"; then
     echo "fuzz_$t FAILED (see $build/fuzz_$t.log and $build/findings/)"
     tail -n 40 "$build/fuzz_$t.log"
