@@ -43,19 +43,32 @@ TEST_F(ControlTest, TheColumnOpensToItsLaidOutPlaces) {
 
 TEST_F(ControlTest, HideMenuOnAClosedColumnOnlyStopsTheQuestionVoice) {
     ready();
+    auto& audio = h.app().audio();
+    auto voice = audio.loadSound(h.g().soundPath("letter/a"));
+    auto other = audio.loadSound(h.g().soundPath("letter/b"));
     for (bool lockRequest : {false, true}) {
         SCOPED_TRACE(lockRequest);
+        // The question voice on its channel, and another sound beside it,
+        // both still playing when the menu is hidden.
+        ASSERT_EQ(audio.play(voice, {.channel = 1, .loops = -1}), 1);
+        const int otherChannel = audio.play(other, {.loops = -1});
+        ASSERT_GT(otherChannel, 1);
         const double y = c().gbtn->y;
         h.clearLog();
         c().hideMenu(lockRequest);
         h.wait(1000);
         EXPECT_DOUBLE_EQ(c().gbtn->y, y);
         EXPECT_EQ(c().isTouch, lockRequest);
-        bool stopped = false;
+        std::vector<int> stopped;
         for (const auto& e : h.events)
-            if (e.value("ev", "") == "stop" && e.value("ch", 0) == 1) stopped = true;
-        EXPECT_TRUE(stopped || !h.app().audio().isChannelActive(1));
+            if (e.value("ev", "") == "stop") stopped.push_back(e.value("ch", 0));
+        EXPECT_EQ(stopped, std::vector<int>{1});
+        EXPECT_FALSE(audio.isChannelActive(1));
+        EXPECT_TRUE(audio.isChannelActive(otherChannel));
+        audio.stop(otherChannel);
     }
+    audio.dispose(voice);
+    audio.dispose(other);
 }
 
 TEST_F(ControlTest, AfterHideMenuWithTheLockTheColumnStaysLockedUntilUnLock) {

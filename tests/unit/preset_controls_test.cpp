@@ -44,6 +44,10 @@ TEST(PresetFile, AMissingOrBrokenFileLogsAndGivesTheBuiltInRemoteAndKeyboard) {
         {"missing", std::nullopt, "is missing"},
         {"not json", std::string("{ \"Remote\": "), "cannot be read"},
         {"not an object", std::string("[1, 2]"), "cannot be read"},
+        {"nested too deeply",
+         R"({"Remote": {"up": "y-", "aliases": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}",
+         "nested deeper"},
         {"no remote", std::string(R"({"Keyboard": {"up": "i"}})"), "no \"Remote\""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,10 +21,24 @@ TEST(Log, EventsCarryTimeNameAndFields) {
     EXPECT_EQ(lines[1]["msg"], "broken picture");
 }
 
-TEST(Log, NoSinkIsQuiet) {
+// Events are for the sink alone: without one they print nothing, even with
+// diagnostics on, and are not held back for a sink set later.
+TEST(Log, WithoutASinkAnEventPrintsNothingAndIsNotKept) {
+    const bool diagnostics = lk::Log::diagnostics();
+    lk::Log::setDiagnostics(true);
     lk::Log::setSink(nullptr);
-    lk::Log::event("scene", {{"name", "script.menu"}});  // must not crash
-    SUCCEED();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    lk::Log::event("scene", {{"name", "script.menu"}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::vector<nlohmann::json> lines;
+    lk::Log::setSink([&](const nlohmann::json& j) { lines.push_back(j); });
+    lk::Log::event("sound", {{"ch", 1}});
+    lk::Log::setSink(nullptr);
+    lk::Log::setDiagnostics(diagnostics);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["ev"], "sound");
 }
 
 }  // namespace
