@@ -146,9 +146,9 @@ bool LocalStore::keepAside(const std::string& name) const {
     // Each broken file gets the next number, so an earlier copy is never
     // renamed over; the oldest go once there are more than kKeptCopies.
     std::vector<std::string> kept = keptCopies(name);
-    long next = 1;
-    if (!kept.empty()) next = keptNumber(kept.back(), name) + 1;
-    const std::string copy = name + ".bad." + std::to_string(next);
+    long next = kept.empty() ? 1 : keptNumber(kept.back(), name) + 1;
+    std::string copy = name + ".bad." + std::to_string(next);
+    while (present(copy)) copy = name + ".bad." + std::to_string(++next);  // never over one
     std::error_code ec;
     fs::rename(pathOf(name), pathOf(copy), ec);
     if (ec) {
