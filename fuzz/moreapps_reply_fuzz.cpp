@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz_common.hpp"
+#include "platform/system/files.hpp"
 #include "promo/more_apps_cache.hpp"
 #include "promo/more_apps_loader.hpp"
 
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(!reply.problems.empty(), "a reply refused without a reason");
     }
     // What is kept can be written to the cache and copied without trouble.
-    const std::string again = lk::encodeJson(nlohmann::json{{"apps", reply.apps}, {"ads", reply.ads}});
+    const std::string again =
+        lk::encodeJson(nlohmann::json{{"apps", reply.apps}, {"ads", reply.ads}});
     fuzz::check(MoreAppsLoadServer::decodeReply(again).usable, "kept rows that do not decode");
     return 0;
 }
