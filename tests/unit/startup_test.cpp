@@ -267,7 +267,7 @@ TEST_F(StartupTest, SaveFilesNoSaveLooksLikeAreKeptAsideAndTheDefaultsUsed) {
                 ASSERT_TRUE(fs::is_symlink(kept)) << f;
                 EXPECT_EQ("-> " + fs::read_symlink(kept).string(), was);
             } else {
-                EXPECT_EQ(readDoc(f + ".bad.1"), was) << f;
+                EXPECT_TRUE(readDoc(f + ".bad.1") == was) << f << " not kept whole";
             }
         }
         EXPECT_FALSE(fs::exists(docs_ / "app_settings.json"));
