@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "platform/system/errors.hpp"
@@ -276,6 +277,7 @@ void Http::Impl::finish(RequestId id, CURLcode code) {
     }
     logResult(r);
     if (t->prepare) {
+        const std::string url = r.url;
         auto work = [prepare = std::move(t->prepare), r = std::move(r)]() mutable {
             try {
                 prepare(r);
@@ -288,7 +290,17 @@ void Http::Impl::finish(RequestId id, CURLcode code) {
             }
             return std::move(r);
         };
-        preparing.push_back({id, std::move(t->done), std::async(std::launch::async, std::move(work))});
+        std::future<HttpResult> result;
+        try {
+            result = std::async(std::launch::async, std::move(work));
+        } catch (const std::system_error& e) {  // no thread to be had
+            HttpResult failed;
+            failed.url = url;
+            failed.error = std::string("cannot prepare the answer: ") + e.what();
+            deliver(t->done, failed);
+            return;
+        }
+        preparing.push_back({id, std::move(t->done), std::move(result)});
         return;
     }
     deliver(t->done, r);
