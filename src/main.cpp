@@ -1,11 +1,11 @@
 // lumeko: the app in a window. What it runs is decided in one place
-// (tools/headless/boot.cpp), shared with the headless runner.
+// (src/boot/boot.cpp), shared with the headless runner.
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
 
-#include "../tools/headless/boot.hpp"
+#include "boot/boot.hpp"
 #include "platform/engine.hpp"
 
 namespace {

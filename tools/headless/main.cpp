@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "boot.hpp"
+#include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "gallery.hpp"
 #include "monkey.hpp"

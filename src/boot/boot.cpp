@@ -1,4 +1,4 @@
-#include "boot.hpp"
+#include "boot/boot.hpp"
 
 #include "framework/app.hpp"
 
