@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/global.hpp"
 #include "framework/ranlevel.hpp"
@@ -60,7 +61,7 @@ Hour playAnHour() {
                            .assetDir = LUMEKO_ASSET_DIR,
                            .documentsDir = docs.string(),
                            .backend = lk::BackendMode::Headless});
-        lumeko::App app(engine, {.seed = 1});
+        lumeko::App app(engine, {.seed = 1, .parts = lumeko::appParts()});
         app.start();
         const auto start = std::chrono::steady_clock::now();
         engine.advance(3000);

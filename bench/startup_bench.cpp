@@ -27,6 +27,7 @@
 
 #include <unistd.h>
 
+#include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "platform/engine.hpp"
@@ -82,7 +83,7 @@ void measureRealTimeBoot() {
                        .backend = lk::BackendMode::Headless});
     const double engineReady = msSinceProcessStart();
     const double engineReadyCpu = cpuMsSinceProcessStart();
-    lumeko::App app(engine, {.seed = 1});
+    lumeko::App app(engine, {.seed = 1, .parts = lumeko::appParts()});
     app.start();
     const bool rendered = engine.renderFrame();
     const double firstFrame = msSinceProcessStart();
@@ -131,7 +132,7 @@ void BM_StartUp(benchmark::State& state) {
         lk::Engine engine({.system = {.environment = "device"},
                            .assetDir = LUMEKO_ASSET_DIR,
                            .documentsDir = docs});
-        lumeko::App app(engine, {.seed = 1});
+        lumeko::App app(engine, {.seed = 1, .parts = lumeko::appParts()});
         app.start();
         benchmark::DoNotOptimize(app.global().maxWin);
     }

@@ -10,7 +10,6 @@
 #include "controls/shadow.hpp"
 #include "framework/app.hpp"
 #include "framework/global.hpp"
-#include "platform/backend/sdl_controller.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/engine.hpp"
 #include "platform/input/controller.hpp"
@@ -104,12 +103,7 @@ PresetControls::PresetControls(App& app) : app_(app) {
         ownControllers_ = std::make_unique<lk::Controllers>(engine.input());
         ownControllers_->attach(engine);
         controllers_ = ownControllers_.get();
-        sdl_ = std::make_unique<lk::SdlControllers>(*controllers_);
-        if (sdl_->available()) {
-            sdl_->attach(engine);
-        } else {
-            sdl_.reset();
-        }
+        pads_ = engine.openGamePads(*controllers_);
     }
     // On the TV the remote is always there (the keyboard's arrows, Enter,
     // Escape and Space stand in for it on a desktop).
@@ -154,7 +148,7 @@ PresetControls::~PresetControls() {
     auto& scenes = app_.engine().scenes();
     for (const char* v : {"controls", "getEventDevice", "getNiceDeviceName", "userDevice"})
         scenes.clearVariable(v);
-    sdl_.reset();
+    pads_.reset();
     ownControllers_.reset();
 }
 
@@ -932,15 +926,19 @@ void PresetControls::updateHighlight() {
 
 // ---- the call site ----------------------------------------------------------------------------
 
+PresetControls* presetControls(App& app) {
+    return dynamic_cast<PresetControls*>(app.controllerLayer());
+}
+
 void addFocusControls(App& app, const std::vector<lk::DisplayRef>& objects,
                       ControlOptions options) {
     if (!app.isTV()) return;
-    if (PresetControls* pc = app.presetControls()) pc->addControls(objects, std::move(options));
+    if (PresetControls* pc = presetControls(app)) pc->addControls(objects, std::move(options));
 }
 
 void removeFocusControls(App& app) {
     if (!app.isTV()) return;
-    if (PresetControls* pc = app.presetControls()) pc->removeControls();
+    if (PresetControls* pc = presetControls(app)) pc->removeControls();
 }
 
 }  // namespace lumeko

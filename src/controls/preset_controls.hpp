@@ -5,7 +5,7 @@
 // object, and the key and axis listeners that move the focus and press it.
 //
 // It exists only when the platform is "tvos" (App makes it in the start-up
-// order, m_control); everywhere else App::presetControls() is null, and
+// order, m_control); everywhere else presetControls(app) is null, and
 // addFocusControls() below is the call site that does nothing then:
 //
 //   addFocusControls(app, {a, b, c}, {.typeView = "zoom2", .typeChoice = "selectOnce"});
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app_parts.hpp"
 #include "framework/control.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/image.hpp"
@@ -30,7 +31,7 @@
 
 namespace lk {
 class Controllers;
-class SdlControllers;
+class PadSource;
 }  // namespace lk
 
 namespace lumeko {
@@ -104,7 +105,7 @@ class KeyFunction {
 };
 using KeyFunctionPtr = std::shared_ptr<KeyFunction>;
 
-class PresetControls : public FocusPort {
+class PresetControls : public FocusPort, public AppModule {
   public:
     static constexpr const char* kSetupScene = "control.setupControls";
     static constexpr const char* kSelectScene = "control.selectPlayerDevice";
@@ -232,7 +233,7 @@ class PresetControls : public FocusPort {
 
     App& app_;
     std::unique_ptr<lk::Controllers> ownControllers_;
-    std::unique_ptr<lk::SdlControllers> sdl_;
+    std::unique_ptr<lk::PadSource> pads_;  // the real pads, when the engine has any
     lk::Controllers* controllers_ = nullptr;
     int deviceListener_ = -1;
     PresetTable presets_;
@@ -271,5 +272,8 @@ void registerSetupControls(App& app);
 // The set-up screens' background: "image/menu/bgloading.jpg" centred and
 // stretched along one axis to fill a screen of another shape.
 lk::ImagePtr makeSetupBackground(App& app);
+
+// The app's controller layer: null off the TV platform.
+PresetControls* presetControls(App& app);
 
 }  // namespace lumeko

@@ -73,7 +73,7 @@ class SelectPlayerDeviceScene : public lk::Scene {
             // Left without a choice (the back key): the layer's listeners,
             // which the caller took off, work again.
             if (!chosen_) {
-                if (PresetControls* pc = app_.presetControls()) pc->startListener();
+                if (PresetControls* pc = presetControls(app_)) pc->startListener();
             }
             return;
         }
@@ -91,7 +91,7 @@ class SelectPlayerDeviceScene : public lk::Scene {
     }
 
     void choose(const lk::InputDevice* device) {
-        PresetControls* pc = app_.presetControls();
+        PresetControls* pc = presetControls(app_);
         if (chosen_ || !pc) return;
         chosen_ = true;
         stopListening();

@@ -84,7 +84,7 @@ class SetupControlsScene : public lk::Scene {
     explicit SetupControlsScene(App& app) : app_(app) {}
 
     void create(const lk::SceneEvent&) override {
-        if (PresetControls* pc = app_.presetControls()) pc->stopListener();
+        if (PresetControls* pc = presetControls(app_)) pc->stopListener();
         view().insert(makeSetupBackground(app_));
         panel_ = lk::Group::create();
         panel_->name = "setupPanel";
@@ -179,7 +179,7 @@ class SetupControlsScene : public lk::Scene {
         return s ? *s : "";
     }
     PresetPtr entry_() {
-        PresetControls* pc = app_.presetControls();
+        PresetControls* pc = presetControls(app_);
         if (!pc) return nullptr;
         auto it = pc->controls().find(userDevice());
         return it == pc->controls().end() ? nullptr : it->second;
@@ -253,7 +253,7 @@ class SetupControlsScene : public lk::Scene {
         finished_ = true;
         if (print) {
             nlohmann::json map = nlohmann::json::object();
-            if (PresetControls* pc = app_.presetControls()) {
+            if (PresetControls* pc = presetControls(app_)) {
                 for (const auto& [id, rec] : pc->controls()) {
                     if (!rec) continue;
                     nlohmann::json r = nlohmann::json::object();
@@ -272,7 +272,7 @@ class SetupControlsScene : public lk::Scene {
     // listeners on again. A device left without a single binding loses its
     // bare entry, so its next input offers the binding again.
     void leave() {
-        PresetControls* pc = app_.presetControls();
+        PresetControls* pc = presetControls(app_);
         const std::string id = userDevice();
         app_.engine().scenes().clearVariable("userDevice");
         if (!pc) return;

@@ -11,7 +11,6 @@
 #include "framework/startup.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend/backend.hpp"
-#include "platform/backend/sdl_audio.hpp"
 #include "platform/display/image.hpp"
 #include "platform/engine.hpp"
 #include "platform/net/http.hpp"
@@ -20,15 +19,11 @@
 #include "platform/system/log.hpp"
 #include "platform/system/standins.hpp"
 
-// The shared modules and screens.
-#include "controls/preset_controls.hpp"
+// The shared modules.
 #include "framework/control.hpp"
 #include "framework/func.hpp"
-#include "framework/lesson_registry.hpp"
 #include "framework/page.hpp"
 #include "framework/trace.hpp"
-#include "screens/parental_gate.hpp"
-#include "screens/screens.hpp"
 
 namespace lumeko {
 
@@ -38,7 +33,7 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
     store_ = std::make_unique<LocalStore>(options_.documents);
 
     std::unique_ptr<lk::AudioBackend> out =
-        options_.audioBackend ? options_.audioBackend() : lk::makeSdlAudioBackend();
+        options_.audioBackend ? options_.audioBackend() : engine_.openAudioOutput();
     lk::Clock& clock = engine_.clock();
     audio_ = std::make_unique<lk::Audio>(std::move(out), [&clock] { return clock.now(); });
     audio_->setAssetRoot(options_.assets);
@@ -114,12 +109,8 @@ void App::start() {
     started_ = true;
     startedAt_ = std::chrono::steady_clock::now();
     registerLoadingScene(*this);
-    registerScreens(*this);
-    if (options_.builtInLessons) {
-        LessonRegistry::builtIn().registerInto(*this, engine_.scenes());
-    } else {
-        LessonRegistry::templateOnly().registerInto(*this, engine_.scenes());
-    }
+    if (options_.parts.screens) options_.parts.screens(*this);
+    options_.parts.lessons.registerInto(*this, engine_.scenes());
 
     quietDiagnostics();
     mixAudio();
@@ -311,7 +302,10 @@ void App::createModules() {
     makeModule(tablelib_, "tablelib");
     makeModule(animation_, "animation", motion, g);
     // presetControls: made only on the TV platform.
-    if (isTV()) makeModule(presetControls_, "presetControls", *this);
+    if (isTV() && options_.parts.controllerLayer) {
+        controllerLayer_ = options_.parts.controllerLayer(*this);
+        logStep("module presetControls");
+    }
     makeModule(func_, "func", motion, g, *animation_, audio_.get(),
                static_cast<const ContentTables*>(&g));
     func_->setMovieLudra(movieludra_.get());
@@ -328,7 +322,7 @@ void App::createModules() {
     });
     makeModule(control_, "control", *this);
     // The overlay binds its menu and replay keys through the layer.
-    if (presetControls_) control_->setFocusPort(presetControls_.get());
+    if (auto* focus = dynamic_cast<FocusPort*>(controllerLayer_.get())) control_->setFocusPort(focus);
     makeModule(page_, "page", *this);
     makeModule(trace_, "trace", *this);
     logStep("step 17 modules");
@@ -336,7 +330,10 @@ void App::createModules() {
 
 void App::hideOverlayAndMakeGate() {
     if (overlay_) overlay_->hide();
-    makeModule(parentalGates_, "parentalGates", *this);
+    if (options_.parts.parentalGate) {
+        parentalGate_ = options_.parts.parentalGate(*this);
+        logStep("module parentalGates");
+    }
     logStep("step 18 overlay hidden");
 }
 
@@ -376,13 +373,13 @@ void App::openLoading() {
 }
 
 void App::destroyModules() {
-    parentalGates_.reset();
+    parentalGate_.reset();
     trace_.reset();
     page_.reset();
     control_.reset();
     ranlevel_.reset();
     func_.reset();
-    presetControls_.reset();
+    controllerLayer_.reset();
     animation_.reset();
     tablelib_.reset();
     stringlib_.reset();

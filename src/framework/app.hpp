@@ -15,7 +15,13 @@
 //   then (after the overlay is hidden) parentalGates.
 // and destroyed in the reverse order.
 //
-// ADDING A MODULE (control, page, func, trace, presetControls, parentalGates)
+// The framework knows nothing of the layers above it: the shell's screens,
+// its two modules (presetControls, parentalGates) and the lesson tables come
+// in AppOptions::parts, which the boot fills (src/boot/boot.hpp):
+//
+//   lumeko::App app(engine, {.seed = 7, .parts = lumeko::appParts()});
+//
+// ADDING A MODULE (control, page, func, trace)
 // -------------------------------------------------------------------------
 // Its slot, accessor and forward declaration are already here. In app.cpp:
 //   1. `#include "framework/control.hpp"` in the block of module headers;
@@ -37,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app_parts.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/easing.hpp"
@@ -61,12 +68,10 @@ class Group;
 namespace lumeko {
 
 class MovieLudra;
-class PresetControls;  // the controller layer (TV platform only)
-class Func;            // effects and widget builders
-class Control;         // the lesson overlay
-class Page;            // the lesson page module (`create` makes a LessonPage)
-class Trace;           // animated tracing
-class ParentalGates;   // the parental gate
+class Func;     // effects and widget builders
+class Control;  // the lesson overlay
+class Page;     // the lesson page module (`create` makes a LessonPage)
+class Trace;    // animated tracing
 
 // What start-up and the app-wide listeners need of the overlay. `control`
 // implements it; until it exists the listeners skip these steps.
@@ -94,15 +99,15 @@ struct AppOptions {
     // Where the content tables are read ("content.json" in this folder);
     // empty takes the engine's asset folder.
     std::string assets = {};
-    // The sound output; none takes SDL_mixer's (its dummy driver when there is
-    // no device). A factory that gives null runs without output (lengths 0).
+    // The sound output; none takes the engine's (see lk::EngineOptions). A
+    // factory that gives null runs without output (lengths 0).
     std::function<std::unique_ptr<lk::AudioBackend>()> audioBackend = {};
     // The cross-promotion settings file (server address, site name, social
     // app id); empty takes "promo_settings.json" in the asset folder.
     std::string promoSettings = {};
-    // The lessons of every category; tests of the screens can leave them
-    // out to see what the app does without them.
-    bool builtInLessons = true;
+    // The screens, modules and lessons of the layers above; empty: an app of
+    // the framework alone (no menu, no lessons).
+    AppParts parts = {};
 };
 
 class App {
@@ -147,15 +152,18 @@ class App {
     StringLib& stringlib() { return need(stringlib_, "stringlib"); }
     TableLib& tablelib() { return need(tablelib_, "tablelib"); }
     Animation& animation() { return need(animation_, "animation"); }
-    // Null off the TV platform.
-    PresetControls* presetControls() { return presetControls_.get(); }
+    // The controller layer (null off the TV platform and without one in
+    // AppParts); presetControls(app) gives it typed.
+    AppModule* controllerLayer() const { return controllerLayer_.get(); }
     Func& func() { return need(func_, "func"); }
     Ranlevel& ranlevel() { return need(ranlevel_, "ranlevel"); }
     Control& control() { return need(control_, "control"); }
     bool hasControl() const { return control_ != nullptr; }
     Page& page() { return need(page_, "page"); }
     Trace& trace() { return need(trace_, "trace"); }
-    ParentalGates& parentalGates() { return need(parentalGates_, "parentalGates"); }
+    // The parental gate (null until start-up makes it, and without one in
+    // AppParts); parentalGates(app) gives it typed.
+    AppModule* parentalGate() const { return parentalGate_.get(); }
 
     // The platform's name ("linux", "tvos", "ios", "android", "WinPhone").
     const std::string& platformName() const;
@@ -285,13 +293,13 @@ class App {
     std::shared_ptr<StringLib> stringlib_;
     std::shared_ptr<TableLib> tablelib_;
     std::shared_ptr<Animation> animation_;
-    std::shared_ptr<PresetControls> presetControls_;
+    std::shared_ptr<AppModule> controllerLayer_;
     std::shared_ptr<Func> func_;
     std::shared_ptr<Ranlevel> ranlevel_;
     std::shared_ptr<Control> control_;
     std::shared_ptr<Page> page_;
     std::shared_ptr<Trace> trace_;
-    std::shared_ptr<ParentalGates> parentalGates_;
+    std::shared_ptr<AppModule> parentalGate_;
 
     OverlayPort* overlay_ = nullptr;
     std::function<void()> pendingReaction_;

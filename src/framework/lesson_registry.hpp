@@ -3,10 +3,9 @@
 // table per category. The registry puts every scene it holds into the scene
 // manager, so "script.letters.learn24" is entered by name like any scene.
 //
-// A category's table lives with its lessons, in
-// "lessons/<category>/table.hpp", which declares
-//     namespace lumeko::lessons::<category> { LessonTable table(); }
-// and builtIn() picks up every category that has one:
+// A category's table lives with its lessons, in "lessons/<category>/table.hpp";
+// the lessons' index (lessons/tables.hpp) gathers every category's, and the
+// boot hands them to the App:
 //
 //   LessonTable table() {
 //       return {"shapes_colors",
@@ -18,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/lesson.hpp"
-
 namespace lk {
+class Scene;
 class SceneManager;
-}
+}  // namespace lk
 
 namespace lumeko {
 
 class App;
+struct LessonInfo;  // framework/lesson.hpp, which a family's header includes
 
 using LessonMaker = std::function<std::unique_ptr<lk::Scene>(App&, const LessonInfo&)>;
 
@@ -61,11 +60,6 @@ class LessonRegistry {
 
     bool has(const std::string& sceneName) const;
     std::vector<std::string> sceneNames() const;
-
-    // The tables of every category that has lessons, and the empty lesson template.
-    static LessonRegistry builtIn();
-    // Only the empty lesson template (an app without its lessons, for tests).
-    static LessonRegistry templateOnly();
 
   private:
     struct Row {

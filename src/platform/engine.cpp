@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
+#include "platform/input/controller.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 
@@ -71,6 +73,16 @@ Engine::~Engine() {
         std::error_code ec;
         std::filesystem::remove_all(ownTempDocuments_, ec);
     }
+}
+
+std::unique_ptr<AudioBackend> Engine::openAudioOutput() {
+    if (options_.audio == AudioOutput::None) return nullptr;
+    return openAudioDevice(options_.audio == AudioOutput::Silent);
+}
+
+std::unique_ptr<PadSource> Engine::openGamePads(Controllers& into) {
+    if (!options_.gamePads) return nullptr;
+    return lk::openGamePads(into, *this);
 }
 
 bool Engine::ensureBackend() {

@@ -34,13 +34,23 @@
 
 namespace lk {
 
+class AudioBackend;
 class Backend;
 struct BackendEvent;
+class Controllers;
+class PadSource;
 
 enum class BackendMode {
     None,      // no display at all: update-only (unit tests)
     Headless,  // offscreen renderer, for screenshots
     Window,    // a real window
+};
+
+// The sound output the engine opens for lk::Audio.
+enum class AudioOutput {
+    Device,  // the default sound device; the silent driver when there is none
+    Silent,  // the silent driver: sounds decode and keep their lengths, none is heard
+    None,    // no output at all: every sound has length 0
 };
 
 struct EngineOptions {
@@ -51,6 +61,10 @@ struct EngineOptions {
     std::string documentsDir = "";
     BackendMode backend = BackendMode::None;
     int windowWidth = 800, windowHeight = 480;
+    AudioOutput audio = AudioOutput::Device;
+    // The machine's game controllers, for openGamePads(); off, only the
+    // keyboard's remote keys and the pads a test or script injects exist.
+    bool gamePads = true;
 };
 
 enum class UpdatePhase { Audio, Net, Physics, Late };
@@ -89,6 +103,16 @@ class Engine {
     SceneManager& scenes() { return scenes_; }
     // Null in BackendMode::None or when no video could be had.
     Backend* backend() const { return backend_.get(); }
+    // A real window is open (neither headless nor update-only).
+    bool hasWindow() const { return backend_ && options_.backend == BackendMode::Window; }
+
+    // The backends of the modules beside the engine, as its options choose.
+    // The sound output for lk::Audio; null when there is none.
+    std::unique_ptr<AudioBackend> openAudioOutput();
+    // The game controllers connected now and later, fed into `into`; null
+    // when the options leave them out or the machine cannot read them.
+    // Destroy it before `into` and the engine.
+    std::unique_ptr<PadSource> openGamePads(Controllers& into);
 
     // Frame hooks for modules outside the engine. Within a phase, in the order added.
     int addUpdater(UpdatePhase phase, std::function<void(const FrameInfo&)> fn);

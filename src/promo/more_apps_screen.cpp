@@ -284,7 +284,7 @@ class MoreAppsScreen : public lk::Scene {
     // --- openings --------------------------------------------------------------
 
     void gate(std::function<void()> then) {
-        app_.parentalGates().createParentalGates(std::move(then));
+        parentalGates(app_).createParentalGates(std::move(then));
     }
 
     void gateThenOpen(const std::string& url) {

@@ -54,7 +54,7 @@ class NewAppScreen : public lk::Scene {
             const std::string package = kNewAppPackages[i];
             app_.engine().input().addTapListener(*icon, [&app, package](const lk::TapEvent&) {
                 // Leaving the app for a store is for grown-ups: the gate first.
-                app.parentalGates().createParentalGates([&app, package] {
+                parentalGates(app).createParentalGates([&app, package] {
                     app.standins().showStorePopup(
                         {.androidAppPackageName = package,
                          .supportedAndroidStores = {"google", "amazon", "nook", "samsung"}});

@@ -361,14 +361,14 @@ void MenuScene::openSettings() {
 void MenuScene::openAlbum() {
     playClick(app_);
     App& app = app_;
-    app_.parentalGates().createParentalGates([&app] {
+    parentalGates(app_).createParentalGates([&app] {
         app.engine().scenes().goTo(kStickerScene, {.effect = "fade", .time = kScreenFadeMs});
     });
 }
 
 void MenuScene::openMoreApps() {
     App& app = app_;
-    app_.parentalGates().createParentalGates([&app] {
+    parentalGates(app_).createParentalGates([&app] {
         app.engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});
     });
 }

@@ -170,7 +170,7 @@ void MenuTvScene::play() {
 
 void MenuTvScene::openMoreApps() {
     App& app = app_;
-    app_.parentalGates().createParentalGates([&app] {
+    parentalGates(app_).createParentalGates([&app] {
         app.engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});
     });
 }

@@ -21,6 +21,12 @@ constexpr double kNumberY[] = {332, 641};
 
 ParentalGates::ParentalGates(App& app) : app_(app) {}
 
+ParentalGates& parentalGates(App& app) {
+    auto* gates = dynamic_cast<ParentalGates*>(app.parentalGate());
+    if (!gates) throw std::logic_error("the module parentalGates is not made (yet)");
+    return *gates;
+}
+
 ParentalGates::~ParentalGates() {
     if (gate_) gate_->removeSelf();
 }

@@ -4,7 +4,7 @@
 // buttons in the order the gate names them in words ("Four, One, Six"). Only
 // on "ios"; on every other platform the action happens at once.
 //
-//   app.parentalGates().createParentalGates([&] { openAlbum(); });
+//   parentalGates(app).createParentalGates([&] { openAlbum(); });
 //
 // The gate lies above everything (the scene and the lesson overlay) and takes
 // every touch while it is up. A full wrong entry starts over with a new code;
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app_parts.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/text.hpp"
 #include "platform/widget/button.hpp"
@@ -39,10 +40,10 @@ class ParentalGate : public lk::Group {
 };
 using ParentalGatePtr = std::shared_ptr<ParentalGate>;
 
-class ParentalGates {
+class ParentalGates : public AppModule {
   public:
     explicit ParentalGates(App& app);
-    ~ParentalGates();
+    ~ParentalGates() override;
     ParentalGates(const ParentalGates&) = delete;
     ParentalGates& operator=(const ParentalGates&) = delete;
 
@@ -69,5 +70,9 @@ class ParentalGates {
     ParentalGatePtr gate_;
     std::function<void()> onPass_, onBack_;
 };
+
+// The app's parental gate (made at start-up by the boot's parts); throws
+// std::logic_error before start-up made it.
+ParentalGates& parentalGates(App& app);
 
 }  // namespace lumeko

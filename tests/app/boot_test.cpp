@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "platform/audio/audio.hpp"
@@ -61,7 +62,7 @@ class BootTest : public testing::Test {
                                                                  .assetDir = LUMEKO_ASSET_DIR,
                                                                  .documentsDir = docs_.string()});
         app_ =
-            std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = 11, .assets = contentDir});
+            std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = 11, .assets = contentDir, .parts = lumeko::appParts()});
         app_->start();
         return *app_;
     }

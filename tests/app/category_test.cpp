@@ -19,6 +19,7 @@
 #include "fixtures/fixture_lesson.hpp"
 #include "framework/lesson_registry.hpp"
 #include "framework/page.hpp"
+#include "lessons/tables.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/physics/physics.hpp"
@@ -256,7 +257,7 @@ Counters home(CategoryHarness& h, const CategoryCase& c) {
 
 // The lessons of the category this build has.
 std::set<int> builtLessons(const std::string& category) {
-    const LessonRegistry built = LessonRegistry::builtIn();
+    const LessonRegistry built = lessons::allTables();
     std::set<int> out;
     for (const auto& row : Ranlevel::lessonTable().at(category))
         if (built.has("script." + category + ".learn" + std::to_string(row.lesson)))

@@ -20,6 +20,7 @@
 #include "framework/lesson.hpp"
 #include "framework/lesson_registry.hpp"
 #include "framework/ranlevel.hpp"
+#include "lessons/tables.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/text.hpp"
 #include "platform/display/texture.hpp"
@@ -343,7 +344,7 @@ class LayoutCheck {
 
 std::vector<std::string> lessonScenes(const std::string& category) {
     std::vector<std::string> out;
-    for (const auto& s : LessonRegistry::builtIn().sceneNames())
+    for (const auto& s : lessons::allTables().sceneNames())
         if (s.rfind("script." + category + ".learn", 0) == 0) out.push_back(s);
     return out;
 }

@@ -110,9 +110,9 @@ class MoreAppsScreen : public ::testing::Test {
         return out;
     }
     void passGate() {
-        auto gate = h->app().parentalGates().current();
+        auto gate = parentalGates(h->app()).current();
         ASSERT_NE(gate, nullptr);
-        for (int n : std::vector<int>(gate->code)) h->app().parentalGates().pressNumber(n);
+        for (int n : std::vector<int>(gate->code)) parentalGates(h->app()).pressNumber(n);
         h->wait(50);
     }
 };
@@ -220,7 +220,7 @@ TEST_F(MoreAppsScreen, OnIosEveryOpeningWaitsForTheGate) {
     h->tapOn(*all[1]);
     h->wait(50);
     EXPECT_TRUE(of("url").empty());
-    ASSERT_NE(h->app().parentalGates().current(), nullptr);
+    ASSERT_NE(parentalGates(h->app()).current(), nullptr);
     passGate();
     ASSERT_FALSE(of("url").empty());
     EXPECT_EQ(of("url")[0]["url"], "https://ad.example/page");
@@ -228,7 +228,7 @@ TEST_F(MoreAppsScreen, OnIosEveryOpeningWaitsForTheGate) {
     events.clear();
     h->tapOn(*all[0]);
     h->wait(50);
-    h->app().parentalGates().pressBack();
+    parentalGates(h->app()).pressBack();
     h->wait(50);
     EXPECT_TRUE(events.empty());
 }

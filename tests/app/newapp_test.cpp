@@ -82,9 +82,9 @@ TEST(NewApp, AnIconShowsItsStorePageBehindTheGate) {
         h.wait(50);
         if (std::string(platform) == "ios") {
             EXPECT_TRUE(stores.empty());
-            auto gate = h.app().parentalGates().current();
+            auto gate = parentalGates(h.app()).current();
             ASSERT_NE(gate, nullptr);
-            for (int n : std::vector<int>(gate->code)) h.app().parentalGates().pressNumber(n);
+            for (int n : std::vector<int>(gate->code)) parentalGates(h.app()).pressNumber(n);
             h.wait(50);
         }
         ASSERT_EQ(stores.size(), 1u);

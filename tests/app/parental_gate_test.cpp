@@ -17,7 +17,7 @@ namespace {
 ParentalGatePtr openGate(ScreensHarness& h) {
     h.tapOn(*h.current<MenuScene>()->btGift);
     h.wait(50);
-    return h.app().parentalGates().current();
+    return parentalGates(h.app()).current();
 }
 
 void press(ScreensHarness& h, const ParentalGate& gate, int n) {
@@ -29,7 +29,7 @@ TEST(ParentalGate, OffIosTheActionHappensAtOnceAndNoGateShows) {
         SCOPED_TRACE(platform);
         ScreensHarness h({.platform = platform});
         int passed = 0;
-        auto gate = h.app().parentalGates().createParentalGates([&] { ++passed; });
+        auto gate = parentalGates(h.app()).createParentalGates([&] { ++passed; });
         EXPECT_EQ(gate, nullptr);
         EXPECT_EQ(passed, 1);
         // The album button opens the album straight away.
@@ -63,7 +63,7 @@ TEST(ParentalGate, TheCodeReadsAsWords) {
 
 TEST(ParentalGate, EveryCodeHoldsThreeDifferentNumbersFromOneToSix) {
     ScreensHarness h({.platform = "ios"});
-    auto& gates = h.app().parentalGates();
+    auto& gates = parentalGates(h.app());
     std::set<std::vector<int>> seen;
     for (int i = 0; i < 60; ++i) {
         auto gate = gates.createParentalGates([] {});
@@ -99,7 +99,7 @@ TEST(ParentalGate, AWrongEntryStartsOverAndKeepsTheAlbumClosed) {
     h.clearLog();
     press(h, *gate, wrong[2]);
     EXPECT_EQ(h.playedOn(32).size(), 1u);
-    EXPECT_EQ(h.app().parentalGates().current(), gate);
+    EXPECT_EQ(parentalGates(h.app()).current(), gate);
     EXPECT_TRUE(gate->value.empty());
     EXPECT_EQ(gate->viewCode->text(), ParentalGates::codeText(gate->code));
     for (const auto& b : gate->btNumber) EXPECT_TRUE(b->isVisible);
@@ -112,7 +112,7 @@ TEST(ParentalGate, TheRightThreeRemoveTheGateAndOpenTheAlbum) {
     auto gate = openGate(h);
     ASSERT_NE(gate, nullptr);
     for (int n : std::vector<int>(gate->code)) press(h, *gate, n);
-    EXPECT_EQ(h.app().parentalGates().current(), nullptr);
+    EXPECT_EQ(parentalGates(h.app()).current(), nullptr);
     EXPECT_EQ(gate->parent(), nullptr);
     EXPECT_TRUE(h.waitScene(kStickerScene, 2000));
 }
@@ -134,7 +134,7 @@ TEST(ParentalGate, TheBackButtonClosesTheGateAndLeavesTheScreenAsItWas) {
     h.clearLog();
     h.tapOn(*gate->btBack);
     EXPECT_EQ(h.playedOn(32).size(), 1u);
-    EXPECT_EQ(h.app().parentalGates().current(), nullptr);
+    EXPECT_EQ(parentalGates(h.app()).current(), nullptr);
     h.wait(1000);
     EXPECT_EQ(h.scene(), kMenuScene);
     // The menu takes touches again.
@@ -144,7 +144,7 @@ TEST(ParentalGate, TheBackButtonClosesTheGateAndLeavesTheScreenAsItWas) {
 
     // With a back action, it runs after the gate is gone.
     bool backed = false, goneFirst = false;
-    auto& gates = h.app().parentalGates();
+    auto& gates = parentalGates(h.app());
     auto g2 = gates.createParentalGates([] {},
                                         [&] {
                                             backed = true;

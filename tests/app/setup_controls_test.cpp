@@ -31,7 +31,7 @@ bool shows(ScreensHarness& h, const std::string& text) {
 
 class Setup : public ::testing::Test {
   protected:
-    void SetUp() override { pc = h.app().presetControls(); }
+    void SetUp() override { pc = presetControls(h.app()); }
     void press(int pad, lk::PadButton b) {
         pc->controllers().padButton(pad, b, true);
         pc->controllers().padButton(pad, b, false);
@@ -123,7 +123,7 @@ TEST_F(Setup, TheDeviceChoosingScreenTakesTheFirstInput) {
 
 TEST(SetupVirtualJoystick, ASdlPadWithoutAPresetIsSentToTheBindingScreen) {
     ScreensHarness h({.platform = "tvos", .lessons = false});
-    PresetControls* pc = h.app().presetControls();
+    PresetControls* pc = presetControls(h.app());
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);

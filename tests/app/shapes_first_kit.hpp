@@ -134,10 +134,10 @@ class ShapesKit {
 
     // The remote's keys.
     void button(const std::string& name) {
-        ASSERT_TRUE(h.app().presetControls()->controllers().pressButton(name)) << name;
+        ASSERT_TRUE(presetControls(h.app())->controllers().pressButton(name)) << name;
         wait(100);
     }
-    PresetControls& pc() { return *h.app().presetControls(); }
+    PresetControls& pc() { return *presetControls(h.app()); }
     // Presses select on the focused item until `done` holds or the list is gone.
     template <class F>
     void pressUntil(F done, int maxPresses = 40, double gapMs = 1500) {

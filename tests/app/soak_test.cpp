@@ -12,6 +12,7 @@
 #include "app/headless_run.hpp"
 #include "framework/lesson_registry.hpp"
 #include "framework/ranlevel.hpp"
+#include "lessons/tables.hpp"
 
 namespace lumeko::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST(Soak, EveryLessonOfTheNineTablesIsReached) {
 // No row of a table is left out of the build: every lesson the chooser can
 // draw is a lesson of its own, not a stand-in.
 TEST(Lessons, EveryRowOfTheNineTablesIsBuilt) {
-    const LessonRegistry built = LessonRegistry::builtIn();
+    const LessonRegistry built = lessons::allTables();
     for (const auto& [category, rows] : Ranlevel::lessonTable())
         for (const auto& row : rows) {
             const std::string name = "script." + category + ".learn" + std::to_string(row.lesson);

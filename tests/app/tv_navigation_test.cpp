@@ -17,13 +17,13 @@ namespace lumeko::fixtures {
 namespace {
 
 void button(ScreensHarness& h, const std::string& name) {
-    ASSERT_TRUE(h.app().presetControls()->controllers().pressButton(name)) << name;
+    ASSERT_TRUE(presetControls(h.app())->controllers().pressButton(name)) << name;
     h.wait(100);
 }
 
 TEST(TvNavigation, FromTheMenuToALessonAndHomeWithTheRemoteAlone) {
     ScreensHarness h({.platform = "tvos"});
-    PresetControls& pc = *h.app().presetControls();
+    PresetControls& pc = *presetControls(h.app());
     ASSERT_EQ(h.scene(), kMenuScene);
     // The menu's play button is focused first.
     ASSERT_TRUE(pc.hasList());
@@ -60,7 +60,7 @@ TEST(TvNavigation, FromTheMenuToALessonAndHomeWithTheRemoteAlone) {
 
 TEST(TvNavigation, AKnownPadPluggedInDuringALessonWorksThereAtOnce) {
     ScreensHarness h({.platform = "tvos"});
-    PresetControls& pc = *h.app().presetControls();
+    PresetControls& pc = *presetControls(h.app());
     button(h, "select");
     ASSERT_TRUE(h.waitScene(kSelectGradeScene, 3000));
     h.wait(600);
@@ -86,7 +86,7 @@ std::string shotsDir() {
 TEST(TvNavigation, EachHighlightStyleOnTheMenu) {
     ScreensHarness h({.platform = "tvos", .lessons = false, .backend = lk::BackendMode::Headless});
     if (!h.engine().backend()) GTEST_SKIP() << "no renderer";
-    PresetControls& pc = *h.app().presetControls();
+    PresetControls& pc = *presetControls(h.app());
     auto* scene = h.engine().scenes().currentScene();
     ASSERT_NE(scene, nullptr);
     // Three pictures in a row on the menu, the middle one focused.

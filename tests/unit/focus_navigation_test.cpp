@@ -13,7 +13,7 @@ namespace {
 class Focus : public ::testing::Test {
   protected:
     void SetUp() override {
-        pc = h.app().presetControls();
+        pc = presetControls(h.app());
         ASSERT_NE(pc, nullptr);
         board = lk::Group::create();
         h.engine().scenes().currentScene()->view().insert(board);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "platform/backend/raster.hpp"
@@ -38,7 +39,7 @@ class LoadingTest : public testing::Test {
         engine_.reset();
         engine_ = std::make_unique<lk::Engine>(
             lk::EngineOptions{.assetDir = LUMEKO_ASSET_DIR, .documentsDir = docs_.string()});
-        app_ = std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = seed});
+        app_ = std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = seed, .parts = lumeko::appParts()});
         app_->start();
     }
     LoadingScene* loading() {

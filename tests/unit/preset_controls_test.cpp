@@ -83,14 +83,14 @@ TEST(PresetFile, FilesByPlatform) {
 TEST(ControllerLayer, ExistsOnlyOnTheTvPlatform) {
     for (const char* p : {"linux", "ios", "android"}) {
         ScreensHarness h({.platform = p, .lessons = false});
-        EXPECT_EQ(h.app().presetControls(), nullptr) << p;
+        EXPECT_EQ(presetControls(h.app()), nullptr) << p;
         EXPECT_FALSE(h.engine().scenes().hasVariable("controls")) << p;
         EXPECT_FALSE(h.engine().scenes().hasVariable("getEventDevice")) << p;
         // The call site does nothing there.
         addFocusControls(h.app(), {});
     }
     ScreensHarness h(tv());
-    PresetControls* pc = h.app().presetControls();
+    PresetControls* pc = presetControls(h.app());
     ASSERT_NE(pc, nullptr);
     EXPECT_TRUE(pc->listening());
     EXPECT_TRUE(h.errors.empty()) << testing::PrintToString(h.errors);
@@ -108,7 +108,7 @@ TEST(ControllerLayer, ExistsOnlyOnTheTvPlatform) {
 
 TEST(ControllerLayer, PresetForDeviceByNameAndTheMicrosoftPads) {
     ScreensHarness h(tv());
-    PresetControls& pc = *h.app().presetControls();
+    PresetControls& pc = *presetControls(h.app());
     const lk::InputDevice x360{7, "Gamepad 3", "Microsoft X360 Wired", "joystick"};
     PresetPtr rec = pc.presetForDevice(x360);
     ASSERT_NE(rec, nullptr);
@@ -123,7 +123,7 @@ TEST(ControllerLayer, PresetForDeviceByNameAndTheMicrosoftPads) {
 class Layer : public ::testing::Test {
   protected:
     void SetUp() override {
-        pc = h.app().presetControls();
+        pc = presetControls(h.app());
         ASSERT_NE(pc, nullptr);
         board = lk::Group::create();
         h.engine().scenes().currentScene()->view().insert(board);

@@ -52,7 +52,7 @@ TEST(Shadow, ASoftDarkSilhouetteMovedFivePointsAgainstTheLight) {
 
 TEST(Shadow, TheFocusedObjectGetsItBehindItAndLosesItWithTheFocus) {
     ScreensHarness h({.platform = "tvos", .lessons = false});
-    PresetControls& pc = *h.app().presetControls();
+    PresetControls& pc = *presetControls(h.app());
     auto board = lk::Group::create();
     h.engine().scenes().currentScene()->view().insert(board);
     auto a = lk::Image::create("control/cursor.png");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/boot.hpp"
+#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "framework/startup.hpp"
@@ -48,7 +50,8 @@ class StartupTest : public testing::Test {
                               .assetDir = LUMEKO_SOURCE_DIR "/assets",
                               .documentsDir = docs_.string()});
         app_ = std::make_unique<App>(
-            *engine_, lumeko::AppOptions{.seed = seed, .audioBackend = [] { return nullptr; }});
+            *engine_, lumeko::AppOptions{
+                         .seed = seed, .audioBackend = [] { return nullptr; }, .parts = lumeko::appParts()});
         app_->start();
         return *app_;
     }
@@ -153,7 +156,7 @@ TEST_F(StartupTest, FreshInstall) {
     EXPECT_DOUBLE_EQ(app.physics().gravity().x, -0.3);
     EXPECT_DOUBLE_EQ(app.physics().gravity().y, -1.9);
     EXPECT_FALSE(app.isTV());
-    EXPECT_EQ(app.presetControls(), nullptr);
+    EXPECT_EQ(lumeko::presetControls(app), nullptr);
 }
 
 TEST_F(StartupTest, SavedStateIsRead) {

@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     if (eo.assetDir.empty()) eo.assetDir = exeDir() + "/assets";
     // Without --documents the engine uses a temporary folder of its own: a
     // script never touches the user's real save files.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Sounds decode and keep their lengths, and none is heard.
+    eo.audio = lk::AudioOutput::Silent;
 
     std::ofstream logFile;
     if (!logPath.empty() && logPath != "-") {

@@ -82,7 +82,7 @@ inline void keepRowOnStage(const std::vector<lk::GroupPtr>& row, double rightEdg
 // come and go: the one the remote is on stays first, so a new item does not
 // take the focus from it; the others follow from left to right.
 inline void registerLive(App& app, std::vector<lk::DisplayPtr> items) {
-    auto* pc = app.presetControls();
+    auto* pc = presetControls(app);
     if (!app.isTV() || !pc) return;
     const lk::DisplayPtr focused = pc->focused();
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {

@@ -190,7 +190,7 @@ void RisingNumbers::refocus() {
     // so the remote's focus set follows the balloons in the air. It is renewed
     // only once the highlighted balloon has gone or been popped, so that a
     // new balloon never takes the highlight from one the child is choosing.
-    PresetControls* pc = app.presetControls();
+    PresetControls* pc = presetControls(app);
     if (!pc || decided()) return;
     const lk::DisplayPtr focused = pc->focused();
     std::vector<const Balloon*> flying;

@@ -260,7 +260,7 @@ void RisingBubbles::burstAllBut(const std::shared_ptr<Bubble>& keep) {
 
 void RisingBubbles::registerLive() {
     if (!onScreen() || decided() || !firstStarted_ || !app.isTV() || control().isShow) return;
-    auto* pc = app.presetControls();
+    auto* pc = presetControls(app);
     if (!pc) return;
     // The bubble the remote is on stays first, so a new bubble does not take
     // the focus away from it; the others follow from left to right.

@@ -29,6 +29,20 @@
 
 namespace lk {
 
+class AudioBackend;
+class Controllers;
+class Engine;
+class PadSource;
+
+// The backends the engine opens for the modules beside it (Engine::
+// openAudioOutput, Engine::openGamePads choose by the engine's options).
+// The sound device (or, silent, the silent driver alone); null when not even
+// the silent driver opens.
+std::unique_ptr<AudioBackend> openAudioDevice(bool silent);
+// The game controllers, feeding `into` on the engine's frames; null when the
+// machine has no way to read them.
+std::unique_ptr<PadSource> openGamePads(Controllers& into, Engine& engine);
+
 constexpr int kStageWidth = 800;
 constexpr int kStageHeight = 480;
 

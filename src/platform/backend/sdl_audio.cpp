@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/backend/backend.hpp"
 #include "platform/system/log.hpp"
 
 namespace lk {
@@ -84,6 +85,11 @@ class SdlAudioBackend : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeSdlAudioBackend() {
+    return openAudioDevice(false);
+}
+
+std::unique_ptr<AudioBackend> openAudioDevice(bool silent) {
+    if (silent) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     bool open = openMixer();
     if (!open) {

@@ -221,4 +221,11 @@ void SdlControllers::detach() {
     engine_ = nullptr;
 }
 
+std::unique_ptr<PadSource> openGamePads(Controllers& into, Engine& engine) {
+    auto pads = std::make_unique<SdlControllers>(into);
+    if (!pads->available()) return nullptr;
+    pads->attach(engine);
+    return pads;
+}
+
 }  // namespace lk

@@ -15,12 +15,12 @@ namespace lk {
 class Backend;
 class Engine;
 
-class SdlControllers {
+class SdlControllers : public PadSource {
   public:
     // Opens the controllers connected now. mappingFile: an SDL
     // gamecontrollerdb.txt to add to the built-in mappings ("" for none).
     explicit SdlControllers(Controllers& target, const std::string& mappingFile = "");
-    ~SdlControllers();
+    ~SdlControllers() override;
     SdlControllers(const SdlControllers&) = delete;
     SdlControllers& operator=(const SdlControllers&) = delete;
 

@@ -55,6 +55,13 @@ enum class PadButton {
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 
+// What feeds a Controllers with a machine's real pads (Engine::openGamePads);
+// it stops when destroyed.
+class PadSource {
+  public:
+    virtual ~PadSource() = default;
+};
+
 class Controllers {
   public:
     static constexpr const char* kKeyboard = "Keyboard";

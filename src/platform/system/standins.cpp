@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -28,12 +27,6 @@ std::string findOpener() {
         if (::access(p.c_str(), X_OK) == 0) return p.string();
     }
     return {};
-}
-
-bool headless() {
-    const char* v = std::getenv("SDL_VIDEODRIVER");
-    if (v && (std::strcmp(v, "offscreen") == 0 || std::strcmp(v, "dummy") == 0)) return true;
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
 }
 
 }  // namespace
@@ -61,7 +54,15 @@ bool WebView::request(const std::string& url) {
 
 // --- Standins ------------------------------------------------------------------
 
-Standins::Standins() : launcher_(desktopLaunch) {}
+Standins::Standins()
+    : launcher_([this](const std::string& url) {
+          // Only an app in a window has a desktop to hand addresses to.
+          if (!engine_ || !engine_->hasWindow()) {
+              Log::info("Not opening " + url + " in a headless run");
+              return true;
+          }
+          return desktopLaunch(url);
+      }) {}
 
 Standins::~Standins() {
     detach();
@@ -82,10 +83,6 @@ void Standins::detach() {
 }
 
 bool Standins::desktopLaunch(const std::string& url) {
-    if (headless()) {
-        Log::info("Not opening " + url + " in a headless run");
-        return true;
-    }
     const std::string opener = findOpener();
     if (opener.empty()) {
         Log::error("No desktop opener (xdg-open) for " + url);

@@ -78,7 +78,8 @@ class Standins {
     // --- addresses ---------------------------------------------------------
     bool openUrl(const std::string& url);
     // What hands an http(s) address to the desktop. The default starts
-    // xdg-open when there is one, and never in a headless run.
+    // xdg-open when there is one, and only for an engine with a window (never
+    // in a headless run).
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     static bool desktopLaunch(const std::string& url);
 

@@ -163,11 +163,7 @@ TEST(DesktopLaunch, TheAddressReachesTheOpenerAsOneArgumentAndNoShell) {
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
-    const std::string keepDriver = oldDriver ? oldDriver : "";
     ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
-    ::unsetenv("SDL_VIDEODRIVER");
-    ::setenv("DISPLAY", ":99", 0);
 
     const std::string url =
         "https://example.org/a?b=c;touch " + (dir / "pwned").string() + "&d=$(id)";
@@ -182,19 +178,21 @@ TEST(DesktopLaunch, TheAddressReachesTheOpenerAsOneArgumentAndNoShell) {
     EXPECT_EQ(args, (std::vector<std::string>{url}));
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 
-    // A headless run never opens anything (and says it did, so flows go on).
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // An app without a window (a headless run, a test) never opens anything,
+    // and says it did, so flows go on.
     fs::remove(out);
-    EXPECT_TRUE(lk::Standins::desktopLaunch("https://example.org"));
+    {
+        lk::Engine headless({.backend = lk::BackendMode::Headless});
+        lk::Standins standins;
+        EXPECT_TRUE(standins.openUrl("https://example.org"));
+        standins.attach(headless);
+        EXPECT_TRUE(headless.system().openUrl("https://example.org"));
+        standins.detach();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(out));
 
     ::setenv("PATH", oldPath.c_str(), 1);
-    if (keepDriver.empty()) {
-        ::unsetenv("SDL_VIDEODRIVER");
-    } else {
-        ::setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
-    }
     fs::remove_all(dir);
 }
 
