@@ -17,7 +17,6 @@ foreach(src ${fuzz_sources})
 endforeach()
 # The app's code is held to gcc's warnings; a warning only clang gives must
 # not stop the fuzz build (the fuzz targets themselves keep -Werror).
-target_compile_options(lumeko_platform PRIVATE -Wno-error)
-if(TARGET lumeko_app AND APP_SOURCES)
-  target_compile_options(lumeko_app PRIVATE -Wno-error)
-endif()
+foreach(layer engine framework shell lessons boot)
+  target_compile_options(lumeko_${layer} PRIVATE -Wno-error)
+endforeach()

@@ -13,9 +13,10 @@ find_library(LUMEKO_HTTPLIB cpp-httplib)
 
 set(LUMEKO_TEST_CLAIMED "")
 
-# lumeko_test_group(NAME LINK <libraries> PATTERNS <globs relative to tests/>)
+# lumeko_test_group(NAME LINK <libraries> PATTERNS <globs relative to tests/>
+#                   [SOURCES <tool sources the tests exercise>])
 function(lumeko_test_group name)
-  cmake_parse_arguments(G "" "" "LINK;PATTERNS" ${ARGN})
+  cmake_parse_arguments(G "" "" "LINK;PATTERNS;SOURCES" ${ARGN})
   set(sources)
   foreach(pattern ${G_PATTERNS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${pattern})
@@ -33,8 +34,11 @@ function(lumeko_test_group name)
   endif()
   set(target tests_${name})
   add_executable(${target} ${sources})
+  foreach(src ${G_SOURCES})
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${src})
+  endforeach()
   target_compile_options(${target} PRIVATE ${LUMEKO_WARNINGS})
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${target} PRIVATE ${G_LINK} GTest::gtest GTest::gmock GTest::gtest_main
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
     CURL::libcurl Threads::Threads)
@@ -52,9 +56,12 @@ function(lumeko_test_group name)
   endif()
 endfunction()
 
-# Unit tests: the engine's alone (they link the engine only), then the rest.
-lumeko_test_group(engine_units LINK lumeko_platform PATTERNS unit/platform/*_test.cpp)
-lumeko_test_group(framework_units LINK lumeko_app PATTERNS unit/*_test.cpp unit/*/*_test.cpp)
+# Unit tests: the engine's, then the rest.
+# The engine's link the engine alone, so they cannot reach above it either.
+lumeko_test_group(engine_units LINK lumeko_engine PATTERNS unit/platform/*_test.cpp
+  SOURCES tools/headless/demo_stage.cpp)
+lumeko_test_group(framework_units LINK lumeko_app PATTERNS unit/*_test.cpp unit/*/*_test.cpp
+  SOURCES tools/assetgen/manifest.cpp)
 
 # Whole-app scenarios: a few categories to an executable, then the shell's
 # screens, then the runs over the whole app (and whatever no pattern names).

@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "assetgen/manifest.hpp"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -416,8 +418,6 @@ TEST_F(AssetPack, TheAppFindsEveryFileItAsksFor) {
 }  // namespace
 
 // The manifest's pattern language, tested on its own with a small content file.
-#include "../../tools/assetgen/manifest.cpp"
-
 namespace {
 
 using assetgen::expandRow;

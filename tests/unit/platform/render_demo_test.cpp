@@ -6,8 +6,8 @@
 #include "platform/display/assets.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/system/log.hpp"
-// The builder lives with the runner; compiled in here too so the test needs no tool.
-#include "../../../tools/headless/demo_stage.cpp"
+// The builder lives with the runner; the engine's tests build it too.
+#include "headless/demo_stage.hpp"
 
 TEST(RenderDemo, DrawsEveryKind) {
     auto backend = lk::Backend::create({.headless = true});
