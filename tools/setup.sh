@@ -9,7 +9,7 @@ PKGS=(
   libbox2d-dev libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libegl1 libgl1-mesa-dri libegl-mesa0
-  flite lame vorbis-tools sox
+  flite festival festvox-us-slt-hts lame vorbis-tools sox
   fonts-dejavu-core fonts-freefont-ttf fonts-comic-neue fonts-noto-color-emoji
 )
 # The fuzzers need clang and its sanitizer runtimes; only the sanitizer and

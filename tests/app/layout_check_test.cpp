@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -174,6 +175,57 @@ lk::Bounds drawnBounds(const lk::DisplayObject& o) {
     return r;
 }
 
+// The pixels of a picture, by file (a texture's address may be reused).
+const lk::PixelBuffer* pixelsOf(const lk::Image& img) {
+    if (!img.texture() || img.isPlaceholder()) return nullptr;
+    static std::map<std::string, lk::PixelBuffer> cache;
+    if (img.fileImage.empty()) return nullptr;
+    auto it = cache.find(img.fileImage);
+    if (it == cache.end()) it = cache.emplace(img.fileImage, img.texture()->pixels()).first;
+    return it->second.empty() ? nullptr : &it->second;
+}
+
+// Whether an object shows something at a stage point: a picture where its
+// pixel there is not clear, a group where a shown child does, anything else
+// inside its box.
+bool opaqueAt(const lk::DisplayObject& o, double sx, double sy) {
+    if (!o.isVisible || o.alpha <= 0.02 || isDecor(o.fileImage)) return false;
+    if (auto* g = dynamic_cast<const lk::Group*>(&o)) {
+        for (const auto& c : g->children())
+            if (opaqueAt(*c, sx, sy)) return true;
+        return false;
+    }
+    auto* img = dynamic_cast<const lk::Image*>(&o);
+    const lk::PixelBuffer* px = img && !img->mask ? pixelsOf(*img) : nullptr;
+    if (!px) return o.contentBounds().contains(sx, sy);
+    double lx, ly;
+    o.stageToLocal(sx, sy, lx, ly);
+    const double u = (lx + o.anchorX * o.width()) / o.width();
+    const double v = (ly + o.anchorY * o.height()) / o.height();
+    if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return false;
+    const int x = std::min(px->width - 1, int(u * px->width));
+    const int y = std::min(px->height - 1, int(v * px->height));
+    return px->pixels[std::size_t(y) * px->width + x].a > 64;
+}
+
+// The share of what `a` shows (within its drawn box b) that `cover` hides,
+// or that lies off the stage when cover is null; sampled on a grid.
+double coveredShare(const lk::DisplayObject& a, const lk::Bounds& b,
+                    const lk::DisplayObject* cover) {
+    constexpr int kN = 24;
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < kN; ++i)
+        for (int j = 0; j < kN; ++j) {
+            const double x = b.xMin + (i + 0.5) * b.width() / kN;
+            const double y = b.yMin + (j + 0.5) * b.height() / kN;
+            if (!opaqueAt(a, x, y)) continue;
+            ++shown;
+            const bool off = x < 0 || x > 800 || y < 0 || y > 480;
+            if (cover ? opaqueAt(*cover, x, y) : off) ++hidden;
+        }
+    return shown ? double(hidden) / shown : 0.0;
+}
+
 // The drawn part of an object: of a picture its drawn part, of a group the
 // union of its shown children's.
 lk::Bounds drawn(const lk::DisplayObject& o) {
@@ -222,6 +274,7 @@ void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, b
 struct Blocker {
     std::string what;
     lk::Bounds b;
+    const lk::DisplayObject* obj;
 };
 
 class LayoutCheck {
@@ -262,6 +315,16 @@ class LayoutCheck {
         return false;
     }
 
+    // With LUMEKO_LAYOUT_SHOTS set, a picture of each checked moment for the
+    // contact sheet (tools/contact_sheet.sh).
+    void shot(const std::string& name) {
+        const char* dir = std::getenv("LUMEKO_LAYOUT_SHOTS");
+        if (!dir || !*dir) return;
+        const std::string folder = std::string(dir) + "/" + screen_.name;
+        std::filesystem::create_directories(folder);
+        h_.engine().screenshot(folder + "/" + name + ".png");
+    }
+
     // The faults of what is on screen now, one line each.
     std::vector<std::string> faults(const std::string& moment) {
         std::vector<std::string> out;
@@ -287,8 +350,8 @@ class LayoutCheck {
         std::vector<Blocker> blockers;
         Control& c = h_.app().control();
         auto add = [&](const lk::DisplayObject* o, const std::string& what) {
-            if (o && o->worldVisible() && o->worldAlpha() > 0.05 && area(o->contentBounds()) > 0)
-                blockers.push_back({what, o->contentBounds()});
+            if (o && o->worldVisible() && o->worldAlpha() > 0.05 && area(drawn(*o)) > 0)
+                blockers.push_back({what, drawn(*o), o});
         };
         if (c.group && c.group->worldVisible()) {
             add(c.title.get(), "the question bar");
@@ -307,17 +370,22 @@ class LayoutCheck {
             };
             for (const auto& e : kExceptions)
                 if (listed(e)) return;
+            // LUMEKO_LAYOUT_ALL=1 shows the open faults too.
+            static const bool all = std::getenv("LUMEKO_LAYOUT_ALL") != nullptr;
             for (const auto& e : kOpen)
-                if (listed(e)) return;
+                if (!all && listed(e)) return;
             out.push_back(line);
         };
         auto pct = [](double f) { return std::to_string(int(f * 100 + 0.5)) + "%"; };
+        // Boxes first (cheap), then what the pictures show where the boxes meet.
         for (const auto& it : items) {
-            const double a = area(it.b);
-            const double off = 1 - area(intersect(it.b, stage)) / a;
-            if (off > kTenth) report(it, "past the stage edge " + pct(off));
+            if (area(intersect(it.b, stage)) < area(it.b) * (1 - kTenth)) {
+                const double off = coveredShare(*it.obj, it.b, nullptr);
+                if (off > kTenth) report(it, "past the stage edge " + pct(off));
+            }
             for (const auto& bl : blockers) {
-                const double cov = area(intersect(it.b, bl.b)) / a;
+                if (area(intersect(it.b, bl.b)) <= area(it.b) * kTenth) continue;
+                const double cov = coveredShare(*it.obj, it.b, bl.obj);
                 if (cov > kTenth) report(it, "under " + bl.what + " " + pct(cov));
             }
         }
@@ -327,11 +395,14 @@ class LayoutCheck {
                 if (!items[j].touch) continue;
                 const auto *a = items[i].obj, *b = items[j].obj;
                 if (isAncestor(a, b) || isAncestor(b, a)) continue;
-                const double cov = area(intersect(items[i].b, items[j].b)) /
-                                   std::min(area(items[i].b), area(items[j].b));
+                const double boxes = area(intersect(items[i].b, items[j].b)) /
+                                     std::min(area(items[i].b), area(items[j].b));
+                if (boxes <= kTenth) continue;
+                // The later one is drawn on top: how much of the one below it hides.
+                const double cov = coveredShare(*a, items[i].b, b);
                 if (cov > kTenth)
-                    report(items[j],
-                           "over " + items[i].what + " " + box(items[i].b) + " " + pct(cov));
+                    report(items[i],
+                           "under " + items[j].what + " " + box(items[j].b) + " " + pct(cov));
             }
         }
         return out;
@@ -371,8 +442,10 @@ TEST_P(LessonLayout, EverySceneClean) {
         }
         check.waitReady(15000);
         for (auto& f : check.faults("question")) all.push_back(f);
+        check.shot(scene + "-question");
         check.h().wait(2500);
         for (auto& f : check.faults("mid-task")) all.push_back(f);
+        check.shot(scene + "-midtask");
     }
     std::string msg;
     for (const auto& f : all) msg += f + "\n";
@@ -411,6 +484,7 @@ TEST_P(ShellLayout, EveryScreenClean) {
             }
             check.h().wait(1500);
             for (auto& f : check.faults(platform)) all.push_back(f);
+            check.shot(scene + "-" + platform);
             if (platform == "tvos" && scene == kSettingsScene) {
                 for (int row = 0; row < 4; ++row) {
                     check.h().key("down");

@@ -350,8 +350,10 @@ Canvas mascot(int frame, float w, float h) {
     Pose p = poseFor(frame);
     const Rgba fur = rgb(255, 170, 60), furDark = rgb(226, 128, 30), belly = rgb(255, 230, 180);
     float s = std::min(w, h);
-    float cx = w / 2, cy = h * 0.54f - p.bob * h;
-    float R = s * 0.33f;
+    // Drawn small in its frame, feet on the frame's foot: the frame stands in
+    // the stage's lower-left corner and the lessons' items come close to it.
+    float R = s * 0.26f;
+    float cx = w / 2, cy = h * 0.96f - R * 1.27f - p.bob * h;
     Canvas body(static_cast<int>(w), static_cast<int>(h));
     // Legs.
     for (int side : {-1, 1}) {
@@ -480,7 +482,9 @@ bool vectorWord(const std::string& name, Canvas& c, Box b);
 
 Canvas wordPicture(Painter& pt, const Params& p, const std::string& word, int variant, float w,
                    float h) {
-    bool withLabel = p.get("label", "1") != "0";
+    // Pictures carry no words: a lesson that shows a word draws it as text,
+    // and a word baked in would show in silhouettes, puzzle pieces and covers.
+    bool withLabel = p.get("label", "0") != "0";
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     bool alt = false;
     std::string drawing = pt.drawingFor(word, variant, alt);
@@ -1952,8 +1956,7 @@ Canvas recipeProp(Painter& pt, const Params& p) {
         // Drawn pointing right: the focus layer turns it a quarter clockwise so
         // that it points down at the item it marks.
         c.fill(inset(polygon({{w - 4, cy}, {6, 6}, {6, h - 6}}), -2), rgb(255, 212, 59));
-        c.fill(ring(inset(polygon({{w - 4, cy}, {6, 6}, {6, h - 6}}), 3), 5),
-               rgb(230, 120, 30));
+        c.fill(ring(inset(polygon({{w - 4, cy}, {6, 6}, {6, h - 6}}), 3), 5), rgb(230, 120, 30));
     } else if (kind == "focus") {
         Shape b = roundRect(6, 6, w - 12, h - 12, s * 0.12f);
         c.fill(ring(b, s * 0.05f), rgb(255, 212, 59));

@@ -2,6 +2,7 @@
 //
 //   lumeko-assetgen --assets <repo>/assets --out <build>/assets
 //                   [--font-round F] [--font-sans F] [--font-emoji F] [--jobs N] [--list]
+//                   [--voice slt|hts]   the voice of rows that name none (default hts)
 //   lumeko-assetgen --sheet <dir> --out <build>/assets [--only <text>]   contact sheets
 //   lumeko-assetgen --assets <dir> --out <build>/assets --check <model dir>   intelligibility
 //
@@ -38,6 +39,10 @@ namespace {
 // Bump when the spoken files change without their rows changing (voices take
 // the longest to make, so they do not follow the generator's code).
 constexpr const char* kVoiceVersion = "voice-4";
+// The speaking voice of a row that names none: festival's HTS voice where it is
+// installed (clearer to a listener), flite's slt otherwise. --voice sets
+// another, to make a pack for comparing voices.
+std::string defaultVoice = "hts";
 
 const char* kIndex = "manifest.tsv";
 const char* kCache = ".assetgen-cache";
@@ -152,6 +157,8 @@ int main(int argc, char** argv) {
             only = next();
         else if (a == "--check")
             checkModel = next();
+        else if (a == "--voice")
+            defaultVoice = next();
         else {
             std::cerr << "assetgen: unknown argument " << a << "\n";
             return 2;
@@ -238,9 +245,11 @@ int main(int argc, char** argv) {
             j.outputs.push_back({"audio/common/" + name + ".mp3", "sound"});
             j.outputs.push_back({"audio/winphone/" + name + ".ogg", "sound"});
             if (item.recipe == "voice") {
-                version = std::string(kVoiceVersion) +
-                          (item.params.get("voice") == "hts" && haveHtsVoice() ? "-hts" : "") +
-                          "\x1f" + spokenText(item.params.get("say", name), manifest.respell);
+                version =
+                    std::string(kVoiceVersion) +
+                    (item.params.get("voice", defaultVoice) == "hts" && haveHtsVoice() ? "-hts"
+                                                                                       : "") +
+                    "\x1f" + spokenText(item.params.get("say", name), manifest.respell);
             } else {
                 version = codeVersion;
             }
@@ -311,7 +320,7 @@ int main(int argc, char** argv) {
                 if (it.recipe == "voice") {
                     std::string text =
                         spokenText(it.params.get("say", it.path.substr(6)), manifest.respell);
-                    if (!speak(text, it.params.get("voice", "slt"), wav.string(), err))
+                    if (!speak(text, it.params.get("voice", defaultVoice), wav.string(), err))
                         throw std::runtime_error(err);
                 } else if (isSynthRecipe(it.recipe)) {
                     if (!writeWav(wav.string(), synthesise(it.recipe, it.params)))

@@ -49,6 +49,13 @@ lk::GroupPtr BloomingPots::buildContent() {
         num_.push_back(num);
         numberVoice(i);
     }
+    // Five pots start under the mascot: the row moves right of it.
+    if (!pots_.empty()) {
+        lk::Bounds row = pots_.front().obj->contentBounds();
+        row.xMax = pots_.back().obj->contentBounds().xMax;
+        const double dx = mascotClearShift(row);
+        for (auto& p : pots_) p.obj->x += dx;
+    }
     return view;
 }
 

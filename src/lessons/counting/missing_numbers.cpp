@@ -79,6 +79,10 @@ lk::GroupPtr MissingNumbers::buildContent() {
         homes_.push_back({num_[i].obj->x,
                           fb.yMax + (onTablet() ? 2.15 : 1.9) * t.obj->contentBounds().height()});
         listen(*t.obj, [this, i](const lk::TouchEvent& e) { onTouch(i, e); });
+        // Measured where the start puts the tiles, so the frames and the tiles
+        // are centred together: the frames alone would reach under the question bar.
+        t.obj->x = homes_.back().x;
+        t.obj->y = homes_.back().y;
         obj_.push_back(std::move(t));
     }
     const lk::Bounds vb = view->contentBounds();

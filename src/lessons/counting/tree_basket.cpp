@@ -1,5 +1,6 @@
 #include "lessons/counting/tree_basket.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/control.hpp"
@@ -82,7 +83,9 @@ lk::GroupPtr TreeBasket::buildContent() {
     const lk::Bounds bb = box1_->contentBounds();
     if (p_.everyFruit) {
         box1_->x = 400 - bb.width();
-        box1_->y = 240 + 1.5 * bb.height();
+        // The formula's basket reaches past the bottom edge: its foot stays on the stage.
+        box1_->y = std::min(240 + 1.5 * bb.height(), 476 - bb.height() / 2);
+        clearOfMascot(*box1_);
     } else {
         box1_->x = 300;
         box1_->y = 480 - 1.1 * bb.height();

@@ -1,5 +1,7 @@
 #include "lessons/puzzles/silhouette_match.hpp"
 
+#include <algorithm>
+
 #include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
@@ -89,6 +91,11 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
     const lk::Bounds gb = gobj_->contentBounds();
     gobj_->x = 400 - gb.width() / 2;
     gobj_->y = 240 + 0.9 * gb.height();
+    // The formula puts the row's first silhouette under the mascot and its
+    // foot on the bottom edge: the row keeps a margin above the edge and
+    // stands right of the mascot.
+    gobj_->y -= std::max(0.0, gobj_->contentBounds().yMax - 470);
+    clearOfMascot(*gobj_);
     group().slots.gobj = gobj_;
     return view;
 }

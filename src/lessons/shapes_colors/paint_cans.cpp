@@ -85,6 +85,7 @@ lk::GroupPtr PaintCans::buildContent() {
     const lk::Bounds row = gcolor_->contentBounds();
     gcolor_->x = 400 - 0.45 * row.width();
     gcolor_->y = 240 + 1.1 * row.height();
+    clearOfMascot(*gcolor_);
     group().slots.gcolor = gcolor_;
     return view;
 }
