@@ -42,6 +42,22 @@ struct Pulse {
 };
 using PulsePtr = std::shared_ptr<Pulse>;
 
+// How much a focused item may grow, at most 1.1 times: no more than keeps
+// what lies on the stage on it (a wide row grows a little, its ends stay in).
+double pulseGrowth(const lk::DisplayObject& obj) {
+    const lk::Bounds b = obj.contentBounds();
+    double ox = 0, oy = 0;
+    obj.localToStage(0, 0, ox, oy);
+    double f = 1.1;
+    auto cap = [&f](double lo, double o, double hi, double edgeLo, double edgeHi) {
+        if (lo >= edgeLo && lo < o) f = std::min(f, (o - edgeLo) / (o - lo));
+        if (hi <= edgeHi && hi > o) f = std::min(f, (edgeHi - o) / (hi - o));
+    };
+    cap(b.xMin, ox, b.xMax, 0, 800);
+    cap(b.yMin, oy, b.yMax, 0, 480);
+    return std::max(1.0, f);
+}
+
 // One half of a pulse: out to 1.1 times the rest scale (or alpha 0.5), or back.
 void pulseStep(lk::Motion& motion, lk::DisplayRef ref, std::weak_ptr<Pulse> weak, bool out) {
     auto obj = ref.lock();
@@ -54,7 +70,8 @@ void pulseStep(lk::Motion& motion, lk::DisplayRef ref, std::weak_ptr<Pulse> weak
         props = {{lk::Prop::Alpha, out ? 0.5 : org->alpha.value_or(1)}};
     } else {
         const double sx = org->xScale.value_or(1), sy = org->yScale.value_or(1);
-        props = {{lk::Prop::XScale, out ? sx * 1.1 : sx}, {lk::Prop::YScale, out ? sy * 1.1 : sy}};
+        const double grow = out ? pulseGrowth(*obj) : 1;
+        props = {{lk::Prop::XScale, sx * grow}, {lk::Prop::YScale, sy * grow}};
     }
     p->tween = motion.to(*obj, std::move(props), {.onComplete = [&motion, ref, weak, out] {
         pulseStep(motion, ref, weak, !out);

@@ -30,37 +30,6 @@ bool Lesson::onTablet() const {
     return app.engine().system().model() == "iPad";
 }
 
-double Lesson::mascotClearShift(const lk::Bounds& b) const {
-    Control& c = control();
-    if (!c.tumbi || !c.tumbi->group) return 0;
-    const lk::Bounds m = c.tumbi->group->contentBounds();
-    // Only what stands beside the mascot: a thing above it or right of it stays.
-    if (m.xMax <= m.xMin || b.xMax <= b.xMin || b.yMax <= m.yMin + 0.25 * (m.yMax - m.yMin) ||
-        b.xMin >= m.xMax)
-        return 0;
-    return std::max(0.0, std::min(m.xMax + 4 - b.xMin, 796 - b.xMax));
-}
-
-void Lesson::clearOfMascot(lk::DisplayObject& obj) {
-    Control& c = control();
-    if (!c.tumbi || !c.tumbi->group) return;
-    lk::Bounds b = obj.contentBounds();
-    const lk::Bounds m = c.tumbi->group->contentBounds();
-    if (mascotClearShift(b) <= 0 && (b.xMin >= m.xMax || b.xMax <= b.xMin)) return;
-    const double left = m.xMax + 4, right = 796;
-    const double k = obj.parent() ? obj.parent()->worldMatrix().a : 1;
-    if (b.xMin < left && b.width() > right - left) {
-        // Too wide for the room right of the mascot: smaller, its foot kept.
-        const double f = (right - left) / b.width();
-        obj.xScale *= f;
-        obj.yScale *= f;
-        const lk::Bounds a = obj.contentBounds();
-        obj.y += (b.yMax - a.yMax) / k;
-        b = obj.contentBounds();
-    }
-    obj.x += mascotClearShift(b) / k;
-}
-
 // ---- phases -------------------------------------------------------------------------
 
 void Lesson::create(const lk::SceneEvent&) {

@@ -127,14 +127,6 @@ class Lesson : public lk::Scene {
     // True on the tablet model ("iPad"), whose taller screen some layouts
     // use by lifting their content higher.
     bool onTablet() const;
-    // Moves an object that stands beside the mascot's corner to the right
-    // until it is clear of the mascot; one too wide for the room left is made
-    // smaller (its foot kept). For the places that a lesson's formula would
-    // put under the mascot.
-    void clearOfMascot(lk::DisplayObject& obj);
-    // How far right a thing with these stage bounds must move to stand clear
-    // of the mascot (0 when it is clear, never past the right edge).
-    double mascotClearShift(const lk::Bounds& b) const;
 
     // The touch gate of a began phase: false while the game is decided or
     // input is locked; otherwise it locks input (isTouch) and answers true.

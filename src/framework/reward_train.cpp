@@ -1,5 +1,7 @@
 #include "framework/reward_train.hpp"
 
+#include <algorithm>
+
 #include "framework/app.hpp"
 #include "framework/global.hpp"
 #include "platform/engine.hpp"
@@ -114,7 +116,9 @@ void GiftPanel::addSticker(const std::string& name) {
     row->y = top;
     auto pic = app_.newImage(row.get(), app_.global().imagePath("sticker/" + name + ".png"));
     pic->x = 0.8 * pic->width() - 10;
-    pic->y = kRowHeight / 2 - 0.3 * pic->height();
+    // Stood 0.3 of its height above the row's middle, a tall sticker of the
+    // first row would reach past the top edge: it stays inside its row.
+    pic->y = std::max(kRowHeight / 2 - 0.3 * pic->height(), pic->height() / 2);
     table->insert(row);
 }
 

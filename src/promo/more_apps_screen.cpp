@@ -248,6 +248,10 @@ class MoreAppsScreen : public lk::Scene {
         note->anchorX = 1;
         note->x = 480;
         note->y = 445;
+        // The line ends before the first link; in our wide bold face it would
+        // reach under the back button, so it is made smaller to end right of it.
+        const double room = note->x - (45 + 55 / 2.0 + 8);
+        if (note->width() > room) note->xScale = note->yScale = room / note->width();
         view().insert(note);
         // Over the caption, which is wide in our bold face.
         App& app = app_;

@@ -125,6 +125,13 @@ AppSettingsScene::Row AppSettingsScene::buildRow(const std::string& label, doubl
     r.group->insert(r.yes);
     r.group->insert(r.rule);
 
+    // The row's place is the middle of its band, so that the remote's focus
+    // zoom grows it about its middle and keeps its switch on the stage.
+    const lk::Bounds band = r.group->contentBounds();
+    r.group->anchorChildren = true;
+    r.group->x = band.centerX();
+    r.group->y = band.centerY();
+
     App& app = app_;
     app_.engine().input().addTouchListener(*r.group, [&app, onToggle](const lk::TouchEvent& e) {
         if (e.phase == lk::TouchPhase::Ended) {

@@ -63,7 +63,8 @@ lk::DisplayPtr StickerGiftScene::countPicture(int count, double plateHeight) {
     if (app_.engine().files().assetExists(file)) {
         auto img = app_.newImage(file);
         // At least 0.1, and large enough to read on its plate.
-        const double readable = 0.7 * plateHeight / std::max(1.0, img->height());
+        // The count's glyph fills most of its picture: the picture is as tall as the plate.
+        const double readable = 0.95 * plateHeight / std::max(1.0, img->height());
         atScaleKept(app_, *img, std::max(0.1, readable));
         return img;
     }
@@ -169,7 +170,9 @@ void StickerGiftScene::placeRows(std::array<lk::GroupPtr, 2>& rows,
         row->xScale = row->yScale = f;
         const double firstW = items[std::size_t(r * 5)]->width() * f;
         row->x = page->x - 0.2 * firstW;
-        row->y = page->y + (r == 0 ? 0.15 : 1.37) * row->height() * f;
+        // The two rows keep their distance (1.22 of a row's height) but stand
+        // around the page's middle: below it, they left the page's top half empty.
+        row->y = page->y + (r == 0 ? -0.61 : 0.61) * row->height() * f;
     }
 }
 

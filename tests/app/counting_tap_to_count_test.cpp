@@ -193,7 +193,17 @@ TEST(CountingBloomingPots, PotsStandInARowCentredUnderTheNumeral) {
         ASSERT_TRUE(h.waitReady(5000));
         double sum = 0;
         for (const auto& p : l->pots()) sum += p.obj->x;
-        EXPECT_NEAR(sum / n, 430, 0.5) << n;
+        // Centred under the numeral, unless that puts the first pot beside
+        // the mascot: then the row stands right of it, wholly on the stage.
+        const lk::Bounds mascot = h.control().tumbi->group->contentBounds();
+        const lk::Bounds first = l->pots().front().obj->contentBounds();
+        if (first.xMin >= mascot.xMax && std::abs(sum / n - 430) > 0.5) {
+            EXPECT_NEAR(first.xMin, mascot.xMax + 4, 0.5) << n;
+        } else {
+            EXPECT_NEAR(sum / n, 430, 0.5) << n;
+        }
+        EXPECT_GE(first.xMin, mascot.xMax) << n;
+        EXPECT_LE(l->pots().back().obj->contentBounds().xMax, 800) << n;
         EXPECT_NEAR(l->pots()[1].obj->x - l->pots()[0].obj->x, 120, 0.5);
     }
 }

@@ -190,13 +190,14 @@ const lk::PixelBuffer* pixelsOf(const lk::Image& img) {
 // inside its box.
 bool opaqueAt(const lk::DisplayObject& o, double sx, double sy) {
     if (!o.isVisible || o.alpha <= 0.02 || isDecor(o.fileImage)) return false;
+    if (o.mask && !o.maskAllowsStage(sx, sy)) return false;
     if (auto* g = dynamic_cast<const lk::Group*>(&o)) {
         for (const auto& c : g->children())
             if (opaqueAt(*c, sx, sy)) return true;
         return false;
     }
     auto* img = dynamic_cast<const lk::Image*>(&o);
-    const lk::PixelBuffer* px = img && !img->mask ? pixelsOf(*img) : nullptr;
+    const lk::PixelBuffer* px = img ? pixelsOf(*img) : nullptr;
     if (!px) return o.contentBounds().contains(sx, sy);
     double lx, ly;
     o.stageToLocal(sx, sy, lx, ly);

@@ -732,7 +732,11 @@ Canvas recipeCard(Painter& pt, const Params& p) {
     if (p.has("e")) {
         Canvas e = pt.emoji(p.get("e"));
         if (e.width())
-            c.drawFit(e, {w * 0.15f, h * 0.08f, w * 0.85f, h * (p.has("label") ? 0.66f : 0.92f)});
+            c.drawFit(e, p.get("art") == "top"
+                             // The upper part only: the screen lays a caption over the middle.
+                             ? Box{w * 0.22f, h * 0.07f, w * 0.78f, h * 0.38f}
+                             : Box{w * 0.15f, h * 0.08f, w * 0.85f,
+                                   h * (p.has("label") ? 0.66f : 0.92f)});
     }
     if (p.has("label")) {
         Rgba tc = colourParam(p, "textcolor", kWhite);
@@ -1095,10 +1099,17 @@ Canvas recipeText(Painter& pt, const Params& p) {
     auto [w, h] = dims(p, {400, 80});
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     Rgba col = colourParam(p, "color", kWhite);
-    Canvas t =
-        pt.fittedText(p.get("font", "round"), static_cast<int>(h * p.num("textsize", 0.8f)),
-                      static_cast<int>(w * 0.96f), p.get("text"), col,
-                      std::max(2, static_cast<int>(h * 0.05f)), colourParam(p, "outline", kInk));
+    // plate=: a rounded band behind the words, so that they read over a busy picture.
+    const bool plate = p.has("plate");
+    Canvas t = pt.fittedText(
+        p.get("font", "round"), static_cast<int>(h * p.num("textsize", plate ? 0.62f : 0.8f)),
+        static_cast<int>(w * (plate ? 0.86f : 0.96f)), p.get("text"), col,
+        std::max(2, static_cast<int>(h * 0.05f)), colourParam(p, "outline", kInk));
+    if (plate) {
+        const float pw = std::min(w - 2, t.width() + h * 0.5f);
+        Shape band = roundRect((w - pw) / 2, h * 0.08f, pw, h * 0.84f, h * 0.4f);
+        c.fill(band, withAlpha(colourParam(p, "plate", kInk), 0.82f));
+    }
     c.draw(t, (w - t.width()) / 2, (h - t.height()) / 2);
     return c;
 }
@@ -1643,7 +1654,9 @@ std::map<std::string, Part> figureParts(float w, float h, bool b) {
 // toes left of the centre, the knee in the bottom right corner).
 std::map<std::string, Part> closeupParts(const std::string& which, float w, float h) {
     std::map<std::string, Part> m;
-    const float fw = which == "leg" ? 440 : 345, fh = which == "head" ? 305 : which == "leg" ? 364 : 340;
+    const float fw = which == "leg" ? 440 : 345, fh = which == "head"  ? 305
+                                                      : which == "leg" ? 364
+                                                                       : 340;
     const float sx = w / fw, sy = h / fh, k = std::min(sx, sy);
     auto E = [&](float cx, float cy, float rx, float ry) {
         return ellipse(cx * sx, cy * sy, rx * k, ry * k);

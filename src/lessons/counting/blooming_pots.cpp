@@ -1,6 +1,7 @@
 #include "lessons/counting/blooming_pots.hpp"
 
 #include "framework/control.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -53,7 +54,7 @@ lk::GroupPtr BloomingPots::buildContent() {
     if (!pots_.empty()) {
         lk::Bounds row = pots_.front().obj->contentBounds();
         row.xMax = pots_.back().obj->contentBounds().xMax;
-        const double dx = mascotClearShift(row);
+        const double dx = mascotClearShift(control(), row);
         for (auto& p : pots_) p.obj->x += dx;
     }
     return view;

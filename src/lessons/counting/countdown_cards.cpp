@@ -70,6 +70,9 @@ lk::GroupPtr CountdownCards::buildContent() {
         view->x = 480 - vb.width() / 2;
         view->y = 384;
     }
+    // Tall stands (the lily pads with their numbers) would reach past the
+    // bottom edge: their foot stays on the stage.
+    view->y = std::min(view->y, 476 - vb.yMax);
     places_.clear();
     for (const auto& c : bb_) places_.push_back({c.obj->x, c.obj->y});
     return view;

@@ -5,6 +5,7 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -85,7 +86,7 @@ lk::GroupPtr TreeBasket::buildContent() {
         box1_->x = 400 - bb.width();
         // The formula's basket reaches past the bottom edge: its foot stays on the stage.
         box1_->y = std::min(240 + 1.5 * bb.height(), 476 - bb.height() / 2);
-        clearOfMascot(*box1_);
+        clearOfMascot(control(), *box1_);
     } else {
         box1_->x = 300;
         box1_->y = 480 - 1.1 * bb.height();

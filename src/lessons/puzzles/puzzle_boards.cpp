@@ -142,6 +142,9 @@ SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet) 
     return g;
 }
 
+// How far apart the pieces lie when dealt, against the slots' layout.
+constexpr double kDealSpread = 1.3;
+
 SixPieceContent buildSixPieceContent(Func& f, const std::string& name) {
     SixPieceContent c;
     c.view = lk::Group::create();
@@ -177,9 +180,32 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name) {
     const lk::Bounds gb = c.gobj->contentBounds();
     c.gobj->x = 400 + 0.45 * gb.width();
     c.gobj->y = 240 - 0.55 * gb.height();
+    // The pieces are dealt to the slots' places drawn apart, so that the
+    // dealt pieces, whose knobs reach past their neighbours' edges, do not
+    // lie on one another.
+    double mx = 0, my = 0;
+    for (const auto& sp : c.spots) {
+        mx += sp.x / double(c.spots.size());
+        my += sp.y / double(c.spots.size());
+    }
+    double halfW = 0, halfH = 0;
+    for (const auto& p : c.obj) {
+        halfW = std::max(halfW, shownW(*p.pic) / 2);
+        halfH = std::max(halfH, shownH(*p.pic) / 2);
+    }
+    lk::Bounds dealt{1e9, 1e9, -1e9, -1e9};
+    for (auto& sp : c.spots) {
+        sp = {mx + (sp.x - mx) * kDealSpread, my + (sp.y - my) * kDealSpread};
+        dealt.xMin = std::min(dealt.xMin, sp.x - halfW);
+        dealt.xMax = std::max(dealt.xMax, sp.x + halfW);
+        dealt.yMin = std::min(dealt.yMin, sp.y - halfH);
+        dealt.yMax = std::max(dealt.yMax, sp.y + halfH);
+    }
     // Wide pictures would push the rightmost pieces past the stage's edge,
-    // where a child could not reach them.
-    c.gobj->x -= std::max(0.0, c.gobj->x + gb.xMax - 790);
+    // where a child could not reach them; the top ones stay below the bar.
+    c.gobj->x -= std::max(0.0, c.gobj->x + std::max(gb.xMax, dealt.xMax) - 790);
+    c.gobj->y += std::max(0.0, 58 - (c.gobj->y + dealt.yMin));
+    c.gobj->y -= std::max(0.0, c.gobj->y + dealt.yMax - 474);
     c.img = scaledPicture(f, "vocabulary/" + name + ".png", 1.5, 1);
     c.img->x = 400 - shownW(*c.img) / 2;
     c.img->y = 230.4;

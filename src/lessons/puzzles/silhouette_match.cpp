@@ -9,6 +9,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "framework/mascot_room.hpp"
 #include "platform/engine.hpp"
 
 namespace lumeko::lessons::puzzles {
@@ -95,7 +96,7 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
     // foot on the bottom edge: the row keeps a margin above the edge and
     // stands right of the mascot.
     gobj_->y -= std::max(0.0, gobj_->contentBounds().yMax - 470);
-    clearOfMascot(*gobj_);
+    clearOfMascot(control(), *gobj_);
     group().slots.gobj = gobj_;
     return view;
 }

@@ -5,6 +5,7 @@
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::shapes_colors {
 
@@ -85,7 +86,7 @@ lk::GroupPtr PaintCans::buildContent() {
     const lk::Bounds row = gcolor_->contentBounds();
     gcolor_->x = 400 - 0.45 * row.width();
     gcolor_->y = 240 + 1.1 * row.height();
-    clearOfMascot(*gcolor_);
+    clearOfMascot(control(), *gcolor_);
     group().slots.gcolor = gcolor_;
     return view;
 }
