@@ -337,10 +337,10 @@ class LayoutCheck {
         // A shell screen's pictures are its scenery; its buttons and words are checked.
         bool pictures = false;
         if (auto* lesson = dynamic_cast<Lesson*>(scene)) {
-            // The page and the scenery lie under everything; the fireworks are no task.
+            // The page lies under everything; the fireworks are no task. The
+            // scenery is checked too: some lessons put their slots there.
             LessonGroup& g = lesson->group();
             if (g.page) skip.insert(g.page.get());
-            if (g.bg) skip.insert(g.bg.get());
             if (g.geff) skip.insert(g.geff.get());
             root = &g;
             pictures = true;

@@ -1,5 +1,7 @@
 #include "lessons/counting/fruits_into_box.hpp"
 
+#include <algorithm>
+
 #include "framework/control.hpp"
 #include "framework/lib/mathlib.hpp"
 
@@ -44,8 +46,14 @@ lk::GroupPtr FruitsIntoBox::buildScenery() {
         fruits_.push_back(f);
     }
     const lk::Bounds rb = bg->contentBounds();
-    bg->x = 520 - rb.width() / 2;
-    bg->y = 240 - 0.85 * rb.height();
+    // Five big fruits a row centred on 520 reach past the right edge, and the
+    // rows' top under the question bar: the rows keep between the think
+    // bubble and the right edge, below the bar, made smaller when they must.
+    constexpr double kLeft = 270, kRight = 796, kTop = 58;
+    const double k = std::min(1.0, (kRight - kLeft) / std::max(1.0, rb.width()));
+    bg->xScale = bg->yScale = k;
+    bg->x = std::min(520 - k * rb.width() / 2, kRight - k * rb.xMax);
+    bg->y = std::max(240 - 0.85 * k * rb.height(), kTop - k * rb.yMin);
     return bg;
 }
 

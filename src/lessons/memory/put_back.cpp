@@ -6,6 +6,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "framework/mascot_room.hpp"
 #include "lessons/memory/kit.hpp"
 #include "platform/engine.hpp"
 
@@ -92,9 +93,14 @@ lk::GroupPtr PutBack::buildScenery() {
             s->gbangtreo->insert(pad);
             s->bott.push_back(pad);
         }
+        // At full size the row of tags and pads is wider than the stage and
+        // its tags hang under the question bar: a little smaller and lower,
+        // clear of the mascot.
+        s->xScale = s->yScale = 0.85;
         const lk::Bounds b = s->contentBounds();
         s->x = 440 - (b.xMin + b.xMax) / 2;
-        s->y = 480 * 0.15;
+        s->y = 480 * 0.15 + 14;
+        clearOfMascot(control(), *s);
     }
     return s;
 }

@@ -122,6 +122,9 @@ lk::GroupPtr BoxDrag::buildContent() {
             const lk::Bounds vb = view->contentBounds();
             view->x = 0.1 * vb.width();
             view->y = (onTablet() ? 0.45 : 0.3) * vb.height();
+            // At full size the right column reached over the board's frame and
+            // the box: the copies stand a little smaller, inside the board.
+            view->xScale = view->yScale = 0.82;
             if (ran == 1) editQuestion().replaceWord("bigger", "smaller", true);
             box_ = box(0.9);
             break;
