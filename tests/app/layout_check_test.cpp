@@ -272,6 +272,16 @@ void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, b
         for (const auto& c : g->children()) collect(*c, input, alpha, pictures, skip, out);
 }
 
+// The stage edge a box reaches past farthest.
+std::string edgeOf(const lk::Bounds& b) {
+    const std::pair<double, const char*> sides[] = {
+        {-b.xMin, "left"}, {b.xMax - 800, "right"}, {-b.yMin, "top"}, {b.yMax - 480, "bottom"}};
+    const auto* far = &sides[0];
+    for (const auto& s : sides)
+        if (s.first > far->first) far = &s;
+    return far->second;
+}
+
 struct Blocker {
     std::string what;
     lk::Bounds b;
@@ -382,7 +392,7 @@ class LayoutCheck {
         for (const auto& it : items) {
             if (area(intersect(it.b, stage)) < area(it.b) * (1 - kTenth)) {
                 const double off = coveredShare(*it.obj, it.b, nullptr);
-                if (off > kTenth) report(it, "past the stage edge " + pct(off));
+                if (off > kTenth) report(it, "past the " + edgeOf(it.b) + " edge " + pct(off));
             }
             for (const auto& bl : blockers) {
                 if (area(intersect(it.b, bl.b)) <= area(it.b) * kTenth) continue;

@@ -60,6 +60,13 @@ lk::GroupPtr RisingBalloons::buildContent() {
         slots_.push_back({b->group->x, b->group->y});
         bb_.push_back(b);
     }
+    // Four balloons side by side from x 200 would reach past the right edge:
+    // the row keeps on the stage.
+    const double over = std::max(0.0, left - 20 - 796);
+    for (std::size_t k = 0; k < bb_.size(); ++k) {
+        bb_[k]->group->x -= over;
+        slots_[k].x -= over;
+    }
     soundShape_ = loadSound("vocabulary/" + target_);
     editQuestion().appendCaption(" " + capitalizeFirst(target_));
     return view;
@@ -105,7 +112,7 @@ std::shared_ptr<RisingBalloons::Balloon> RisingBalloons::spawn(std::optional<std
     auto b = makeBalloon(word);
     group().insert(b->group);
     const lk::Bounds box = b->group->contentBounds();
-    b->group->x = double(g.random.range(200, 700)) - box.xMin;
+    b->group->x = std::min(double(g.random.range(200, 700)) - box.xMin, 796 - box.xMax);
     b->group->y = 480 - box.yMin;
     bb_.push_back(b);
     if (!given) {
