@@ -183,7 +183,12 @@ TEST(FindOnCloseUp, AReplayAsksAgainForAPairsHalfFoundBefore) {
         for (std::size_t k : asked) {
             for (int t = 0; t < 20 && l->points()[k].point->alpha < 0.5; ++t) h.wait(50);
             h.tapOn(*l->points()[k].point);
-            ASSERT_TRUE(h.waitReady(8000) || l->decided());
+            // Until the lesson takes taps again, or is decided: after that the
+            // page turn takes it away, so it is not read past its decision.
+            for (int t = 0; t < 240 && !l->decided() && (h.g().isTouch || h.control().isTouch);
+                 ++t)
+                h.wait(lk::Clock::kFrameMs);
+            ASSERT_TRUE(l->decided() || (!h.g().isTouch && !h.control().isTouch));
         }
         for (int t = 0; t < 80 && !l->decided(); ++t) h.wait(100);
         EXPECT_TRUE(l->decided());
