@@ -29,7 +29,7 @@ test-asan: setup
 	@bash tools/fuzz.sh --short
 
 bench: build
-	@for b in build/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@bash bench/run.sh
 
 assets: build
 

@@ -17,6 +17,10 @@ PKGS=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   PKGS+=(clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
 fi
+# The frame benchmark draws in a real window on a virtual X server.
+if [[ "${1:-}" == "--bench" ]]; then
+  PKGS+=(xvfb xauth)
+fi
 
 missing=()
 for p in "${PKGS[@]}"; do

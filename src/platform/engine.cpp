@@ -208,6 +208,12 @@ bool Engine::screenshot(const std::string& path) {
     return backend_->savePng(path);
 }
 
+void Engine::drawFrame() {
+    if (!backend_) return;
+    backend_->render(stage_.root());
+    backend_->present();
+}
+
 void Engine::run(long maxFrames) {
     using namespace std::chrono;
     if (!ensureBackend()) return;
@@ -217,8 +223,7 @@ void Engine::run(long maxFrames) {
     long n = 0;
     while (!quitRequested() && (maxFrames <= 0 || n < maxFrames)) {
         frame();
-        backend_->render(stage_.root());
-        backend_->present();
+        drawFrame();
         ++n;
         next += period;
         auto now = steady_clock::now();

@@ -132,6 +132,9 @@ class Engine {
     bool renderFrame();
     // Renders and writes a PNG; false (logged) on failure.
     bool screenshot(const std::string& path);
+    // What run() draws after each frame's update (benchmarks drive the loop
+    // themselves with step(1) and this).
+    void drawFrame();
 
     // Real-time loop at 30 fps until quit (or maxFrames when > 0). Renders every frame.
     void run(long maxFrames = 0);

@@ -1,0 +1,301 @@
+// The whole app in a real window (run it under a virtual X server:
+// bench/run.sh starts one): whole-process CPU per frame on the menu and in
+// the costliest lessons, the longest update at a scene change, and the
+// resident memory after a long run of lessons with rendering.
+//
+// "Whole-process CPU" is getrusage(RUSAGE_SELF): our thread and the GL
+// driver's rasteriser threads. Frames run back to back (no 30 fps sleep),
+// which changes nothing of the work a frame takes; "% of a core" is that
+// work at 30 frames a second.
+//
+//   bench_frame_bench                         menu, the five lessons, 15 minutes of lessons
+//   bench_frame_bench --soak-ms 60000         a shorter memory run
+//   bench_frame_bench --scan                  every lesson briefly, costliest first
+//   bench_frame_bench --lessons script.letters.learn26,script.numbers.learn3
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/app.hpp"
+#include "framework/control.hpp"
+#include "framework/global.hpp"
+#include "framework/lesson.hpp"
+#include "framework/loading.hpp"
+#include "framework/ranlevel.hpp"
+#include "platform/backend/backend.hpp"
+#include "platform/engine.hpp"
+#include "platform/system/log.hpp"
+
+namespace {
+
+// The costliest lessons of a scan on this machine (bench_frame --scan).
+const std::vector<std::string> kCostliest = {
+    "script.letters.learn26", "script.numbers.learn3", "script.shapes_colors.learn4",
+    "script.puzzles.learn4",  "script.counting.learn4",
+};
+
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+double wallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A field of /proc/self/status in MiB ("VmRSS", "RssAnon").
+double statusMiB(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            std::istringstream ss(line.substr(field.size() + 1));
+            double kb = 0;
+            ss >> kb;
+            return kb / 1024;
+        }
+    }
+    return 0;
+}
+
+std::string categoryOf(const std::string& scene) {
+    // "script.<category>.learnN"
+    const auto a = scene.find('.'), b = scene.rfind('.');
+    return (a == std::string::npos || b <= a) ? "" : scene.substr(a + 1, b - a - 1);
+}
+
+class Bench {
+  public:
+    Bench(lk::Engine& engine, lumeko::App& app) : engine_(engine), app_(app) {}
+
+    // One frame as the window's loop runs it; returns the update's wall time.
+    double frame() {
+        const double t0 = wallMs();
+        engine_.step(1);
+        const double update = wallMs() - t0;
+        engine_.drawFrame();
+        if (engine_.scenes().current() != lastScene_ || engine_.scenes().isTransitioning()) {
+            lastScene_ = engine_.scenes().current();
+            sceneChangeFrames_ = 3;
+        }
+        // The frame that starts a change and the few after it (the new scene's
+        // create, its first steps) count as the scene change.
+        if (changing_ || sceneChangeFrames_ > 0) {
+            longestChange_ = std::max(longestChange_, update);
+            if (sceneChangeFrames_ > 0) --sceneChangeFrames_;
+        }
+        return update;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n && !engine_.quitRequested(); ++i) frame();
+    }
+
+    // CPU ms per frame over n frames.
+    double measure(int n) {
+        const double c0 = cpuMs();
+        frames(n);
+        return (cpuMs() - c0) / n;
+    }
+
+    bool onScreen(const std::string& scene) {
+        return engine_.scenes().current() == scene && !engine_.scenes().isTransitioning();
+    }
+    bool waitFor(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    lumeko::Lesson* readyLesson() {
+        auto* l = dynamic_cast<lumeko::Lesson*>(engine_.scenes().currentScene());
+        if (l && !app_.global().isTouch && !app_.control().isTouch) return l;
+        return nullptr;
+    }
+
+    // Goes to a lesson as the chooser does; false when it never got ready.
+    bool enter(const std::string& scene) {
+        changing_ = true;
+        app_.ranlevel().oneasy(categoryOf(scene));
+        app_.goToScene(scene);
+        const bool ok = waitFor([&] { return onScreen(scene) && readyLesson(); }, 600);
+        changing_ = false;
+        return ok;
+    }
+    // Wins the lesson by its auto-solve and waits for the page to turn.
+    bool solve() {
+        auto& g = app_.global();
+        if (!g.effwin) return false;
+        const std::string from = engine_.scenes().current();
+        g.auto_ = true;
+        auto win = g.effwin;
+        win();
+        return waitFor([&] { return engine_.scenes().current() != from; }, 1800);
+    }
+    bool home() {
+        changing_ = true;
+        const std::string back = engine_.system().backKeyName();
+        engine_.input().key(back, "down");
+        engine_.input().key(back, "up");
+        const bool ok = waitFor([&] { return onScreen(lumeko::kMenuScene); }, 300);
+        changing_ = false;
+        return ok;
+    }
+
+    double longestChange() const { return longestChange_; }
+    void resetLongestChange() { longestChange_ = 0; }
+
+  private:
+    lk::Engine& engine_;
+    lumeko::App& app_;
+    std::string lastScene_;
+    int sceneChangeFrames_ = 0;
+    bool changing_ = false;
+    double longestChange_ = 0;
+};
+
+std::vector<std::string> allLessons(lk::Engine& engine) {
+    std::vector<std::string> out;
+    for (const auto& [category, rows] : lumeko::Ranlevel::lessonTable()) {
+        for (const auto& row : rows) {
+            const std::string name = "script." + category + ".learn" + std::to_string(row.lesson);
+            if (engine.scenes().isRegistered(name) &&
+                std::find(out.begin(), out.end(), name) == out.end()) {
+                out.push_back(name);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> split(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream ss(s);
+    for (std::string item; std::getline(ss, item, ',');) {
+        if (!item.empty()) out.push_back(item);
+    }
+    return out;
+}
+
+std::string pct(double msPerFrame) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f %%", msPerFrame * 30 / 10);  // 30 frames in 1000 ms
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double soakMs = 15 * 60 * 1000;
+    bool scan = false;
+    std::vector<std::string> lessons = kCostliest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--soak-ms" && i + 1 < argc) {
+            soakMs = std::atof(argv[++i]);
+        } else if (a == "--scan") {
+            scan = true;
+        } else if (a == "--lessons" && i + 1 < argc) {
+            lessons = split(argv[++i]);
+        } else {
+            std::cerr << "usage: bench_frame_bench [--scan] [--lessons a,b] [--soak-ms MS]\n";
+            return 2;
+        }
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::cout << "bench_frame_bench: no X display (bench/run.sh starts a virtual one); skipped\n";
+        return 0;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    lk::Log::setSink([](const nlohmann::json&) {});
+
+    lk::EngineOptions eo;
+    eo.backend = lk::BackendMode::Window;
+    eo.assetDir = LUMEKO_ASSET_DIR;
+    lk::Engine engine(eo);
+    if (!engine.backend() || engine.backend()->isHeadless()) {
+        std::cout << "bench_frame_bench: no window could be opened; skipped\n";
+        return 0;
+    }
+    auto app = std::make_shared<lumeko::App>(engine, lumeko::AppOptions{.seed = 1});
+    app->start();
+    Bench b(engine, *app);
+    std::printf("renderer: %s, %dx%d window\n", engine.backend()->rendererName().c_str(),
+                engine.backend()->outputWidth(), engine.backend()->outputHeight());
+
+    if (!b.waitFor([&] { return b.onScreen(lumeko::kMenuScene); }, 900)) {
+        std::printf("the menu never came\n");
+        return 1;
+    }
+    b.frames(60);
+    std::printf("after start: RSS %.1f MiB, anonymous %.1f MiB\n", statusMiB("VmRSS"),
+                statusMiB("RssAnon"));
+    const double menu = b.measure(300);
+    std::printf("menu idle: %.2f ms CPU a frame (%s of a core at 30 fps)\n", menu,
+                pct(menu).c_str());
+
+    if (scan) lessons = allLessons(engine);
+    struct Row {
+        std::string scene;
+        double ms;
+    };
+    std::vector<Row> rows;
+    b.resetLongestChange();
+    for (const auto& scene : lessons) {
+        if (!b.enter(scene)) {
+            std::printf("%s: never got ready\n", scene.c_str());
+            b.home();
+            continue;
+        }
+        b.frames(scan ? 15 : 30);
+        const double ms = b.measure(scan ? 60 : 240);
+        rows.push_back({scene, ms});
+        if (!scan) std::printf("%s: %.2f ms CPU a frame\n", scene.c_str(), ms);
+        b.solve();
+        b.home();
+    }
+    if (scan) {
+        std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.ms > y.ms; });
+        for (const auto& r : rows) std::printf("%-34s %.2f ms\n", r.scene.c_str(), r.ms);
+    }
+    std::printf("longest update at a scene change: %.1f ms\n", b.longestChange());
+    if (scan || soakMs <= 0) return 0;
+
+    // Lessons one after another, each won by its auto-solve after a while,
+    // every frame drawn, until soakMs of app time have passed.
+    const auto all = allLessons(engine);
+    const double start = engine.clock().now();
+    const double rss0 = statusMiB("VmRSS");
+    double peak = rss0;
+    const double w0 = wallMs();
+    std::size_t k = 0;
+    while (engine.clock().now() - start < soakMs && !all.empty() && !engine.quitRequested()) {
+        const std::string scene = all[k++ % all.size()];
+        if (b.enter(scene)) {
+            b.frames(90);
+            b.solve();
+        }
+        b.home();
+        peak = std::max(peak, statusMiB("VmRSS"));
+    }
+    const double rss1 = statusMiB("VmRSS");
+    std::printf(
+        "lessons for %.0f min of app time (%zu entered, %.0f s): RSS %.1f -> %.1f MiB "
+        "(growth %.1f, peak %.1f), anonymous %.1f MiB\n",
+        (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1,
+        rss1 - rss0, peak, statusMiB("RssAnon"));
+    std::printf("longest update at a scene change (all): %.1f ms\n", b.longestChange());
+    app.reset();
+    return 0;
+}
