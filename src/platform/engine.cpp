@@ -14,6 +14,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
+#include "platform/display/decoding.hpp"
 #include "platform/input/controller.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
@@ -165,6 +166,9 @@ void Engine::poll() {
 }
 
 void Engine::frame() {
+    // Pictures a preload sent to the workers are attached here at the latest,
+    // so that no frame depends on how fast they were.
+    finishBackgroundDecodes();
     poll();
     clock_.advance(Clock::kFrameMs);
     clock_.nextFrame();

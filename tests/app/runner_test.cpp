@@ -168,6 +168,13 @@ TEST_F(RunnerTest, AutoplayWritesScreenshotsEveryFewSeconds) {
     EXPECT_TRUE(fs::exists(dir / "auto" / "autoplay-0000.png"));
     EXPECT_TRUE(fs::exists(dir / "auto" / "autoplay-0001.png"));
     EXPECT_FALSE(fs::exists(dir / "auto" / "autoplay-0002.png"));
+    // Without --shots it writes no picture, not even into the current folder.
+    fs::create_directories(dir / "cwd");
+    std::string plain = "cd " + (dir / "cwd").string() + " && " + exe +
+                        " --autoplay --duration 10000 --documents " + (dir / "docs").string() +
+                        " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(plain.c_str()), 0);
+    EXPECT_TRUE(fs::is_empty(dir / "cwd"));
 }
 
 // Without a script the app is played: the chooser, lessons won by their own

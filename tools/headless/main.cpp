@@ -33,9 +33,9 @@ const char* kUsage = R"(usage: lumeko-headless [options]
   --script FILE     script to run, "-" for standard input
   --log FILE        JSON-lines event log ("-" for standard output)
   --shots DIR       where shot and dump write (default: the current folder)
-  --autoplay        the app plays by itself; without a script, screenshots every few seconds
+  --autoplay        the app plays by itself; with --shots, a screenshot every few seconds
   --duration MS     autoplay length without a script (default 60000)
-  --shot-every MS   autoplay screenshot period (default 5000)
+  --shot-every MS   autoplay screenshot period with --shots (default 5000)
   --monkey SEED N   N random child-like events from seed SEED (after the script, if any)
   --soak TURNS      every category won by its auto-solve for TURNS page turns in all,
                     the live counters logged after every lesson change; with at least
@@ -177,8 +177,9 @@ int main(int argc, char** argv) {
         if (scriptIn) {
             failures = runner.runScript(*scriptIn).failures;
         } else if (autoplay) {
+            // Pictures cost most of an autoplay's time: only where they were asked for.
             lumeko::runTour(engine, *static_cast<lumeko::App*>(app.get()), runner, duration,
-                            shotEvery);
+                            shots.empty() ? 0 : shotEvery);
             failures = runner.failures();
         }
         // The boot object is the App (boot.cpp); the monkey and the soak read

@@ -16,7 +16,7 @@ constexpr double kForever = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-Sound::Sound(std::string file, std::unique_ptr<AudioClip> clip, bool stream)
+Sound::Sound(std::string file, std::shared_ptr<AudioClip> clip, bool stream)
     : file_(std::move(file)), clip_(std::move(clip)), stream_(stream) {
     if (clip_) ++liveSounds;
 }
@@ -60,7 +60,12 @@ SoundPtr Audio::loadStream(const std::string& file) {
 }
 
 SoundPtr Audio::load(const std::string& file, bool stream) {
-    std::unique_ptr<AudioClip> clip;
+    const auto key = std::make_pair(file, stream);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.used = ++useClock_;
+        return std::make_shared<Sound>(file, it->second.clip, stream);
+    }
+    std::shared_ptr<AudioClip> clip;
     std::string error;
     if (file.empty()) {
         error = "no file name";
@@ -69,10 +74,49 @@ SoundPtr Audio::load(const std::string& file, bool stream) {
     } else {
         std::string path = file;
         if (!assetRoot_.empty() && file.front() != '/') path = assetRoot_ + "/" + file;
-        clip = backend_->decode(path, error);
+        clip = stream ? backend_->openStream(path, error) : backend_->decode(path, error);
+        ++decodes_;
     }
-    if (!clip) Log::error("Cannot load sound \"" + file + "\": " + error);
+    if (!clip) {
+        // Not cached: a file that appears later is read then.
+        Log::error("Cannot load sound \"" + file + "\": " + error);
+        return std::make_shared<Sound>(file, nullptr, stream);
+    }
+    cache_[key] = {clip, ++useClock_};
+    trimCache();
     return std::make_shared<Sound>(file, std::move(clip), stream);
+}
+
+void Audio::trimCache() {
+    std::size_t idle = 0;
+    std::vector<std::pair<std::uint64_t, decltype(cache_)::iterator>> idleOnes;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->second.clip.use_count() == 1) {
+            idle += it->second.clip->bytes();
+            idleOnes.emplace_back(it->second.used, it);
+        }
+    }
+    if (idle <= cacheBudget_) return;
+    std::sort(idleOnes.begin(), idleOnes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, it] : idleOnes) {
+        if (idle <= cacheBudget_) break;
+        idle -= it->second.clip->bytes();
+        cache_.erase(it);
+    }
+}
+
+void Audio::setCacheBudget(std::size_t bytes) {
+    cacheBudget_ = bytes;
+    trimCache();
+}
+
+std::size_t Audio::cachedBytes() const {
+    std::size_t n = 0;
+    for (const auto& [key, c] : cache_) {
+        if (c.clip.use_count() == 1) n += c.clip->bytes();
+    }
+    return n;
 }
 
 void Audio::dispose(const SoundPtr& sound) {
@@ -81,6 +125,8 @@ void Audio::dispose(const SoundPtr& sound) {
         if (slot(ch).active && slot(ch).sound == sound) stopOne(ch);
     }
     sound->release();
+    // What a scene disposes when it ends counts against the budget now.
+    trimCache();
 }
 
 int Audio::findFreeChannel(int from) const {

@@ -4,19 +4,24 @@
 // from its decoded length, and completions are delivered from update(), which
 // the main loop calls once a frame. So the same script gives the same timing
 // and the same log whether a real device, a dummy one or no device plays it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace lk {
 
-// Decoded sound data owned by a backend.
+// Decoded sound data owned by a backend (or a stream opened on its file).
 class AudioClip {
   public:
     virtual ~AudioClip() = default;
     virtual double durationMs() const = 0;
+    // Memory the clip holds, for the cache's budget; by default what its
+    // length takes as 16-bit stereo at 44.1 kHz.
+    virtual std::size_t bytes() const { return std::size_t(durationMs() * 176.4); }
 };
 
 // What the channel logic needs from an output device. Channels are 1..32.
@@ -25,6 +30,11 @@ class AudioBackend {
     virtual ~AudioBackend() = default;
     // Decodes a file; null with a reason in `error` when it cannot.
     virtual std::unique_ptr<AudioClip> decode(const std::string& path, std::string& error) = 0;
+    // Music: a clip that is read from its file while it plays instead of
+    // being decoded whole. Backends that cannot stream decode it.
+    virtual std::unique_ptr<AudioClip> openStream(const std::string& path, std::string& error) {
+        return decode(path, error);
+    }
     // loops: extra repeats (-1 endless).
     virtual void start(int channel, const AudioClip& clip, int loops) = 0;
     virtual void halt(int channel) = 0;
@@ -37,7 +47,8 @@ class AudioBackend {
 // still plays "silently": its completion fires like any other.
 class Sound {
   public:
-    Sound(std::string file, std::unique_ptr<AudioClip> clip, bool stream);
+    // Sounds of the same file share their clip (see Audio's cache).
+    Sound(std::string file, std::shared_ptr<AudioClip> clip, bool stream);
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
@@ -55,7 +66,7 @@ class Sound {
     friend class Audio;
     void release();
     std::string file_;
-    std::unique_ptr<AudioClip> clip_;
+    std::shared_ptr<AudioClip> clip_;
     bool stream_ = false;
 };
 using SoundPtr = std::shared_ptr<Sound>;
@@ -88,12 +99,21 @@ class Audio {
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
 
     // Never null: a file that cannot be read gives a sound of length 0.
+    // The decoded data of recently loaded files is kept (within a budget)
+    // after their sounds are disposed, so that the next scene that loads the
+    // same file does not decode it again.
     SoundPtr loadSound(const std::string& file);
-    // Music. Decoded whole like any sound (our music files are short loops),
-    // flagged so callers and logs can tell them apart.
+    // Music: streamed from its file while it plays (where the backend can).
     SoundPtr loadStream(const std::string& file);
-    // Stops every channel playing it and frees its data. Safe on null and twice.
+    // Stops every channel playing it and lets its data go (the data stays
+    // while another sound of the same file, or the cache, holds it). Safe on
+    // null and twice.
     void dispose(const SoundPtr& sound);
+    // Bytes of decoded sound the cache may keep for sounds nobody holds (8 MiB unless set).
+    void setCacheBudget(std::size_t bytes);
+    std::size_t cachedBytes() const;  // of clips held only by the cache
+    // How many files were decoded (or opened as streams) so far.
+    long decodes() const { return decodes_; }
 
     // Returns the channel used, or 0 when every channel is busy (the
     // completion then still arrives, with completed = false, on the next update).
@@ -155,8 +175,18 @@ class Audio {
     void applyVolume(int channel);
     static void deliver(Pending& p);
 
+    struct Cached {
+        std::shared_ptr<AudioClip> clip;
+        std::uint64_t used = 0;
+    };
+    void trimCache();
+
     std::unique_ptr<AudioBackend> backend_;
     TimeSource now_;
+    std::map<std::pair<std::string, bool>, Cached> cache_;  // (file, stream)
+    std::size_t cacheBudget_ = 8u << 20;
+    std::uint64_t useClock_ = 0;
+    long decodes_ = 0;
     double lastUpdate_ = 0;
     std::string assetRoot_;
     std::vector<Channel> channels_;

@@ -98,6 +98,18 @@ struct ContentScale {
 // returns true when it consumed it. Unconsumed untranslated events are dropped.
 using RawEventHandler = std::function<bool(const void* sdlEvent)>;
 
+// What render() did, frame by frame since the backend started.
+struct RenderStats {
+    long frames = 0;     // render() calls
+    long unchanged = 0;  // nothing changed: nothing drawn, nothing presented
+    long partial = 0;    // only the changed areas redrawn (on the kept canvas)
+    long full = 0;       // the whole stage redrawn
+    long direct = 0;     // of those, straight into the window
+    long presented = 0;  // frames present() showed
+    double lastChangedFraction = 0;  // share of the output the last frame redrew
+    int atlasPages = 0;              // pages small pictures share now
+};
+
 class Backend {
   public:
     // Null when no video at all can be had (logged).
@@ -107,11 +119,21 @@ class Backend {
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
-    // Clears and draws the stage (a root group) at the output's scale.
+    // Draws the stage (a root group) at the output's scale. Only what changed
+    // since the last render is drawn: every drawn object's state (transform,
+    // alpha, tint, picture, frame, colours, geometry, mask, place in the
+    // order) is compared with the last frame's, and the areas it covered and
+    // covers are redrawn; nothing at all when nothing changed. A frame where
+    // most of the stage changed is drawn whole.
     void render(const Group& stage);
+    // Shows the last render; does nothing when it changed nothing.
     void present();
+    // Forgets the last frame: the next render draws the whole stage.
+    void invalidate();
+    RenderStats stats() const;
 
-    // The pixels of the last render (output size, straight alpha, opaque).
+    // The pixels of the last render (output size, straight alpha, opaque):
+    // the whole stage as the window shows it.
     PixelBuffer readPixels();
     // Writes readPixels() to a PNG file; false (logged) on failure.
     bool savePng(const std::string& path);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <array>
 #include <string>
 
 #include "platform/backend/backend.hpp"
@@ -17,6 +18,7 @@ struct MixerSession {
     int frequency = 0;
     int bytesPerFrame = 0;
     ~MixerSession() {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();
@@ -43,6 +45,38 @@ class MixClip : public AudioClip {
     double duration_ = 0;
 };
 
+// Music read from its file while it plays (SDL_mixer's music stream: one at
+// a time). A second music asked for while one plays is decoded whole on its
+// own channel, so both are heard as before.
+class MusicClip : public AudioClip {
+  public:
+    MusicClip(std::shared_ptr<MixerSession> session, Mix_Music* music, std::string path)
+        : session_(std::move(session)), music_(music), path_(std::move(path)) {
+        const double s = Mix_MusicDuration(music_);
+        duration_ = s > 0 ? s * 1000.0 : 0;
+    }
+    ~MusicClip() override {
+        if (chunk_) Mix_FreeChunk(chunk_);
+        Mix_FreeMusic(music_);  // halts it first when it is the one playing
+    }
+    double durationMs() const override { return duration_; }
+    // The decoder's buffers, not the whole sound.
+    std::size_t bytes() const override { return 64u << 10; }
+    Mix_Music* music() const { return music_; }
+    // The whole sound, decoded the first time it is needed.
+    Mix_Chunk* chunk() const {
+        if (!chunk_) chunk_ = Mix_LoadWAV(path_.c_str());
+        return chunk_;
+    }
+
+  private:
+    std::shared_ptr<MixerSession> session_;
+    Mix_Music* music_;
+    std::string path_;
+    mutable Mix_Chunk* chunk_ = nullptr;
+    double duration_ = 0;
+};
+
 bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -57,7 +91,10 @@ class SdlAudioBackend : public AudioBackend {
     explicit SdlAudioBackend(std::shared_ptr<MixerSession> s) : session_(std::move(s)) {
         Mix_AllocateChannels(Audio::kChannels);
     }
-    ~SdlAudioBackend() override { Mix_HaltChannel(-1); }
+    ~SdlAudioBackend() override {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
 
     std::unique_ptr<AudioClip> decode(const std::string& path, std::string& error) override {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
@@ -67,19 +104,63 @@ class SdlAudioBackend : public AudioBackend {
         }
         return std::make_unique<MixClip>(session_, chunk);
     }
+    std::unique_ptr<AudioClip> openStream(const std::string& path, std::string& error) override {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            error = Mix_GetError();
+            return nullptr;
+        }
+        return std::make_unique<MusicClip>(session_, music, path);
+    }
     void start(int channel, const AudioClip& clip, int loops) override {
+        if (auto* m = dynamic_cast<const MusicClip*>(&clip)) {
+            const bool busy = musicChannel_ != 0 && musicChannel_ != channel && Mix_PlayingMusic();
+            if (!busy) {
+                // Play count: our loops are extra repeats, -1 endless.
+                if (Mix_PlayMusic(m->music(), loops < 0 ? -1 : loops + 1) == 0) {
+                    musicChannel_ = channel;
+                    Mix_VolumeMusic(int(volumeOf(channel) * MIX_MAX_VOLUME + 0.5));
+                    return;
+                }
+            }
+            if (Mix_Chunk* chunk = m->chunk()) Mix_PlayChannel(channel - 1, chunk, loops);
+            return;
+        }
         auto& c = static_cast<const MixClip&>(clip);
         Mix_PlayChannel(channel - 1, c.chunk(), loops);
     }
-    void halt(int channel) override { Mix_HaltChannel(channel - 1); }
-    void pause(int channel) override { Mix_Pause(channel - 1); }
-    void resume(int channel) override { Mix_Resume(channel - 1); }
+    void halt(int channel) override {
+        if (channel == musicChannel_) {
+            Mix_HaltMusic();
+            musicChannel_ = 0;
+        }
+        Mix_HaltChannel(channel - 1);
+    }
+    void pause(int channel) override {
+        if (channel == musicChannel_) Mix_PauseMusic();
+        Mix_Pause(channel - 1);
+    }
+    void resume(int channel) override {
+        if (channel == musicChannel_) Mix_ResumeMusic();
+        Mix_Resume(channel - 1);
+    }
     void setVolume(int channel, double volume) override {
+        if (channel >= 1 && channel <= Audio::kChannels) volumes_[channel - 1] = volume;
         Mix_Volume(channel - 1, int(volume * MIX_MAX_VOLUME + 0.5));
+        if (channel == musicChannel_) Mix_VolumeMusic(int(volume * MIX_MAX_VOLUME + 0.5));
     }
 
   private:
+    double volumeOf(int channel) const {
+        return channel >= 1 && channel <= Audio::kChannels ? volumes_[channel - 1] : 1.0;
+    }
     std::shared_ptr<MixerSession> session_;
+    int musicChannel_ = 0;  // the channel the music stream plays for (0: none)
+    std::array<double, Audio::kChannels> volumes_ = [] {
+        std::array<double, Audio::kChannels> v{};
+        v.fill(1.0);
+        return v;
+    }();
 };
 
 }  // namespace

@@ -21,13 +21,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 #include <numbers>
 #include <vector>
 
 #include "platform/backend/backend.hpp"
 #include "platform/backend/raster.hpp"
 #include "platform/backend/sdl_internal.hpp"
+#include "platform/display/decoding.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/mask.hpp"
 #include "platform/display/shapes.hpp"
@@ -49,6 +52,84 @@ SDL_Color toSdl(const Color& c, double alpha) {
 Color mul(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+// A stage box in output pixels, grown by pad pixels (linear filtering and
+// edge pixels reach a little past the geometry), clipped to w x h.
+SDL_Rect pixelBox(const Bounds& b, double pad, int w, int h) {
+    if (!(b.xMax >= b.xMin) || !(b.yMax >= b.yMin)) return {};
+    const double x0 = std::max(std::floor(b.xMin - pad), 0.0);
+    const double y0 = std::max(std::floor(b.yMin - pad), 0.0);
+    const double x1 = std::min(std::ceil(b.xMax + pad), double(w));
+    const double y1 = std::min(std::ceil(b.yMax + pad), double(h));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+long area(const SDL_Rect& r) {
+    return long(r.w) * r.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Adds r to a short list of areas: boxes that overlap, or whose union costs
+// little more than both, become one; past kMaxAreas the cheapest pair merges.
+void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
+    constexpr size_t kMaxAreas = 8;
+    constexpr long kSlack = 32 * 32;
+    if (r.w <= 0 || r.h <= 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t k = 0; k < areas.size(); ++k) {
+            const SDL_Rect u = unite(areas[k], r);
+            if (area(u) <= area(areas[k]) + area(r) + kSlack) {
+                r = u;
+                areas.erase(areas.begin() + long(k));
+                merged = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(r);
+    while (areas.size() > kMaxAreas) {
+        size_t bi = 0, bj = 1;
+        long best = 0;
+        bool any = false;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const long grow = area(unite(areas[i], areas[j])) - area(areas[i]) - area(areas[j]);
+                if (!any || grow < best) best = grow, bi = i, bj = j, any = true;
+            }
+        }
+        const SDL_Rect u = unite(areas[bi], areas[bj]);
+        areas.erase(areas.begin() + long(bj));
+        areas.erase(areas.begin() + long(bi));
+        addArea(areas, u);
+    }
+}
+
+// Order-sensitive 64-bit mixing of what an object draws.
+struct StateHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    }
+    void add(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+    void add(const Color& c) {
+        add(c.r), add(c.g), add(c.b), add(c.a);
+    }
+    void add(const Affine& m) {
+        add(m.a), add(m.b), add(m.c), add(m.d), add(m.tx), add(m.ty);
+    }
+};
 
 std::string keyName(SDL_Keycode k) {
     switch (k) {
@@ -187,7 +268,8 @@ struct Backend::Impl {
     int stageW = 0, stageH = 0;
     SDL_BlendMode premultiplied{}, maskMultiply{};
 
-    // Layer pairs (content, mask) per mask nesting depth, sized to the target.
+    // Layer pairs (content, mask) per mask nesting depth, at least as large as
+    // the masked object's box; they grow when a larger one needs them.
     struct Layer {
         SDL_Texture* content = nullptr;
         SDL_Texture* mask = nullptr;
@@ -195,6 +277,27 @@ struct Backend::Impl {
     };
     std::vector<Layer> layers;
     int depth = 0;
+
+    // What the last frame drew, to find what changed. One item per drawn
+    // thing in stage order: a picture, shape, text or line, or a masked
+    // object with its whole content.
+    struct Item {
+        const DisplayObject* obj = nullptr;
+        Affine m;
+        double a = 1;
+        std::uintptr_t key = 0;   // the object
+        std::uint64_t state = 0;  // everything the renderer reads from it
+        SDL_Rect box{};           // output pixels it may touch (empty: off screen)
+    };
+    std::vector<Item> items, lastItems;
+    bool lastValid = false;      // lastItems is what the canvas or the window holds
+    bool canvasCurrent = false;  // the stage canvas holds the last frame
+    // What present() has to show: nothing new, the canvas, or the window's
+    // back buffer (drawn straight into).
+    enum class Pending { Nothing, Canvas, Window };
+    Pending toPresent = Pending::Nothing;
+    std::weak_ptr<const DisplayObject> lastStage;
+    RenderStats stats;
     SDL_Texture* currentTarget = nullptr;
     int targetW = 0, targetH = 0;
 
@@ -216,7 +319,20 @@ struct Backend::Impl {
     ~Impl();
     void freeLayers();
     void ensureStageTarget();
-    Layer& layerAt(int d);
+    Layer& layerAt(int d, int w, int h);
+
+    // Change tracking.
+    void collect(const DisplayObject& obj, const Affine& parent, double parentAlpha);
+    bool leafState(const DisplayObject& obj, const Affine& m, double a, std::uint64_t& h) const;
+    void subtreeState(const DisplayObject& obj, const Affine& parent, double parentAlpha,
+                      std::uint64_t& h) const;
+    SDL_Rect leafBox(const DisplayObject& obj, const Affine& m) const;
+    SDL_Rect maskBox(const DisplayObject& obj, const Affine& m, int w, int h) const;
+    // The output areas to redraw; all = everything.
+    std::vector<SDL_Rect> damage(bool& all) const;
+    void drawItem(const Item& it);
+    void drawAll(SDL_Texture* target);
+    void drawAreas(const std::vector<SDL_Rect>& areas);
     void setTarget(SDL_Texture* t, int w, int h);
 
     // Drawing.
@@ -273,22 +389,31 @@ void Backend::Impl::ensureStageTarget() {
     stageTarget =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
     if (!stageTarget) Log::error(std::string("renderer: no stage target: ") + SDL_GetError());
+    if (stageTarget) {
+        // Copied 1:1 to the window: no filtering needed.
+        SDL_SetTextureBlendMode(stageTarget, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(stageTarget, SDL_ScaleModeNearest);
+    }
     stageW = outW;
     stageH = outH;
+    lastValid = false;
+    canvasCurrent = false;
 }
 
-Backend::Impl::Layer& Backend::Impl::layerAt(int d) {
+Backend::Impl::Layer& Backend::Impl::layerAt(int d, int w, int h) {
     if (int(layers.size()) <= d) layers.resize(d + 1);
     Layer& l = layers[d];
-    if (l.content && l.w == targetW && l.h == targetH) return l;
+    if (l.content && l.mask && l.w >= w && l.h >= h) return l;
+    // Grow in steps, so that objects of slightly different sizes share a layer.
+    const int nw = std::max(l.w, (w + 63) / 64 * 64), nh = std::max(l.h, (h + 63) / 64 * 64);
     if (l.content) SDL_DestroyTexture(l.content);
     if (l.mask) SDL_DestroyTexture(l.mask);
-    l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  targetW, targetH);
-    l.mask = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               targetW, targetH);
-    l.w = targetW;
-    l.h = targetH;
+    l.content =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nw, nh);
+    l.mask =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nw, nh);
+    l.w = nw;
+    l.h = nh;
     return l;
 }
 
@@ -473,49 +598,80 @@ void Backend::Impl::draw(const DisplayObject& obj, const Affine& parent, double 
     }
 }
 
+SDL_Rect Backend::Impl::maskBox(const DisplayObject& obj, const Affine& m, int w, int h) const {
+    const Mask& mk = *obj.mask;
+    const double mw = mk.width() * obj.maskScaleX, mh = mk.height() * obj.maskScaleY;
+    const Bounds b = transformRect(m, obj.maskX - mw / 2, obj.maskY - mh / 2, obj.maskX + mw / 2,
+                                   obj.maskY + mh / 2);
+    return pixelBox(b, 2, w, h);
+}
+
 void Backend::Impl::drawMasked(const DisplayObject& obj, const Affine& m, double a) {
     if (!customBlend) {
         drawContent(obj, m, a);  // the fallback renderer has no custom blending (logged at start)
         return;
     }
+    // Nothing shows outside the mask's box: the layers cover only that box
+    // (clipped to the target), whatever the size of the target.
+    const SDL_Rect box = maskBox(obj, m, targetW, targetH);
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_Rect outerClip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &outerClip);
+    SDL_Rect work{0, 0, box.w, box.h};  // the part of the layer to draw in
+    if (clipped) {
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&outerClip, &box, &part)) return;
+        work = {part.x - box.x, part.y - box.y, part.w, part.h};
+    }
     SDL_Texture* outer = currentTarget;
     const int w = targetW, h = targetH;
-    Layer& layer = layerAt(depth);
+    Layer& layer = layerAt(depth, box.w, box.h);
     SDL_Texture* content = layer.content;
     SDL_Texture* maskTex = layer.mask;
     if (!content || !maskTex) {
         drawContent(obj, m, a);
         return;
     }
+    const Affine lm = Affine::translate(-box.x, -box.y) * m;
+    auto clearWork = [&] {
+        SDL_RenderSetClipRect(renderer, &work);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer, &work);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    };
     // 1. The object's content alone, on a clear layer (premultiplied result).
-    setTarget(content, w, h);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    setTarget(content, layer.w, layer.h);
+    clearWork();
     ++depth;
-    drawContent(obj, m, a);
+    drawContent(obj, lm, a);
     --depth;
+    flush();
     // 2. The mask's coverage on another clear layer: alpha = how much shows.
-    setTarget(maskTex, w, h);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    setTarget(maskTex, layer.w, layer.h);
+    clearWork();
     const Mask& mk = *obj.mask;
     if (SDL_Texture* cov = mk.coverage()->data().ownTexture(renderer)) {
         SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_NONE);
         const double mw = mk.width() * obj.maskScaleX, mh = mk.height() * obj.maskScaleY;
-        quad(m, obj.maskX - mw / 2, obj.maskY - mh / 2, mw, mh, {255, 255, 255, 255},
+        quad(lm, obj.maskX - mw / 2, obj.maskY - mh / 2, mw, mh, {255, 255, 255, 255},
              {cov, 0, 0, 1, 1}, 0, 0, 1, 1);
         flush();
         SDL_SetTextureBlendMode(cov, SDL_BLENDMODE_BLEND);
     }
     // 3. Content times coverage.
-    setTarget(content, w, h);
+    setTarget(content, layer.w, layer.h);
+    SDL_RenderSetClipRect(renderer, &work);
     SDL_SetTextureBlendMode(maskTex, maskMultiply);
-    SDL_RenderCopy(renderer, maskTex, nullptr, nullptr);
+    SDL_RenderCopy(renderer, maskTex, &work, &work);
     ++drawCalls;
     // 4. Onto what was below.
     setTarget(outer, w, h);
+    if (clipped) SDL_RenderSetClipRect(renderer, &outerClip);
     SDL_SetTextureBlendMode(content, premultiplied);
-    SDL_RenderCopy(renderer, content, nullptr, nullptr);
+    const SDL_Rect dst{box.x + work.x, box.y + work.y, work.w, work.h};
+    SDL_RenderCopy(renderer, content, &work, &dst);
     ++drawCalls;
 }
 
@@ -582,6 +738,212 @@ void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, doubl
     if (shape->strokeWidth > 0) {
         strokeClosed(m, path, shape->strokeWidth, toSdl(mul(shape->stroke, obj.tint), a));
     }
+}
+
+// --- what changed ------------------------------------------------------------------
+
+// Everything drawContent reads from a leaf under m and alpha a, mixed into h;
+// false when the leaf draws nothing.
+bool Backend::Impl::leafState(const DisplayObject& obj, const Affine& m, double a,
+                              std::uint64_t& out) const {
+    StateHash h;
+    h.add(m);
+    h.add(a);
+    h.add(obj.tint);
+    const double w = obj.width(), ht = obj.height();
+    h.add(w), h.add(ht), h.add(obj.anchorX), h.add(obj.anchorY);
+    if (auto* img = dynamic_cast<const Image*>(&obj)) {
+        if (!img->texture()) return false;
+        h.add(std::uint64_t(1)), h.add(img->texture()->data().serial);
+    } else if (auto* sp = dynamic_cast<const Sprite*>(&obj)) {
+        if (!sp->sheet() || !sp->sheet()->texture()) return false;
+        int sx, sy, sw, sh;
+        sp->sheet()->frameRect(sp->sheetFrame(), sx, sy, sw, sh);
+        h.add(std::uint64_t(2)), h.add(sp->sheet()->texture()->data().serial);
+        h.add(std::uint64_t(sx)), h.add(std::uint64_t(sy)), h.add(std::uint64_t(sw)),
+            h.add(std::uint64_t(sh));
+    } else if (auto* txt = dynamic_cast<const Text*>(&obj)) {
+        if (!txt->texture()) return false;
+        h.add(std::uint64_t(3)), h.add(txt->texture()->data().serial), h.add(txt->color());
+    } else if (auto* line = dynamic_cast<const Line*>(&obj)) {
+        h.add(std::uint64_t(4)), h.add(line->strokeWidth), h.add(line->color);
+        for (const auto& p : line->points()) h.add(p.x), h.add(p.y);
+    } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {
+        h.add(std::uint64_t(5)), h.add(std::uint64_t(shape->hasFill)), h.add(shape->fill);
+        h.add(shape->stroke), h.add(shape->strokeWidth);
+        if (auto* r = dynamic_cast<const Rect*>(&obj)) {
+            h.add(std::uint64_t(6)), h.add(r->cornerRadius);
+        } else if (dynamic_cast<const Circle*>(&obj)) {
+            h.add(std::uint64_t(7));
+        } else if (auto* pg = dynamic_cast<const Polygon*>(&obj)) {
+            h.add(std::uint64_t(8)), h.add(pg->naturalWidth()), h.add(pg->naturalHeight());
+            for (const auto& v : pg->vertices()) h.add(v.x), h.add(v.y);
+        }
+    } else {
+        return false;
+    }
+    out = h.h;
+    return true;
+}
+
+void Backend::Impl::subtreeState(const DisplayObject& obj, const Affine& parent,
+                                 double parentAlpha, std::uint64_t& out) const {
+    if (!obj.isVisible) return;
+    const double a = parentAlpha * obj.alpha;
+    if (a <= 0) return;
+    const Affine m = parent * obj.localMatrix();
+    StateHash h;
+    h.h = out;
+    if (obj.mask) {
+        h.add(obj.mask->coverage()->data().serial);
+        h.add(obj.maskX), h.add(obj.maskY), h.add(obj.maskScaleX), h.add(obj.maskScaleY);
+        h.add(m);
+    }
+    if (auto* g = dynamic_cast<const Group*>(&obj)) {
+        double ox, oy;
+        g->childOffset(ox, oy);
+        const Affine cm = (ox != 0 || oy != 0) ? m * Affine::translate(ox, oy) : m;
+        h.add(std::uint64_t(g->numChildren()));
+        for (const auto& c : g->children()) {
+            h.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(c.get())));
+            subtreeState(*c, cm, a, h.h);
+        }
+    } else if (std::uint64_t leaf = 0; leafState(obj, m, a, leaf)) {
+        h.add(leaf);
+    }
+    out = h.h;
+}
+
+SDL_Rect Backend::Impl::leafBox(const DisplayObject& obj, const Affine& m) const {
+    const double ps = std::max(std::abs(m.a) + std::abs(m.c), std::abs(m.b) + std::abs(m.d));
+    if (auto* line = dynamic_cast<const Line*>(&obj)) {
+        return pixelBox(line->boundsUnder(m), 2 + line->strokeWidth * ps, outW, outH);
+    }
+    const double w = obj.width(), h = obj.height();
+    const double l = -obj.anchorX * w, t = -obj.anchorY * h;
+    double pad = 2;
+    // A stroke is centred on the outline and its mitred corners reach out
+    // up to four half-widths.
+    if (auto* shape = dynamic_cast<const Shape*>(&obj)) pad += 2 * shape->strokeWidth * ps;
+    return pixelBox(transformRect(m, l, t, l + w, t + h), pad, outW, outH);
+}
+
+void Backend::Impl::collect(const DisplayObject& obj, const Affine& parent, double parentAlpha) {
+    if (!obj.isVisible) return;
+    const double a = parentAlpha * obj.alpha;
+    if (a <= 0) return;
+    const Affine m = parent * obj.localMatrix();
+    const auto key = reinterpret_cast<std::uintptr_t>(&obj);
+    if (obj.mask && customBlend) {
+        std::uint64_t state = 0;
+        subtreeState(obj, parent, parentAlpha, state);
+        items.push_back({&obj, m, a, key, state, maskBox(obj, m, outW, outH)});
+        return;
+    }
+    if (auto* g = dynamic_cast<const Group*>(&obj)) {
+        double ox, oy;
+        g->childOffset(ox, oy);
+        const Affine cm = (ox != 0 || oy != 0) ? m * Affine::translate(ox, oy) : m;
+        for (const auto& c : g->children()) collect(*c, cm, a);
+        return;
+    }
+    std::uint64_t state = 0;
+    if (!leafState(obj, m, a, state)) return;
+    items.push_back({&obj, m, a, key, state, leafBox(obj, m)});
+}
+
+std::vector<SDL_Rect> Backend::Impl::damage(bool& all) const {
+    std::vector<SDL_Rect> areas;
+    all = !lastValid;
+    if (all) return areas;
+    std::unordered_map<std::uintptr_t, size_t> before;
+    before.reserve(lastItems.size());
+    for (size_t j = 0; j < lastItems.size(); ++j) before[lastItems[j].key] = j;
+    std::vector<char> kept(lastItems.size(), 0);
+    // Items that draw the same as before, with their place in the last frame.
+    std::vector<std::pair<size_t, size_t>> same;  // (old index, new index)
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        auto f = before.find(it.key);
+        if (f == before.end()) {
+            addArea(areas, it.box);
+            continue;
+        }
+        const Item& old = lastItems[f->second];
+        kept[f->second] = 1;
+        if (old.state != it.state || !SDL_RectEquals(&old.box, &it.box)) {
+            addArea(areas, old.box);
+            addArea(areas, it.box);
+        } else {
+            same.emplace_back(f->second, i);
+        }
+    }
+    for (size_t j = 0; j < lastItems.size(); ++j) {
+        if (!kept[j]) addArea(areas, lastItems[j].box);
+    }
+    // Unchanged items whose order changed: the longest run that kept its order
+    // stays; every other one is redrawn where it is (two that swapped places
+    // then always have at least one of them redrawn).
+    std::vector<size_t> tailAt, tailIdx, prev(same.size(), SIZE_MAX);
+    for (size_t k = 0; k < same.size(); ++k) {
+        const size_t v = same[k].first;
+        const size_t pos =
+            size_t(std::lower_bound(tailAt.begin(), tailAt.end(), v) - tailAt.begin());
+        if (pos == tailAt.size()) {
+            tailAt.push_back(v);
+            tailIdx.push_back(k);
+        } else {
+            tailAt[pos] = v;
+            tailIdx[pos] = k;
+        }
+        if (pos > 0) prev[k] = tailIdx[pos - 1];
+    }
+    std::vector<char> inOrder(same.size(), 0);
+    for (size_t k = tailIdx.empty() ? SIZE_MAX : tailIdx.back(); k != SIZE_MAX; k = prev[k]) {
+        inOrder[k] = 1;
+    }
+    for (size_t k = 0; k < same.size(); ++k) {
+        if (!inOrder[k]) addArea(areas, items[same[k].second].box);
+    }
+    return areas;
+}
+
+void Backend::Impl::drawItem(const Item& it) {
+    if (it.obj->mask && customBlend) {
+        drawMasked(*it.obj, it.m, it.a);
+    } else {
+        drawContent(*it.obj, it.m, it.a);
+    }
+}
+
+void Backend::Impl::drawAll(SDL_Texture* target) {
+    setTarget(target, outW, outH);
+    const SDL_Color c = toSdl(options.clearColor, 1);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer);
+    depth = 0;
+    for (const Item& it : items) {
+        if (it.box.w > 0 && it.box.h > 0) drawItem(it);
+    }
+    flush();
+}
+
+void Backend::Impl::drawAreas(const std::vector<SDL_Rect>& areas) {
+    setTarget(stageTarget, outW, outH);
+    const SDL_Color c = toSdl(options.clearColor, 1);
+    depth = 0;
+    for (const SDL_Rect& r : areas) {
+        SDL_RenderSetClipRect(renderer, &r);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer, &r);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const Item& it : items) {
+            if (SDL_HasIntersection(&it.box, &r)) drawItem(it);
+        }
+        flush();
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 // --- events ---------------------------------------------------------------------
@@ -679,6 +1041,10 @@ bool Backend::Impl::translate(const SDL_Event& e, BackendEvent& out) {
                     mouseDown = false;
                     out.type = BackendEventType::PointerCancel;
                     return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // What the window showed may be gone: the next frame draws all.
+                    lastValid = false;
+                    return false;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     SDL_GetRendererOutputSize(renderer, &outW, &outH);
                     out.type = BackendEventType::Resize;
@@ -803,27 +1169,74 @@ void Backend::render(const Group& stage) {
     Impl& d = *impl_;
     d.drawCalls = 0;
     d.ensureStageTarget();
-    d.setTarget(d.stageTarget, d.outW, d.outH);
-    const SDL_Color c = toSdl(d.options.clearColor, 1);
-    SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(d.renderer);
-    d.depth = 0;
-    d.draw(stage, d.stageMatrix(), 1.0);
-    d.flush();
+    finishBackgroundDecodes();
+    detail::tidyAtlas(d.renderer);
+    d.items.clear();
+    d.collect(stage, d.stageMatrix(), 1.0);
+    d.lastStage = stage.weak_from_this();
+    bool all = false;
+    const auto areas = d.damage(all);
+    ++d.stats.frames;
+    long changed = 0;
+    for (const auto& r : areas) changed += area(r);
+    const long total = long(d.outW) * d.outH;
+    d.stats.lastChangedFraction = all ? 1.0 : double(changed) / std::max(total, 1L);
+    if (!all && areas.empty()) {
+        // Nothing to draw: what the window shows (or will show once the
+        // pending frame is presented) is this frame already.
+        ++d.stats.unchanged;
+        std::swap(d.items, d.lastItems);
+        d.drawCallsLast = 0;
+        return;
+    }
+    // Redrawing the changed areas needs the last frame kept, which only the
+    // canvas does (a window's back buffer is undefined after a swap). When
+    // most of the stage changed, drawing straight into the window saves
+    // copying the canvas; headless runs keep the canvas, where screenshots
+    // are read.
+    const bool few = !all && changed * 2 <= total;
+    if (few && d.canvasCurrent && d.stageTarget) {
+        d.drawAreas(areas);
+        d.toPresent = Impl::Pending::Canvas;
+        ++d.stats.partial;
+    } else if ((few || d.options.headless) && d.stageTarget) {
+        d.drawAll(d.stageTarget);
+        d.canvasCurrent = true;
+        d.toPresent = Impl::Pending::Canvas;
+        ++d.stats.full;
+    } else {
+        d.drawAll(nullptr);
+        d.canvasCurrent = false;
+        d.toPresent = Impl::Pending::Window;
+        ++d.stats.full;
+        ++d.stats.direct;
+    }
+    d.lastValid = true;
+    std::swap(d.items, d.lastItems);
     d.drawCallsLast = d.drawCalls;
+}
+
+void Backend::invalidate() {
+    impl_->lastValid = false;
+}
+
+RenderStats Backend::stats() const {
+    RenderStats s = impl_->stats;
+    s.atlasPages = detail::atlasPages();
+    return s;
 }
 
 void Backend::present() {
     Impl& d = *impl_;
-    d.setTarget(nullptr, d.outW, d.outH);
-    // The stage covers the whole output, so no clear is needed first.
-    if (d.stageTarget) {
+    if (d.toPresent == Impl::Pending::Nothing) return;  // the window already shows this frame
+    if (d.toPresent == Impl::Pending::Canvas) {
+        d.setTarget(nullptr, d.outW, d.outH);
         SDL_RenderCopy(d.renderer, d.stageTarget, nullptr, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(d.renderer);
     }
     SDL_RenderPresent(d.renderer);
+    d.currentTarget = nullptr;
+    d.toPresent = Impl::Pending::Nothing;
+    ++d.stats.presented;
 }
 
 namespace {
@@ -852,6 +1265,20 @@ PixelBuffer readTarget(SDL_Renderer* r, int w, int h, bool unpremultiply) {
 PixelBuffer Backend::readPixels() {
     Impl& d = *impl_;
     if (!d.stageTarget) return {};
+    if (!d.canvasCurrent) {
+        // The last frame went straight to the window: draw it again whole
+        // into the canvas, which is what the window shows.
+        if (auto stage = d.lastStage.lock()) {
+            SDL_Texture* keep = d.currentTarget;
+            const int kw = d.targetW, kh = d.targetH;
+            d.items.clear();
+            d.collect(*stage, d.stageMatrix(), 1.0);
+            d.drawAll(d.stageTarget);
+            std::swap(d.items, d.lastItems);
+            d.canvasCurrent = true;
+            d.setTarget(keep, kw, kh);
+        }
+    }
     SDL_Texture* keep = d.currentTarget;
     SDL_SetRenderTarget(d.renderer, d.stageTarget);
     PixelBuffer px = readTarget(d.renderer, d.stageW, d.stageH, false);
@@ -875,9 +1302,6 @@ PixelBuffer Backend::renderToPixels(const DisplayObject& obj, const Bounds& area
     SDL_Texture* outer = d.currentTarget;
     const int ow = d.targetW, oh = d.targetH;
     const int savedDepth = d.depth;
-    // Layers are sized to their target; the capture has its own size.
-    auto savedLayers = std::move(d.layers);
-    d.layers.clear();
     d.setTarget(target, w, h);
     SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 0);
     SDL_RenderClear(d.renderer);
@@ -892,8 +1316,6 @@ PixelBuffer Backend::renderToPixels(const DisplayObject& obj, const Bounds& area
     d.draw(obj, base, 1.0);
     d.flush();
     PixelBuffer px = readTarget(d.renderer, w, h, true);
-    d.freeLayers();
-    d.layers = std::move(savedLayers);
     d.depth = savedDepth;
     d.setTarget(outer, ow, oh);
     SDL_DestroyTexture(target);

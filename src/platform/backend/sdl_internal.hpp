@@ -3,6 +3,10 @@
 // and the renderer.
 #include <SDL.h>
 
+#include <cstdint>
+#include <future>
+#include <string>
+
 #include "platform/display/texture.hpp"
 
 namespace lk::detail {
@@ -16,6 +20,9 @@ struct BoundTexture {
 };
 
 struct TextureData {
+    // Unique for the life of the process: the renderer tells pictures apart
+    // by it when it looks for what changed (an address can be reused).
+    std::uint64_t serial = 0;
     SDL_Surface* surface = nullptr;  // RGBA32, straight alpha; the source of truth
     SDL_Texture* gpu = nullptr;      // own GPU copy (large pictures, masks)
     SDL_Renderer* owner = nullptr;
@@ -24,7 +31,19 @@ struct TextureData {
     bool atlasable = true;
     AtlasPage* page = nullptr;
     BoundTexture bound;
+    int w = 0, h = 0;
+    // The file the pixels came from ("" for made pictures, which keep their
+    // surface): its surface is freed once on the GPU and read again if needed.
+    std::string source;
+    // Pixels being decoded on a worker (see display/decoding.hpp).
+    std::future<SDL_Surface*> decoding;
     ~TextureData();
+    // The surface, read from `source` again when it was released.
+    bool ensurePixels();
+    // Takes the worker's pixels (waiting for them); a failed decode logs and
+    // becomes the placeholder.
+    void finishDecoding();
+    void uploaded();
     // The GPU texture for this renderer (uploaded when needed); false on failure.
     bool bind(SDL_Renderer* renderer, BoundTexture& out);
     // An own texture (not an atlas page), for drawing with a blend mode of its own.
@@ -37,10 +56,16 @@ struct TextureData {
 // False when no page can be had (draw untextured then).
 bool whiteSpot(SDL_Renderer* renderer, SDL_Texture* preferred, BoundTexture& out);
 
+// At a frame's start: frees emptied atlas pages, and moves the pictures off
+// pages that are mostly holes once pages run short.
+void tidyAtlas(SDL_Renderer* renderer);
+int atlasPages();
 // Frees every GPU copy (the renderer is going away).
 void dropAllGpuTextures();
 // Wraps a surface (taken over) as a texture.
 TexturePtr makeTexture(SDL_Surface* rgbaSurface, std::string path, bool placeholder);
+// A picture of a file whose pixels are being decoded (w x h from its header).
+TexturePtr makeDecodingTexture(std::future<SDL_Surface*> pixels, int w, int h, std::string path);
 // A surface copy of pixels (RGBA32).
 SDL_Surface* surfaceFromPixels(const PixelBuffer& pixels);
 PixelBuffer pixelsFromSurface(SDL_Surface* surface);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/backend/raster.hpp"
 #include "platform/backend/sdl_internal.hpp"
 #include "platform/display/assets.hpp"
+#include "platform/display/decoding.hpp"
 #include "platform/system/log.hpp"
 
 namespace lk {
@@ -27,9 +29,51 @@ std::set<detail::TextureData*>& allData() {
     return s;
 }
 
-std::unordered_map<std::string, std::weak_ptr<Texture>>& cache() {
-    static std::unordered_map<std::string, std::weak_ptr<Texture>> c;
+// Pictures by path. Every entry knows its texture while anything holds it;
+// the recently used ones are also kept (strong) while nothing does, so that
+// the next scene finds the pictures the last one used, until the idle ones
+// together pass the budget (the least recently used go first).
+struct CacheEntry {
+    std::weak_ptr<Texture> weak;
+    TexturePtr kept;       // while in the recently used list
+    std::uint64_t used = 0;  // last use, for the recently used order
+    std::size_t bytes = 0;
+};
+
+std::unordered_map<std::string, CacheEntry>& cache() {
+    static std::unordered_map<std::string, CacheEntry> c;
     return c;
+}
+
+std::size_t gBudget = 16u << 20;
+std::uint64_t gUseClock = 0;
+
+// Held by nothing but the cache.
+bool idle(const CacheEntry& e) {
+    return e.kept && e.kept.use_count() == 1;
+}
+
+void trimCache() {
+    auto& c = cache();
+    std::size_t idleBytes = 0;
+    std::vector<std::pair<std::uint64_t, CacheEntry*>> idleOnes;
+    for (auto& [path, e] : c) {
+        if (idle(e)) {
+            idleBytes += e.bytes;
+            idleOnes.emplace_back(e.used, &e);
+        }
+    }
+    if (idleBytes <= gBudget) return;
+    std::sort(idleOnes.begin(), idleOnes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [used, e] : idleOnes) {
+        if (idleBytes <= gBudget) break;
+        idleBytes -= e->bytes;
+        e->kept.reset();
+    }
+    for (auto it = c.begin(); it != c.end();) {
+        it = it->second.weak.expired() ? c.erase(it) : std::next(it);
+    }
 }
 
 void ensureImageLib() {
@@ -71,6 +115,50 @@ SDL_Surface* loadSurface(const std::string& path) {
     return toRgba(IMG_Load(Assets::resolve(path).c_str()));
 }
 
+// The size a PNG or JPEG file declares, without decoding it; false for
+// anything else (which is then decoded at once).
+bool headerSize(const std::string& file, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    auto be16 = [](const unsigned char* p) { return (p[0] << 8) | p[1]; };
+    unsigned char b[24];
+    bool ok = false;
+    if (SDL_RWread(rw, b, 1, 24) == 24) {
+        if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+            w = (be16(b + 16) << 16) | be16(b + 18);
+            h = (be16(b + 20) << 16) | be16(b + 22);
+            ok = true;
+        } else if (b[0] == 0xff && b[1] == 0xd8) {
+            // Segments up to the frame header (SOF0..SOF15 but DHT, JPG, DAC).
+            Sint64 pos = 2;
+            for (int guard = 0; guard < 256; ++guard) {
+                unsigned char m[9];
+                if (SDL_RWseek(rw, pos, RW_SEEK_SET) < 0 || SDL_RWread(rw, m, 1, 9) != 9) break;
+                if (m[0] != 0xff) break;
+                const int marker = m[1];
+                if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+                    marker != 0xcc) {
+                    h = be16(m + 5);
+                    w = be16(m + 7);
+                    ok = true;
+                    break;
+                }
+                pos += 2 + be16(m + 2);
+            }
+        }
+    }
+    SDL_RWclose(rw);
+    return ok && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+int gBackgroundScopes = 0;
+long gBackgroundStarted = 0;
+
+std::set<detail::TextureData*>& decodingData() {
+    static std::set<detail::TextureData*> s;
+    return s;
+}
+
 }  // namespace
 
 // --- TextureData ------------------------------------------------------------------
@@ -83,11 +171,14 @@ struct AtlasPage {
     SDL_Renderer* owner = nullptr;
     int shelfY = 0, shelfH = 0, cursorX = 0;
     int live = 0;
+    long liveArea = 0;   // pixels of the pictures on it now
+    long placedArea = 0; // pixels placed since the last reset
     void reset() {
         // The white spot stays at the top-left corner.
         shelfY = 0;
         cursorX = 6;
         shelfH = 6;
+        placedArea = 0;
     }
 };
 
@@ -135,6 +226,7 @@ bool place(AtlasPage& p, int w, int h, int& x, int& y) {
     y = p.shelfY;
     p.cursorX += w;
     p.shelfH = std::max(p.shelfH, h);
+    p.placedArea += long(w) * h;
     return true;
 }
 
@@ -159,23 +251,64 @@ std::vector<std::uint32_t> padded(SDL_Surface* s) {
 
 TextureData::~TextureData() {
     dropGpu();
+    if (decoding.valid()) {
+        if (SDL_Surface* s = decoding.get()) SDL_FreeSurface(s);
+    }
+    decodingData().erase(this);
     if (surface) SDL_FreeSurface(surface);
     allData().erase(this);
+}
+
+void TextureData::finishDecoding() {
+    if (!decoding.valid()) return;
+    decodingData().erase(this);
+    surface = decoding.get();
+    if (!surface) {
+        Log::error("missing picture: " + source + " (could not be decoded)");
+        Log::event("missing", {{"file", source}});
+        surface = placeholderSurface();
+        source.clear();  // keeps the placeholder's pixels
+    }
 }
 
 void TextureData::dropGpu() {
     if (gpu) SDL_DestroyTexture(gpu);
     gpu = nullptr;
     owner = nullptr;
-    if (page && --page->live == 0) page->reset();
+    // An emptied page is freed at the next frame's start (tidyAtlas), not
+    // here: a batch being drawn may still point at it.
+    if (page) {
+        --page->live;
+        page->liveArea -= long(w + 2) * (h + 2);
+        if (page->live == 0) page->reset();
+    }
     page = nullptr;
     bound = {};
+}
+
+bool TextureData::ensurePixels() {
+    finishDecoding();
+    if (surface) return true;
+    if (source.empty()) return false;
+    surface = loadSurface(source);
+    if (!surface) Log::error("picture could not be read again: " + source);
+    return surface != nullptr;
+}
+
+void TextureData::uploaded() {
+    // A picture from a file can be read again when it is needed (another
+    // renderer, a compacted atlas page, its pixels asked for): the GPU copy
+    // is all it keeps meanwhile.
+    if (!source.empty() && surface) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
 }
 
 SDL_Texture* TextureData::ownTexture(SDL_Renderer* renderer) {
     if (gpu && owner == renderer) return gpu;
     dropGpu();
-    if (!surface) return nullptr;
+    if (!ensurePixels()) return nullptr;
     gpu = SDL_CreateTextureFromSurface(renderer, surface);
     if (!gpu) {
         Log::error(std::string("renderer: could not upload a texture: ") + SDL_GetError());
@@ -184,6 +317,7 @@ SDL_Texture* TextureData::ownTexture(SDL_Renderer* renderer) {
     owner = renderer;
     SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     bound = {gpu, 0, 0, 1, 1};
+    uploaded();
     return gpu;
 }
 
@@ -193,7 +327,7 @@ bool TextureData::bind(SDL_Renderer* renderer, BoundTexture& out) {
         return true;
     }
     dropGpu();
-    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    if (w <= 0 || h <= 0 || !ensurePixels()) return false;
     if (atlasable && surface->w <= kAtlasMaxSide && surface->h <= kAtlasMaxSide) {
         const int w = surface->w + 2, h = surface->h + 2;
         int x = 0, y = 0;
@@ -214,11 +348,13 @@ bool TextureData::bind(SDL_Renderer* renderer, BoundTexture& out) {
             SDL_UpdateTexture(target->texture, &area, px.data(), w * 4);
             page = target;
             ++page->live;
+            page->liveArea += long(w) * h;
             owner = renderer;
             const float k = 1.0f / AtlasPage::kSize;
             bound = {target->texture, (x + 1) * k, (y + 1) * k, (x + 1 + surface->w) * k,
                      (y + 1 + surface->h) * k};
             out = bound;
+            uploaded();
             return true;
         }
     }
@@ -244,6 +380,37 @@ bool whiteSpot(SDL_Renderer* renderer, SDL_Texture* preferred, BoundTexture& out
     return true;
 }
 
+void tidyAtlas(SDL_Renderer* renderer) {
+    auto& ps = pages();
+    // A page most of whose pictures are gone holds the rest in place and its
+    // free space is lost to the shelves: once pages run short, its pictures
+    // move (they are put on a page again when next drawn).
+    if (ps.size() + 2 >= kMaxPages) {
+        for (auto& p : ps) {
+            if (p->owner != renderer || p->live == 0 || p->liveArea * 4 >= p->placedArea) continue;
+            for (TextureData* d : allData()) {
+                if (d->page == p.get()) d->dropGpu();
+            }
+        }
+    }
+    // Empty pages go, but one stays for the shapes' white spot.
+    bool keptOne = false;
+    for (auto it = ps.begin(); it != ps.end();) {
+        AtlasPage& p = **it;
+        if (p.owner == renderer && p.live == 0 && keptOne) {
+            if (p.texture) SDL_DestroyTexture(p.texture);
+            it = ps.erase(it);
+            continue;
+        }
+        if (p.owner == renderer) keptOne = true;
+        ++it;
+    }
+}
+
+int atlasPages() {
+    return int(pages().size());
+}
+
 void dropAllGpuTextures() {
     for (TextureData* d : allData()) d->dropGpu();
     for (auto& p : pages()) {
@@ -252,13 +419,35 @@ void dropAllGpuTextures() {
     pages().clear();
 }
 
+std::uint64_t nextSerial() {
+    static std::uint64_t serials = 0;
+    return ++serials;
+}
+
 TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
     auto data = std::make_unique<TextureData>();
+    data->serial = nextSerial();
     data->surface = s;
-    allData().insert(data.get());
     const int w = s ? s->w : 0, h = s ? s->h : 0;
+    data->w = w;
+    data->h = h;
+    if (!placeholder) data->source = path;
+    allData().insert(data.get());
     return std::make_shared<Texture>(Texture::Private{}, std::move(data), w, h, std::move(path),
                                      placeholder);
+}
+
+TexturePtr makeDecodingTexture(std::future<SDL_Surface*> pixels, int w, int h, std::string path) {
+    auto data = std::make_unique<TextureData>();
+    data->serial = nextSerial();
+    data->w = w;
+    data->h = h;
+    data->source = path;
+    data->decoding = std::move(pixels);
+    allData().insert(data.get());
+    decodingData().insert(data.get());
+    return std::make_shared<Texture>(Texture::Private{}, std::move(data), w, h, std::move(path),
+                                     false);
 }
 
 SDL_Surface* surfaceFromPixels(const PixelBuffer& pixels) {
@@ -307,11 +496,41 @@ Texture::~Texture() {
 }
 
 long Texture::liveCount() {
-    return gLiveTextures;
+    return gLiveTextures - TextureCache::idleCount();
 }
 
 PixelBuffer Texture::pixels() const {
-    return detail::pixelsFromSurface(data_->surface);
+    data_->finishDecoding();
+    if (data_->surface) return detail::pixelsFromSurface(data_->surface);
+    // Released after upload: read the file again, without keeping it.
+    if (data_->source.empty()) return {};
+    SDL_Surface* s = loadSurface(data_->source);
+    PixelBuffer px = detail::pixelsFromSurface(s);
+    if (s) SDL_FreeSurface(s);
+    return px;
+}
+
+bool Texture::holdsPixels() const {
+    return data_->surface != nullptr || data_->decoding.valid();
+}
+
+// --- background decoding ------------------------------------------------------------
+
+BackgroundDecodes::BackgroundDecodes() {
+    ++gBackgroundScopes;
+}
+BackgroundDecodes::~BackgroundDecodes() {
+    --gBackgroundScopes;
+}
+
+void finishBackgroundDecodes() {
+    // Copy: finishing removes each from the set.
+    const std::vector<detail::TextureData*> all(decodingData().begin(), decodingData().end());
+    for (detail::TextureData* d : all) d->finishDecoding();
+}
+
+long backgroundDecodesStarted() {
+    return gBackgroundStarted;
 }
 
 // --- TextureCache -----------------------------------------------------------------
@@ -319,7 +538,29 @@ PixelBuffer Texture::pixels() const {
 TexturePtr TextureCache::load(const std::string& path) {
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) {
-        if (auto t = it->second.lock()) return t;
+        if (auto t = it->second.weak.lock()) {
+            it->second.kept = t;
+            it->second.used = ++gUseClock;
+            return t;
+        }
+    }
+    if (gBackgroundScopes > 0 && !path.empty()) {
+        const std::string file = Assets::resolve(path);
+        int w = 0, h = 0;
+        if (headerSize(file, w, h)) {
+            ensureImageLib();
+            ++gBackgroundStarted;
+            auto t = detail::makeDecodingTexture(
+                std::async(std::launch::async, [file] { return toRgba(IMG_Load(file.c_str())); }),
+                w, h, path);
+            CacheEntry& e = c[path];
+            e.weak = t;
+            e.kept = t;
+            e.used = ++gUseClock;
+            e.bytes = std::size_t(w) * h * 4;
+            trimCache();
+            return t;
+        }
     }
     SDL_Surface* s = path.empty() ? nullptr : loadSurface(path);
     bool placeholder = false;
@@ -332,19 +573,18 @@ TexturePtr TextureCache::load(const std::string& path) {
     }
     auto t = detail::makeTexture(s, path, placeholder);
     // Placeholders are cached too, so a missing file is reported once while in use.
-    c[path] = t;
-    // Drop dead entries now and then so the map does not grow without end.
-    if (c.size() > 256) {
-        for (auto it = c.begin(); it != c.end();) {
-            it = it->second.expired() ? c.erase(it) : std::next(it);
-        }
-    }
+    CacheEntry& e = c[path];
+    e.weak = t;
+    e.kept = t;
+    e.used = ++gUseClock;
+    e.bytes = std::size_t(std::max(t->width(), 0)) * std::max(t->height(), 0) * 4;
+    trimCache();
     return t;
 }
 
 bool TextureCache::exists(const std::string& path) {
     if (auto it = cache().find(path); it != cache().end()) {
-        if (auto t = it->second.lock()) return !t->isPlaceholder();
+        if (auto t = it->second.weak.lock()) return !t->isPlaceholder();
     }
     SDL_Surface* s = loadSurface(path);
     if (!s) return false;
@@ -360,13 +600,44 @@ TexturePtr TextureCache::fromPixels(const PixelBuffer& pixels) {
 
 int TextureCache::cachedCount() {
     int n = 0;
-    for (const auto& [k, w] : cache()) n += w.expired() ? 0 : 1;
+    for (const auto& [k, e] : cache()) n += e.weak.expired() ? 0 : 1;
     return n;
 }
 
 long TextureCache::useCount(const std::string& path) {
     auto it = cache().find(path);
-    return it == cache().end() ? 0 : it->second.use_count();
+    if (it == cache().end()) return 0;
+    return it->second.weak.use_count() - (it->second.kept ? 1 : 0);
+}
+
+void TextureCache::setBudget(std::size_t bytes) {
+    gBudget = bytes;
+    trimCache();
+}
+
+std::size_t TextureCache::budget() {
+    return gBudget;
+}
+
+std::size_t TextureCache::idleBytes() {
+    std::size_t n = 0;
+    for (const auto& [k, e] : cache()) n += idle(e) ? e.bytes : 0;
+    return n;
+}
+
+int TextureCache::idleCount() {
+    int n = 0;
+    for (const auto& [k, e] : cache()) n += idle(e) ? 1 : 0;
+    return n;
+}
+
+void TextureCache::dropIdle() {
+    for (auto& [k, e] : cache()) {
+        if (idle(e)) e.kept.reset();
+    }
+    for (auto it = cache().begin(); it != cache().end();) {
+        it = it->second.weak.expired() ? cache().erase(it) : std::next(it);
+    }
 }
 
 // --- Text -------------------------------------------------------------------------

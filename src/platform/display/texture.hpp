@@ -5,8 +5,12 @@
 // exists, and tests of bounds and hit testing need no renderer.
 //
 // Pictures loaded from files are shared through a cache keyed by path: every
-// Image of "play/ball.png" holds the same Texture, and the texture (CPU and
-// GPU copies) is freed when the last holder lets go.
+// Image of "play/ball.png" holds the same Texture. The cache also keeps the
+// recently used pictures that nothing holds any more, so that the next scene
+// finds them, within a memory budget (least recently used go first). A
+// picture from a file keeps its decoded pixels only until it is on the GPU;
+// it is read from its file again when they are needed.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -31,12 +35,16 @@ class Texture {
     // True for the stand-in of a picture that could not be loaded.
     bool isPlaceholder() const { return placeholder_; }
 
-    // A copy of the pixels (straight alpha).
+    // A copy of the pixels (straight alpha); read from the file again when
+    // they were released after the upload.
     PixelBuffer pixels() const;
+    // Whether the decoded pixels are still in memory.
+    bool holdsPixels() const;
 
     detail::TextureData& data() const { return *data_; }
 
-    // Textures alive now (cached or not), for leak checks.
+    // Textures alive now that something besides the cache holds, for leak
+    // checks (the cache's idle pictures are not leaks).
     static long liveCount();
 
     // Internal: use TextureCache.
@@ -63,10 +71,18 @@ class TextureCache {
     static bool exists(const std::string& path);
     // A picture made from pixels (filters, captures). Not cached.
     static TexturePtr fromPixels(const PixelBuffer& pixels);
-    // Number of paths held in the cache right now.
+    // Number of paths held in the cache right now (in use or idle).
     static int cachedCount();
-    // How many holders a cached path has (0 when not cached).
+    // How many holders a cached path has besides the cache (0 when none).
     static long useCount(const std::string& path);
+    // Bytes of pixels (4 a pixel) that idle pictures may keep; 16 MiB unless set.
+    static void setBudget(std::size_t bytes);
+    static std::size_t budget();
+    // Idle pictures: cached, held by nothing else.
+    static std::size_t idleBytes();
+    static int idleCount();
+    // Lets every idle picture go.
+    static void dropIdle();
 };
 
 }  // namespace lk

@@ -1,5 +1,7 @@
 #include "platform/scene/scene.hpp"
 
+#include "platform/display/decoding.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -165,6 +167,9 @@ void SceneManager::resetView(Scene& s) {
 }
 
 bool SceneManager::preload(const std::string& name, std::any params) {
+    // The scene is built while another one plays: its pictures are decoded
+    // off the main thread.
+    BackgroundDecodes decodeAside;
     return make(name, params) != nullptr;
 }
 

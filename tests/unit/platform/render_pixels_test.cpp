@@ -5,6 +5,7 @@
 #include <SDL_image.h>  // fixture pictures only (a JPEG to load)
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 
 #include "platform/backend/backend.hpp"
@@ -409,6 +410,193 @@ TEST_F(RenderPixels, LinesPolygonsAndSprites) {
     sprite->setFrame(2);
     px = draw();
     EXPECT_TRUE(near(px.at(400, 400), kBlue));
+}
+
+long differing(const lk::PixelBuffer& a, const lk::PixelBuffer& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    long n = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const auto &p = a.pixels[i], &q = b.pixels[i];
+        n += (p.r != q.r || p.g != q.g || p.b != q.b) ? 1 : 0;
+    }
+    return n;
+}
+
+// Each change, drawn by the changed-area path, shows what a whole redraw of
+// the same stage shows; the last frame's picture is read back each time.
+TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
+    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
+    bg->x = 400;
+    bg->y = 240;
+    stage_->insert(bg);
+    std::vector<std::shared_ptr<lk::Rect>> boxes;
+    for (int i = 0; i < 4; ++i) {
+        auto r = lk::Rect::create(200 + 30 * i, 200, 80, 80, i == 1 ? 10 : 0);
+        r->setFillColor({0.2 * i, 1 - 0.2 * i, 0.5});
+        r->alpha = 0.8;
+        stage_->insert(r);
+        boxes.push_back(r);
+    }
+    auto group = lk::Group::create();
+    group->x = 600;
+    group->y = 120;
+    auto label = lk::Text::create({.text = "one", .font = "fonts/absent.ttf", .fontSize = 30});
+    group->insert(label);
+    stage_->insert(group);
+    auto masked = lk::Image::fromPixels(lk::PixelBuffer(200, 200, kWhite));
+    masked->x = 120;
+    masked->y = 380;
+    masked->setMask(halfMask());
+    stage_->insert(masked);
+    lk::PixelBuffer sheetPx(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) sheetPx.at(x, y) = x < 10 ? kRed : kBlue;
+    auto sprite = lk::Sprite::create(std::make_shared<lk::ImageSheet>(
+        lk::TextureCache::fromPixels(sheetPx), lk::SheetOptions{10, 10, 2}));
+    sprite->x = 700;
+    sprite->y = 400;
+    sprite->xScale = sprite->yScale = 3;
+    stage_->insert(sprite);
+    auto thin = lk::Line::create({{0, 0}, {100, 30}}, 6, {1, 1, 0});
+    thin->x = 450;
+    thin->y = 60;
+    stage_->insert(thin);
+    backend_->render(*stage_);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"move", [&] { boxes[0]->x += 7.3; }},
+        {"alpha", [&] { boxes[2]->alpha = 0.3; }},
+        {"tint", [&] { boxes[3]->tint = {1, 0, 0}; }},
+        {"rotate a group", [&] { group->rotation = 20; }},
+        {"new text", [&] { label->setText("three"); }},
+        {"remove", [&] { boxes[1]->removeSelf(); }},
+        {"insert below", [&] { stage_->insert(lk::Rect::create(260, 240, 40, 40), 1); }},
+        // a P b Q -> b Q a P: neither P nor Q moves among its neighbours'
+        // order, yet their own order flips where they overlap.
+        {"reorder",
+         [&] {
+             stage_->toFront(*boxes[0]);
+             stage_->toFront(*boxes[2]);
+             stage_->toBack(*boxes[3]);
+             stage_->toBack(*bg);
+         }},
+        {"move the mask", [&] { masked->maskX = 30; }},
+        {"move the masked", [&] { masked->y -= 15; }},
+        {"sprite frame", [&] { sprite->setFrame(2); }},
+        {"bend the line", [&] { thin->append({140, 90}); }},
+        {"hide", [&] { group->isVisible = false; }},
+        {"off the stage and back", [&] { boxes[2]->x = -500; }},
+        {"stroke", [&] { boxes[3]->strokeWidth = 6; }},
+        {"nothing", [] {}},
+    };
+    for (const auto& c : changes) {
+        const lk::RenderStats before = backend_->stats();
+        c.apply();
+        backend_->render(*stage_);
+        const lk::RenderStats after = backend_->stats();
+        const long calls = backend_->drawCallsLastFrame();
+        const lk::PixelBuffer shown = backend_->readPixels();
+        backend_->invalidate();
+        backend_->render(*stage_);
+        EXPECT_EQ(differing(shown, backend_->readPixels()), 0) << c.what;
+        if (std::string(c.what) == "nothing") {
+            EXPECT_EQ(after.unchanged, before.unchanged + 1);
+            EXPECT_EQ(calls, 0);
+        } else {
+            EXPECT_EQ(after.partial, before.partial + 1) << c.what;
+            EXPECT_LT(after.lastChangedFraction, 0.5) << c.what;
+        }
+    }
+}
+
+TEST_F(RenderPixels, PresentsOnlyFramesThatChanged) {
+    auto r = lk::Rect::create(100, 100, 50, 50);
+    stage_->insert(r);
+    backend_->render(*stage_);
+    backend_->present();
+    const lk::RenderStats s0 = backend_->stats();
+    for (int i = 0; i < 3; ++i) {
+        backend_->render(*stage_);
+        backend_->present();
+    }
+    lk::RenderStats s1 = backend_->stats();
+    EXPECT_EQ(s1.presented, s0.presented);
+    EXPECT_EQ(s1.unchanged, s0.unchanged + 3);
+    r->x = 300;
+    backend_->render(*stage_);
+    backend_->render(*stage_);  // unchanged, but the change is still to be shown
+    backend_->present();
+    s1 = backend_->stats();
+    EXPECT_EQ(s1.presented, s0.presented + 1);
+    // Another stage: what the last one drew goes.
+    auto other = lk::Group::create();
+    backend_->render(*other);
+    backend_->present();
+    EXPECT_EQ(backend_->stats().presented, s1.presented + 1);
+    EXPECT_TRUE(near(backend_->readPixels().at(300, 100), kBlack));
+}
+
+TEST_F(RenderPixels, CachedPicturesOutliveTheirHoldersWithinTheBudget) {
+    const std::string file = "image/halves.png";  // 40 x 20: 3200 bytes
+    const auto budget = lk::TextureCache::budget();
+    lk::TextureCache::dropIdle();  // what earlier tests left
+    {
+        auto img = lk::Image::create(file);
+        EXPECT_TRUE(img->texture()->holdsPixels());
+        stage_->insert(img);
+        draw();  // uploads, then lets the decoded pixels go
+        EXPECT_FALSE(img->texture()->holdsPixels());
+        // Read from the file again when asked for.
+        const lk::PixelBuffer px = img->texture()->pixels();
+        ASSERT_EQ(px.width, 40);
+        EXPECT_TRUE(near(px.at(5, 5), kRed));
+        EXPECT_TRUE(near(px.at(35, 5), kBlue));
+        stage_->removeAll();
+    }
+    // Nothing holds it, the cache still does: the next load is the same picture.
+    EXPECT_EQ(lk::TextureCache::useCount(file), 0);
+    EXPECT_EQ(lk::TextureCache::idleCount(), 1);
+    EXPECT_EQ(lk::TextureCache::idleBytes(), 3200u);
+    const long live = lk::Texture::liveCount();
+    {
+        auto again = lk::Image::create(file);
+        again->x = 400;
+        again->y = 240;
+        EXPECT_EQ(lk::Texture::liveCount(), live + 1);
+        EXPECT_EQ(lk::TextureCache::idleCount(), 0);
+        stage_->insert(again);
+        auto px = draw();  // drawn again from what the GPU keeps
+        EXPECT_TRUE(near(px.at(400 - 10, 240), kRed));
+        stage_->removeAll();
+    }
+    // Past the budget the least recently used idle pictures go.
+    lk::TextureCache::setBudget(1000);
+    EXPECT_EQ(lk::TextureCache::idleCount(), 0);
+    EXPECT_EQ(lk::TextureCache::useCount(file), 0);
+    lk::TextureCache::setBudget(budget);
+}
+
+TEST_F(RenderPixels, EmptiedAtlasPagesAreFreed) {
+    const int pages = backend_->stats().atlasPages;
+    std::vector<lk::ImagePtr> many;
+    // 200 x 200 pictures: 25 fill a page.
+    for (int i = 0; i < 60; ++i) {
+        auto img = lk::Image::fromPixels(lk::PixelBuffer(200, 200, {std::uint8_t(i), 0, 0, 255}));
+        img->x = 100 + i * 10;
+        img->y = 240;
+        stage_->insert(img);
+        many.push_back(img);
+    }
+    draw();
+    EXPECT_GE(backend_->stats().atlasPages, pages + 2);
+    stage_->removeAll();
+    many.clear();
+    draw();
+    EXPECT_LE(backend_->stats().atlasPages, std::max(pages, 1));
 }
 
 }  // namespace
