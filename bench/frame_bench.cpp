@@ -36,10 +36,12 @@
 
 namespace {
 
-// The costliest lessons of a scan on this machine (bench_frame --scan).
+// The costliest lessons measured on this machine (bench_frame_bench --scan):
+// the three with masks (the holes of the whack lessons, the silhouettes),
+// then the busiest of the rest.
 const std::vector<std::string> kCostliest = {
-    "script.letters.learn26", "script.numbers.learn3", "script.shapes_colors.learn4",
-    "script.puzzles.learn4",  "script.counting.learn4",
+    "script.letters.learn26", "script.numbers.learn27",      "script.verbs_nouns.learn48",
+    "script.puzzles.learn1",  "script.shapes_colors.learn1",
 };
 
 double cpuMs() {
@@ -214,7 +216,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!std::getenv("DISPLAY")) {
-        std::cout << "bench_frame_bench: no X display (bench/run.sh starts a virtual one); skipped\n";
+        std::cout
+            << "bench_frame_bench: no X display (bench/run.sh starts a virtual one); skipped\n";
         return 0;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -261,8 +264,10 @@ int main(int argc, char** argv) {
         b.frames(scan ? 15 : 30);
         const double ms = b.measure(scan ? 60 : 240);
         rows.push_back({scene, ms});
-        if (!scan) std::printf("%s: %.2f ms CPU a frame\n", scene.c_str(), ms);
-        b.solve();
+        if (!scan) {
+            std::printf("%s: %.2f ms CPU a frame\n", scene.c_str(), ms);
+            b.solve();  // the page turn is a scene change too
+        }
         b.home();
     }
     if (scan) {
@@ -293,8 +298,8 @@ int main(int argc, char** argv) {
     std::printf(
         "lessons for %.0f min of app time (%zu entered, %.0f s): RSS %.1f -> %.1f MiB "
         "(growth %.1f, peak %.1f), anonymous %.1f MiB\n",
-        (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1,
-        rss1 - rss0, peak, statusMiB("RssAnon"));
+        (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1, rss1 - rss0,
+        peak, statusMiB("RssAnon"));
     std::printf("longest update at a scene change (all): %.1f ms\n", b.longestChange());
     app.reset();
     return 0;

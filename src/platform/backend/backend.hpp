@@ -100,12 +100,12 @@ using RawEventHandler = std::function<bool(const void* sdlEvent)>;
 
 // What render() did, frame by frame since the backend started.
 struct RenderStats {
-    long frames = 0;     // render() calls
-    long unchanged = 0;  // nothing changed: nothing drawn, nothing presented
-    long partial = 0;    // only the changed areas redrawn (on the kept canvas)
-    long full = 0;       // the whole stage redrawn
-    long direct = 0;     // of those, straight into the window
-    long presented = 0;  // frames present() showed
+    long frames = 0;                 // render() calls
+    long unchanged = 0;              // nothing changed: nothing drawn, nothing presented
+    long partial = 0;                // only the changed areas redrawn (on the kept canvas)
+    long full = 0;                   // the whole stage redrawn
+    long direct = 0;                 // of those, straight into the window
+    long presented = 0;              // frames present() showed
     double lastChangedFraction = 0;  // share of the output the last frame redrew
     int atlasPages = 0;              // pages small pictures share now
 };

@@ -23,8 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/backend.hpp"
@@ -123,12 +123,8 @@ struct StateHash {
         std::memcpy(&bits, &v, sizeof bits);
         add(bits);
     }
-    void add(const Color& c) {
-        add(c.r), add(c.g), add(c.b), add(c.a);
-    }
-    void add(const Affine& m) {
-        add(m.a), add(m.b), add(m.c), add(m.d), add(m.tx), add(m.ty);
-    }
+    void add(const Color& c) { add(c.r), add(c.g), add(c.b), add(c.a); }
+    void add(const Affine& m) { add(m.a), add(m.b), add(m.c), add(m.d), add(m.tx), add(m.ty); }
 };
 
 std::string keyName(SDL_Keycode k) {
@@ -786,8 +782,8 @@ bool Backend::Impl::leafState(const DisplayObject& obj, const Affine& m, double 
     return true;
 }
 
-void Backend::Impl::subtreeState(const DisplayObject& obj, const Affine& parent,
-                                 double parentAlpha, std::uint64_t& out) const {
+void Backend::Impl::subtreeState(const DisplayObject& obj, const Affine& parent, double parentAlpha,
+                                 std::uint64_t& out) const {
     if (!obj.isVisible) return;
     const double a = parentAlpha * obj.alpha;
     if (a <= 0) return;

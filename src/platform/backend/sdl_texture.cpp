@@ -35,7 +35,7 @@ std::set<detail::TextureData*>& allData() {
 // together pass the budget (the least recently used go first).
 struct CacheEntry {
     std::weak_ptr<Texture> weak;
-    TexturePtr kept;       // while in the recently used list
+    TexturePtr kept;         // while in the recently used list
     std::uint64_t used = 0;  // last use, for the recently used order
     std::size_t bytes = 0;
 };
@@ -171,8 +171,8 @@ struct AtlasPage {
     SDL_Renderer* owner = nullptr;
     int shelfY = 0, shelfH = 0, cursorX = 0;
     int live = 0;
-    long liveArea = 0;   // pixels of the pictures on it now
-    long placedArea = 0; // pixels placed since the last reset
+    long liveArea = 0;    // pixels of the pictures on it now
+    long placedArea = 0;  // pixels placed since the last reset
     void reset() {
         // The white spot stays at the top-left corner.
         shelfY = 0;
@@ -535,6 +535,17 @@ long backgroundDecodesStarted() {
 
 // --- TextureCache -----------------------------------------------------------------
 
+namespace {
+void remember(const std::string& path, const TexturePtr& t) {
+    CacheEntry& e = cache()[path];
+    e.weak = t;
+    e.kept = t;
+    e.used = ++gUseClock;
+    e.bytes = std::size_t(std::max(t->width(), 0)) * std::max(t->height(), 0) * 4;
+    trimCache();
+}
+}  // namespace
+
 TexturePtr TextureCache::load(const std::string& path) {
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) {
@@ -553,12 +564,7 @@ TexturePtr TextureCache::load(const std::string& path) {
             auto t = detail::makeDecodingTexture(
                 std::async(std::launch::async, [file] { return toRgba(IMG_Load(file.c_str())); }),
                 w, h, path);
-            CacheEntry& e = c[path];
-            e.weak = t;
-            e.kept = t;
-            e.used = ++gUseClock;
-            e.bytes = std::size_t(w) * h * 4;
-            trimCache();
+            remember(path, t);
             return t;
         }
     }
@@ -573,12 +579,7 @@ TexturePtr TextureCache::load(const std::string& path) {
     }
     auto t = detail::makeTexture(s, path, placeholder);
     // Placeholders are cached too, so a missing file is reported once while in use.
-    CacheEntry& e = c[path];
-    e.weak = t;
-    e.kept = t;
-    e.used = ++gUseClock;
-    e.bytes = std::size_t(std::max(t->width(), 0)) * std::max(t->height(), 0) * 4;
-    trimCache();
+    remember(path, t);
     return t;
 }
 

@@ -315,6 +315,37 @@ TEST_F(AudioTest, DisposeStopsItsChannelsAndFreesTheData) {
     EXPECT_EQ(lk::Audio::loadedSounds(), before);
 }
 
+TEST_F(AudioTest, OneFileIsDecodedOnceAndKeptWithinTheBudget) {
+    auto a1 = audio->loadSound("a.mp3");
+    auto a2 = audio->loadSound("a.mp3");
+    EXPECT_EQ(audio->decodes(), 1);
+    EXPECT_NE(a1, a2);  // each holder has its own sound
+    audio->play(a2, {.channel = 4});
+    audio->dispose(a1);  // a scene lets go of its copy: the other keeps playing
+    EXPECT_TRUE(audio->isChannelActive(4));
+    EXPECT_EQ(lk::Audio::getDuration(a2), 500);
+    audio->dispose(a2);
+    EXPECT_EQ(lk::Audio::getDuration(a2), 0.0);
+    // The next scene finds it decoded.
+    EXPECT_GT(audio->cachedBytes(), 0u);
+    auto a3 = audio->loadSound("a.mp3");
+    EXPECT_EQ(audio->decodes(), 1);
+    EXPECT_EQ(lk::Audio::getDuration(a3), 500);
+    // Music and sounds of the same file are not mixed up.
+    EXPECT_TRUE(audio->loadStream("a.mp3")->isStream());
+    EXPECT_EQ(audio->decodes(), 2);
+    // Past the budget the idle ones go and are decoded again when asked for.
+    audio->dispose(a3);
+    audio->setCacheBudget(0);
+    EXPECT_EQ(audio->cachedBytes(), 0u);
+    EXPECT_EQ(lk::Audio::getDuration(audio->loadSound("a.mp3")), 500);
+    EXPECT_EQ(audio->decodes(), 3);
+    // A missing file is not cached: it is tried again.
+    audio->loadSound("nope.mp3");
+    audio->loadSound("nope.mp3");
+    EXPECT_EQ(audio->decodes(), 5);
+}
+
 TEST_F(AudioTest, AThrowingCompletionIsReportedAndOthersStillRun) {
     auto b = audio->loadSound("b.mp3");
     bool second = false;
@@ -403,6 +434,39 @@ TEST_F(SdlAudio, DecodedLengthsAndPlaybackOnTheDummyDevice) {
     audio.update(now);
     EXPECT_TRUE(ended);
     audio.stop();
+    EXPECT_EQ(audio.playingChannels(), 0);
+}
+
+TEST_F(SdlAudio, MusicIsStreamedAndTwoAtOnceBothPlay) {
+    writeWav(dir / "loop.wav", 44100, 2, 44100);   // 1 s
+    writeWav(dir / "other.wav", 44100, 2, 22050);  // 500 ms
+    auto backend = lk::makeSdlAudioBackend();
+    ASSERT_TRUE(backend);
+    double now = 0;
+    lk::Audio audio(std::move(backend), [&] { return now; });
+    audio.setAssetRoot(dir.string());
+    auto loop = audio.loadStream("loop.wav");
+    auto other = audio.loadStream("other.wav");
+    EXPECT_NEAR(lk::Audio::getDuration(loop), 1000, 2);
+    EXPECT_NEAR(lk::Audio::getDuration(other), 500, 2);
+    // The stream holds the decoder's buffers, not the whole sound.
+    audio.dispose(loop);
+    EXPECT_GT(audio.cachedBytes(), 0u);
+    EXPECT_LT(audio.cachedBytes(), 44100u * 4 / 2);
+    loop = audio.loadStream("loop.wav");
+    int ended = 0;
+    audio.play(
+        loop, {.channel = 1, .onComplete = [&](const lk::SoundEvent& e) { ended += e.completed; }});
+    audio.play(other, {.channel = 2,
+                       .onComplete = [&](const lk::SoundEvent& e) { ended += e.completed; }});
+    audio.pause(1);
+    audio.resume(1);
+    audio.setVolume(0.3, 1);
+    now = 1000;
+    audio.update(now);
+    EXPECT_EQ(ended, 2);
+    audio.play(loop, {.channel = 1, .loops = -1});
+    audio.stop(1);
     EXPECT_EQ(audio.playingChannels(), 0);
 }
 

@@ -5,8 +5,8 @@
 #include <SDL_image.h>  // fixture pictures only (a JPEG to load)
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
@@ -470,7 +470,10 @@ TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
     const Change changes[] = {
         {"move", [&] { boxes[0]->x += 7.3; }},
         {"alpha", [&] { boxes[2]->alpha = 0.3; }},
-        {"tint", [&] { boxes[3]->tint = {1, 0, 0}; }},
+        {"tint",
+         [&] {
+             boxes[3]->tint = {1, 0, 0};
+         }},
         {"rotate a group", [&] { group->rotation = 20; }},
         {"new text", [&] { label->setText("three"); }},
         {"remove", [&] { boxes[1]->removeSelf(); }},
@@ -487,7 +490,10 @@ TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
         {"move the mask", [&] { masked->maskX = 30; }},
         {"move the masked", [&] { masked->y -= 15; }},
         {"sprite frame", [&] { sprite->setFrame(2); }},
-        {"bend the line", [&] { thin->append({140, 90}); }},
+        {"bend the line",
+         [&] {
+             thin->append({140, 90});
+         }},
         {"hide", [&] { group->isVisible = false; }},
         {"off the stage and back", [&] { boxes[2]->x = -500; }},
         {"stroke", [&] { boxes[3]->strokeWidth = 6; }},
