@@ -40,7 +40,13 @@ struct CacheEntry {
     std::size_t bytes = 0;
 };
 
+std::set<detail::TextureData*>& decodingData();
+
 std::unordered_map<std::string, CacheEntry>& cache() {
+    // The cache's pictures outlive the program's end: the registries their
+    // destructors update must be made first, so that they are destroyed last.
+    allData();
+    decodingData();
     static std::unordered_map<std::string, CacheEntry> c;
     return c;
 }
