@@ -87,6 +87,7 @@ class Bench {
         engine_.step(1);
         const double update = wallMs() - t0;
         engine_.drawFrame();
+        changed_ += engine_.backend()->stats().lastChangedFraction;
         if (engine_.scenes().current() != lastScene_ || engine_.scenes().isTransitioning()) {
             lastScene_ = engine_.scenes().current();
             sceneChangeFrames_ = 3;
@@ -103,12 +104,24 @@ class Bench {
         for (int i = 0; i < n && !engine_.quitRequested(); ++i) frame();
     }
 
-    // CPU ms per frame over n frames.
+    // CPU ms per frame over n frames; what the renderer did in them goes to `drawn`.
     double measure(int n) {
+        const lk::RenderStats s0 = engine_.backend()->stats();
         const double c0 = cpuMs();
+        changed_ = 0;
         frames(n);
-        return (cpuMs() - c0) / n;
+        const double ms = (cpuMs() - c0) / n;
+        const lk::RenderStats s1 = engine_.backend()->stats();
+        char b[160];
+        std::snprintf(b, sizeof b,
+                      "%ld unchanged, %ld changed areas only, %ld whole (%ld straight to the "
+                      "window), %.1f %% of the stage redrawn a frame",
+                      s1.unchanged - s0.unchanged, s1.partial - s0.partial, s1.full - s0.full,
+                      s1.direct - s0.direct, changed_ * 100 / n);
+        drawn = b;
+        return ms;
     }
+    std::string drawn;
 
     bool onScreen(const std::string& scene) {
         return engine_.scenes().current() == scene && !engine_.scenes().isTransitioning();
@@ -165,6 +178,7 @@ class Bench {
     int sceneChangeFrames_ = 0;
     bool changing_ = false;
     double longestChange_ = 0;
+    double changed_ = 0;
 };
 
 std::vector<std::string> allLessons(lk::Engine& engine) {
@@ -245,8 +259,8 @@ int main(int argc, char** argv) {
     std::printf("after start: RSS %.1f MiB, anonymous %.1f MiB\n", statusMiB("VmRSS"),
                 statusMiB("RssAnon"));
     const double menu = b.measure(300);
-    std::printf("menu idle: %.2f ms CPU a frame (%s of a core at 30 fps)\n", menu,
-                pct(menu).c_str());
+    std::printf("menu idle: %.2f ms CPU a frame (%s of a core at 30 fps)\n  %s\n", menu,
+                pct(menu).c_str(), b.drawn.c_str());
 
     if (scan) lessons = allLessons(engine);
     struct Row {
@@ -265,7 +279,7 @@ int main(int argc, char** argv) {
         const double ms = b.measure(scan ? 60 : 240);
         rows.push_back({scene, ms});
         if (!scan) {
-            std::printf("%s: %.2f ms CPU a frame\n", scene.c_str(), ms);
+            std::printf("%s: %.2f ms CPU a frame\n  %s\n", scene.c_str(), ms, b.drawn.c_str());
             b.solve();  // the page turn is a scene change too
         }
         b.home();
