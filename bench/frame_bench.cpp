@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -245,8 +246,8 @@ int main(int argc, char** argv) {
         std::cout << "bench_frame_bench: no window could be opened; skipped\n";
         return 0;
     }
-    auto app = std::make_shared<lumeko::App>(engine, lumeko::AppOptions{.seed = 1});
-    app->start();
+    auto booted = lumeko::bootApp(engine, {.seed = 1});
+    auto* app = static_cast<lumeko::App*>(booted.get());  // the boot's object is the App
     Bench b(engine, *app);
     std::printf("renderer: %s, %dx%d window\n", engine.backend()->rendererName().c_str(),
                 engine.backend()->outputWidth(), engine.backend()->outputHeight());
@@ -315,6 +316,6 @@ int main(int argc, char** argv) {
         (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1, rss1 - rss0,
         peak, statusMiB("RssAnon"));
     std::printf("longest update at a scene change (all): %.1f ms\n", b.longestChange());
-    app.reset();
+    booted.reset();
     return 0;
 }

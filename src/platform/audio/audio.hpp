@@ -109,7 +109,7 @@ class Audio {
     // while another sound of the same file, or the cache, holds it). Safe on
     // null and twice.
     void dispose(const SoundPtr& sound);
-    // Bytes of decoded sound the cache may keep for sounds nobody holds (8 MiB unless set).
+    // Bytes of decoded sound the cache may keep for sounds nobody holds (4 MiB unless set).
     void setCacheBudget(std::size_t bytes);
     std::size_t cachedBytes() const;  // of clips held only by the cache
     // How many files were decoded (or opened as streams) so far.
@@ -184,7 +184,7 @@ class Audio {
     std::unique_ptr<AudioBackend> backend_;
     TimeSource now_;
     std::map<std::pair<std::string, bool>, Cached> cache_;  // (file, stream)
-    std::size_t cacheBudget_ = 8u << 20;
+    std::size_t cacheBudget_ = 4u << 20;
     std::uint64_t useClock_ = 0;
     long decodes_ = 0;
     double lastUpdate_ = 0;

@@ -51,7 +51,7 @@ std::unordered_map<std::string, CacheEntry>& cache() {
     return c;
 }
 
-std::size_t gBudget = 16u << 20;
+std::size_t gBudget = 8u << 20;
 std::uint64_t gUseClock = 0;
 
 // Held by nothing but the cache.

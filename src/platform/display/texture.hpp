@@ -75,7 +75,7 @@ class TextureCache {
     static int cachedCount();
     // How many holders a cached path has besides the cache (0 when none).
     static long useCount(const std::string& path);
-    // Bytes of pixels (4 a pixel) that idle pictures may keep; 16 MiB unless set.
+    // Bytes of pixels (4 a pixel) that idle pictures may keep; 8 MiB unless set.
     static void setBudget(std::size_t bytes);
     static std::size_t budget();
     // Idle pictures: cached, held by nothing else.
