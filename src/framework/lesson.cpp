@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
+#include "framework/lib/gfunc.hpp"
 #include "platform/engine.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/system/log.hpp"
 
 namespace lumeko {
@@ -120,6 +123,7 @@ void Lesson::hideWill() {
     Global& g = global();
     Control& c = control();
     onScreen_ = false;
+    ++showing_;
     c.newPlay();
     cancelOwnTimers();
     cleanUp();
@@ -348,6 +352,188 @@ double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<v
     }
     app.audio().play(sound, std::move(o));
     return lk::Audio::getDuration(sound);
+}
+
+// ---- the steps most lessons take ---------------------------------------------------------
+
+void Lesson::afterQuestion(double ms, std::function<void()> fn, bool untilDecided) {
+    std::weak_ptr<int> life = life_;
+    global().timer.push_back(app.engine().motion().after(
+        std::max(0.0, ms), [this, life, showing = showing_, untilDecided, fn = std::move(fn)] {
+            if (life.expired() || showing != showing_ || !onScreen_) return;
+            if (untilDecided && decided_) return;
+            if (fn) fn();
+        }));
+}
+
+void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided) {
+    if (sounds.empty()) return;
+    std::weak_ptr<int> life = life_;
+    auto chain = std::make_shared<std::function<void(std::size_t)>>();
+    // The chain holds itself only through the weak handle its steps capture.
+    std::weak_ptr<std::function<void(std::size_t)>> weakChain = chain;
+    *chain = [this, life, showing = showing_, sounds, weakChain](std::size_t i) {
+        if (life.expired() || showing != showing_ || !onScreen_) return;
+        if (i >= sounds.size()) return;
+        lk::PlayOptions o;
+        if (i + 1 < sounds.size()) {
+            auto next = weakChain.lock();
+            o.onComplete = [next, i](const lk::SoundEvent&) {
+                if (next) (*next)(i + 1);
+            };
+        }
+        app.audio().play(sounds[i], std::move(o));
+    };
+    afterQuestion(ms, [chain] { (*chain)(0); }, untilDecided);
+}
+
+double Lesson::click() {
+    return playSound(global().audio.get("aclick1"), 32);
+}
+
+void Lesson::acknowledgeTap(bool fully) {
+    control().hideMenu(fully);
+    control().callBaby();
+    click();
+}
+
+void Lesson::sparkleAt(const lk::DisplayPtr& obj, SparkleOptions options, lk::Group* into,
+                       double dx, double dy) {
+    if (!obj) return;
+    if (auto at = GFunc::getGlobalXY(obj)) {
+        auto s = app.func().doTouch({at->x + dx, at->y + dy}, std::move(options));
+        if (into) {
+            into->insert(s);
+        } else {
+            group_->insert(s);
+        }
+    }
+}
+
+lk::TimerHandle Lesson::sparkleTrail(const lk::DisplayPtr& obj, SparkleOptions options,
+                                     lk::Group* into, double periodMs, int times) {
+    std::weak_ptr<lk::DisplayObject> ref = obj;
+    std::weak_ptr<lk::DisplayObject> target;
+    if (into) target = into->shared_from_this();
+    const bool own = into == nullptr;
+    return after(
+        periodMs,
+        [this, ref, target, own, options] {
+            auto o = ref.lock();
+            if (!o) return;
+            if (own) {
+                sparkleAt(o, options);
+            } else if (auto t = std::dynamic_pointer_cast<lk::Group>(target.lock())) {
+                sparkleAt(o, options, t.get());
+            }
+        },
+        times);
+}
+
+void Lesson::offerToRemote(const std::vector<lk::DisplayRef>& items, RemoteOffer how) {
+    addFocusControls(app, items,
+                     {.row = how.row,
+                      .typeView = std::move(how.typeView),
+                      .dataView = std::move(how.dataView),
+                      .dataViewObjects = std::move(how.dataViewObjects),
+                      .typeChoice = std::move(how.typeChoice)});
+}
+
+void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
+    PresetControls* pc = app.presetControls();
+    if (!app.isTV() || !pc) return;
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    const lk::DisplayPtr focused = pc->focused();
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        if ((a == focused) != (b == focused)) return a == focused;
+        return a->x < b->x;
+    });
+    if (items.empty()) {
+        withdrawFromRemote();
+        return;
+    }
+    offerToRemote(items, std::move(how));
+}
+
+void Lesson::withdrawFromRemote() {
+    removeFocusControls(app);
+}
+
+std::vector<lk::DisplayPtr> Lesson::physicsBox(lk::Group& into, const std::vector<BoxPart>& parts,
+                                               double friction) {
+    lk::Physics& world = app.physics();
+    world.start();
+    std::vector<lk::DisplayPtr> out;
+    for (const BoxPart& p : parts) {
+        lk::DisplayPtr o;
+        if (p.r > 0) {
+            o = lk::Circle::create(p.x, p.y, p.r);
+        } else {
+            o = lk::Rect::create(p.x, p.y, p.w, p.h);
+        }
+        o->alpha = 0;
+        into.insert(o);
+        world.addBody(*o, {.type = lk::BodyType::Static,
+                           .shape = p.r > 0 ? lk::BodyShape::Circle : lk::BodyShape::Box,
+                           .friction = friction,
+                           .bounce = p.bounce,
+                           .width = p.w,
+                           .height = p.h,
+                           .radius = p.r});
+        out.push_back(o);
+    }
+    return out;
+}
+
+lk::ImagePtr Lesson::scaledPicture(const std::string& file, double scale) {
+    auto p = app.func().picture(file);
+    p->xScale = p->yScale = scale;
+    app.func().ScalseObj(*p);
+    return p;
+}
+
+// ---- the engine, as lessons use it ----------------------------------------------------------
+
+lk::ListenerId Lesson::onTouch(lk::DisplayObject& obj, lk::TouchListener fn) {
+    return app.engine().input().addTouchListener(obj, std::move(fn));
+}
+
+lk::ListenerId Lesson::listenBegan(lk::DisplayObject& obj, std::function<void()> began) {
+    return listenBegan(obj, [began = std::move(began)](const lk::TouchEvent&) {
+        if (began) began();
+    });
+}
+
+lk::ListenerId Lesson::listenBegan(lk::DisplayObject& obj,
+                                   std::function<void(const lk::TouchEvent&)> began) {
+    return onTouch(obj, [began = std::move(began)](const lk::TouchEvent& e) {
+        if (e.phase == lk::TouchPhase::Began && began) began(e);
+        return true;
+    });
+}
+
+void Lesson::stopTouches(const lk::DisplayObject& obj) {
+    app.engine().input().removeListenersOf(obj);
+}
+
+void Lesson::holdTouch(lk::DisplayObject* obj, int touchId) {
+    app.engine().input().setFocus(obj, touchId);
+}
+
+lk::FrameHandle Lesson::everyFrame(std::function<void()> fn, lk::DisplayRef owner) {
+    auto step = bind(std::move(fn));
+    return app.engine().motion().onEnterFrame([step](const lk::FrameEvent&) { step(); },
+                                              std::move(owner));
+}
+
+void Lesson::cancelTweensOf(const lk::DisplayObject& obj) {
+    app.engine().motion().cancelTweensOf(obj);
+}
+
+lk::TweenHandle Lesson::ownTween(lk::DisplayObject& target, std::vector<lk::PropValue> props,
+                                 lk::TweenOptions options) {
+    if (options.onComplete) options.onComplete = bind(std::move(options.onComplete));
+    return app.engine().motion().to(target, std::move(props), std::move(options));
 }
 
 lk::GroupPtr Lesson::sceneryForSlideIn() {

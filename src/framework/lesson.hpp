@@ -44,9 +44,11 @@
 #include <vector>
 
 #include "framework/content.hpp"
+#include "framework/func.hpp"
 #include "framework/page.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/display_object.hpp"
+#include "platform/input/input.hpp"
 #include "platform/motion/motion.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -72,6 +74,21 @@ struct Question {
     QuestionEntry entry;
     double size = 32;
     std::vector<lk::SoundPtr> extraSounds;
+};
+
+// How the remote's focus set takes a lesson's items (on the TV platform).
+struct RemoteOffer {
+    int row = 1;                     // items per grid row; 0 switches up and down off
+    std::string typeView = "zoom2";  // the highlight ("" keeps the one in force)
+    std::vector<std::string> dataView = {};            // "outerGlow": each item's glow picture
+    std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
+    std::string typeChoice = "selectOnce";             // each item chosen once, or "multi"
+};
+
+// One unseen part of a physics box: a box (w x h) or, with r > 0, a round bumper.
+struct BoxPart {
+    double x = 0, y = 0, w = 0, h = 0, r = 0;
+    double bounce = 1;
 };
 
 class Lesson : public lk::Scene {
@@ -179,6 +196,72 @@ class Lesson : public lk::Scene {
     // change while it runs; put back when the lesson is hidden.
     QuestionEdit& editQuestion(const std::string& askKey = "");
 
+    // ---- the steps most lessons take ----------------------------------------------------
+    // Plays the sounds one after another, `ms` from now (the question voice's
+    // length): a timer of the shared list that lives as long as this showing of
+    // the lesson (the play the start begins right after the question does not
+    // drop it); with `untilDecided`, not once the game is decided.
+    void sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided = false);
+    // The same timer for any step after the question.
+    void afterQuestion(double ms, std::function<void()> fn, bool untilDecided = false);
+    // The click of a tap ("aclick1" on the click channel); its length.
+    double click();
+    // A tap taken: the overlay's column closes (all of it with `fully`), the
+    // mascot is called and the click plays.
+    void acknowledgeTap(bool fully = false);
+    // A sparkle at the object's centre on the stage, moved by (dx, dy), put
+    // into `into` (a group at the stage's origin; the lesson group when null).
+    void sparkleAt(const lk::DisplayPtr& obj, SparkleOptions options, lk::Group* into = nullptr,
+                   double dx = 0, double dy = 0);
+    // A trail of sparkles behind a moving object: every `periodMs` (0 times:
+    // until cancelled) one at its centre. Ends with the play, or once the
+    // object or the group it sparkles into is gone.
+    lk::TimerHandle sparkleTrail(const lk::DisplayPtr& obj, SparkleOptions options,
+                                 lk::Group* into = nullptr, double periodMs = 10,
+                                 int times = 0);
+    static SparkleOptions trailSparkle() {
+        return {.img = "eff2", .yroi = 10, .scale = 0.45};
+    }
+    // Hands the items to the remote's focus set (the TV platform only;
+    // elsewhere nothing happens).
+    void offerToRemote(const std::vector<lk::DisplayRef>& items, RemoteOffer how = {});
+    template <class Ptr>
+    void offerToRemote(const std::vector<Ptr>& items, RemoteOffer how = {}) {
+        std::vector<lk::DisplayRef> refs;
+        for (const auto& i : items)
+            if (i) refs.push_back(i);
+        offerToRemote(refs, std::move(how));
+    }
+    // The focus set of a lesson that adds and removes items while it plays:
+    // every item that can be chosen now, the one the remote is on first (a
+    // new item never takes the focus from it), the others from left to
+    // right; none left takes the focus set away.
+    void offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how = {});
+    void withdrawFromRemote();
+    // The unseen box of static bodies that bubbles bounce in; the world starts.
+    std::vector<lk::DisplayPtr> physicsBox(lk::Group& into, const std::vector<BoxPart>& parts,
+                                           double friction = 0.2);
+    // A picture under the picture folder at a scale, kept in aspect on the stage.
+    lk::ImagePtr scaledPicture(const std::string& file, double scale = 1);
+
+    // ---- the engine, as lessons use it ---------------------------------------------------
+    // A touch listener for every phase; `fn` answers whether it took the touch.
+    lk::ListenerId onTouch(lk::DisplayObject& obj, lk::TouchListener fn);
+    // Every touch on the item is taken; `began` runs for a touch that begins.
+    lk::ListenerId listenBegan(lk::DisplayObject& obj,
+                               std::function<void(const lk::TouchEvent&)> began);
+    lk::ListenerId listenBegan(lk::DisplayObject& obj, std::function<void()> began);
+    void stopTouches(const lk::DisplayObject& obj);
+    // Gives the object every phase of a touch (null lets the touch go).
+    void holdTouch(lk::DisplayObject* obj, int touchId);
+    // A per-frame step, tied to the current play, that ends with its owner.
+    lk::FrameHandle everyFrame(std::function<void()> fn, lk::DisplayRef owner = {});
+    void cancelTweensOf(const lk::DisplayObject& obj);
+    // A tween the lesson keeps itself (outside the shared list); its
+    // completion is tied to the current play.
+    lk::TweenHandle ownTween(lk::DisplayObject& target, std::vector<lk::PropValue> props,
+                             lk::TweenOptions options = {});
+
   private:
     void showWill(const lk::SceneEvent& e);
     void showDid();
@@ -193,6 +276,7 @@ class Lesson : public lk::Scene {
     LessonInfo info_;
     std::shared_ptr<LessonGroup> group_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    int showing_ = 0;  // counts the hides: a timer of one showing stays out of the next
     std::vector<lk::SoundPtr> sounds_;
     std::vector<std::string> sharedKeys_;
     std::map<std::string, lk::SoundPtr> replaced_;  // what loadShared() stood in for

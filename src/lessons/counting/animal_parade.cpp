@@ -81,7 +81,7 @@ void AnimalParade::start() {
                                                   control().callBaby();
                                                   std::vector<std::shared_ptr<lk::Sprite>> items;
                                                   for (auto& x : arr_) items.push_back(x.obj);
-                                                  registerFocus(items, "lineChoice");
+                                                  offerToRemote(items, {.typeView = "lineChoice"});
                                               }});
     }
 }

@@ -76,7 +76,7 @@ void BloomingPots::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (auto& p : pots_) items.push_back(p.obj);
-        registerFocus(items);
+        offerToRemote(items);
     });
 }
 

@@ -149,7 +149,7 @@ void BoxFruitCount::spill() {
                    ready();
                    std::vector<lk::ImagePtr> items;
                    for (auto& f : fruits_) items.push_back(f.obj);
-                   registerFocus(items);
+                   offerToRemote(items);
                }});
     });
 }

@@ -114,7 +114,7 @@ void CountdownCards::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (const auto& c : bb_) items.push_back(c.obj);
-        registerFocus(items);
+        offerToRemote(items);
     });
 }
 

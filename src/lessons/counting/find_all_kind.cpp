@@ -103,7 +103,7 @@ void FindAllKind::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (auto& p : obj_) items.push_back(p.obj);
-        registerFocus(items, "zoom2", 3);
+        offerToRemote(items, {.row = 3});
     });
 }
 

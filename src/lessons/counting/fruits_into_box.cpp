@@ -114,7 +114,7 @@ void FruitsIntoBox::start() {
         showPreset(front_, {.name = "topAlpha", .time = 300});
         showPreset(bubble_.think, {.name = "topAlpha", .time = 300, .onComplete = [this, focus] {
                                        ready();
-                                       registerFocus(focus, "zoom2", 3);
+                                       offerToRemote(focus, {.row = 3});
                                    }});
     });
 }

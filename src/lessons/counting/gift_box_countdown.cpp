@@ -103,7 +103,7 @@ void GiftBoxCountdown::start() {
     img_->alpha = 0;
     tween(*img_, {{lk::Prop::Alpha, 1}}, {.time = 300, .onComplete = [this] {
                                               ready();
-                                              registerFocus(std::vector<lk::ImagePtr>{img_});
+                                              offerToRemote(std::vector<lk::ImagePtr>{img_});
                                           }});
 }
 

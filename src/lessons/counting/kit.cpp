@@ -36,12 +36,8 @@ void CountingLesson::sparkle(Point at, SparkleOptions o, lk::Group* into) {
     }
 }
 
-void CountingLesson::sparkleAt(const lk::DisplayPtr& obj, SparkleOptions o, lk::Group* into) {
-    if (auto at = GFunc::getGlobalXY(obj)) sparkle(*at, std::move(o), into);
-}
-
 void CountingLesson::listen(lk::DisplayObject& obj, std::function<void(const lk::TouchEvent&)> fn) {
-    app.engine().input().addTouchListener(obj, [fn = std::move(fn)](const lk::TouchEvent& e) {
+    onTouch(obj, [fn = std::move(fn)](const lk::TouchEvent& e) {
         fn(e);
         return true;
     });
@@ -88,8 +84,8 @@ void CountingLesson::numeralTouch(const lk::DisplayPtr& numeral, int value, int 
 void CountingLesson::arcFlight(const lk::DisplayPtr& fruit, Point target, double r, double time,
                                bool clockwise, const lk::GroupPtr& trail, double scaleTo,
                                std::function<void()> then) {
-    auto trailHandle = app.engine().motion().onEnterFrame(
-        [this, ref = fruit->ref(), tref = std::weak_ptr<lk::Group>(trail)](const lk::FrameEvent&) {
+    auto trailHandle = everyFrame(
+        [this, ref = fruit->ref(), tref = std::weak_ptr<lk::Group>(trail)] {
             auto f = ref.lock();
             auto t = tref.lock();
             if (f && t) sparkleAt(f, {.img = "eff2", .sl = 1, .yroi = 10, .scale = 0.45}, t.get());

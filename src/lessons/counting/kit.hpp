@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
-#include "platform/engine.hpp"
 #include "platform/input/input.hpp"
 
 namespace lumeko::lessons::counting {
@@ -52,25 +50,9 @@ class CountingLesson : public Lesson {
 
     // A sparkle burst at a stage point, on top of the lesson group (or into `into`).
     void sparkle(Point at, SparkleOptions o, lk::Group* into = nullptr);
-    void sparkleAt(const lk::DisplayPtr& obj, SparkleOptions o, lk::Group* into = nullptr);
 
     // Listens to every phase of the touches on an object; each is consumed.
     void listen(lk::DisplayObject& obj, std::function<void(const lk::TouchEvent&)> fn);
-    void stopListening(lk::DisplayObject& obj) { app.engine().input().removeListenersOf(obj); }
-    void takeFocus(lk::DisplayObject& obj, int touchId) {
-        app.engine().input().setFocus(&obj, touchId);
-    }
-    void releaseFocus(int touchId) { app.engine().input().setFocus(nullptr, touchId); }
-
-    // The remote's focus set (TV platform only).
-    template <class Ptr>
-    void registerFocus(const std::vector<Ptr>& items, const std::string& typeView = "zoom2",
-                       int row = 1) {
-        std::vector<lk::DisplayRef> refs;
-        for (const auto& i : items)
-            if (i) refs.push_back(i);
-        addFocusControls(app, refs, {.row = row, .typeView = typeView, .typeChoice = "selectOnce"});
-    }
 
     // Presets whose completions belong to the current play.
     void showPreset(const lk::DisplayPtr& obj, PresetOptions o = {});
@@ -80,7 +62,6 @@ class CountingLesson : public Lesson {
     void stopChannel(int channel) {
         if (channel > 0) app.audio().stop(channel);
     }
-    void click() { playSound(global().audio.get("aclick1"), 32); }
     void chime(const std::string& key, int channel) {
         stopChannel(channel);
         playSound(global().audio.get(key), channel);

@@ -136,7 +136,7 @@ void MissingNumbers::start() {
         ready();
         std::vector<lk::ImagePtr> items;
         for (auto& t : obj_) items.push_back(t.obj);
-        registerFocus(items);
+        offerToRemote(items);
     });
 }
 
@@ -164,7 +164,7 @@ void MissingNumbers::onTouch(std::size_t i, const lk::TouchEvent& e) {
         t.hasOffset = false;
         pulse(t.obj);
         sparkleAt(t.obj, {.img = "star3", .len = 50, .sl = 3});
-        takeFocus(*t.obj, e.id);
+        holdTouch(t.obj.get(), e.id);
         if (t.isOk) {
             t.isClicked = true;
             ++count_;
@@ -184,7 +184,7 @@ void MissingNumbers::onTouch(std::size_t i, const lk::TouchEvent& e) {
         sparkleAt(t.obj, {.img = "star1", .yroi = 10, .scale = 0.45});
         return;
     }
-    releaseFocus(e.id);
+    holdTouch(nullptr, e.id);
     if (decided()) return;
     release(i);
 }

@@ -211,7 +211,7 @@ void TreeBasket::start() {
     after(660, [this, focus] {
         readyOnce_ = true;
         ready();
-        registerFocus(focus, "zoom2", 3);
+        offerToRemote(focus, {.row = 3});
     });
 }
 
@@ -266,7 +266,7 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
         stopChannel(3);
         stopChannel(12);
         click();
-        takeFocus(*f.obj, e.id);
+        holdTouch(f.obj.get(), e.id);
         f.hold = ownTimer(
             10,
             [this, ref = f.obj->ref()] {
@@ -296,7 +296,7 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
 
 void TreeBasket::release(std::size_t i, const lk::TouchEvent& e) {
     Fruit& f = fruits_[i];
-    releaseFocus(e.id);
+    holdTouch(nullptr, e.id);
     const auto from = GFunc::getGlobalXY(f.obj).value_or(Point{});
     const auto to = GFunc::getGlobalXY(box1_).value_or(Point{});
     const double a = MathLib::angleOf(from, to);

@@ -54,7 +54,7 @@ lk::GroupPtr WateringPots::buildContent() {
         const std::size_t k = obj_.size();
         // A touch the pot does not take (a watered pot, input held) goes on
         // to the background, which may water the pot under it.
-        app.engine().input().addTouchListener(
+        onTouch(
             *p.obj, [this, k](const lk::TouchEvent& e) { return onTap(k, e); });
         obj_.push_back(p);
         auto n = numberPicture(std::to_string(i), 0.4);
@@ -103,7 +103,7 @@ void WateringPots::start() {
         ready();
         std::vector<lk::ImagePtr> items;
         for (auto& p : obj_) items.push_back(p.obj);
-        registerFocus(items, "zoom2", 3);
+        offerToRemote(items, {.row = 3});
     });
 }
 
@@ -175,7 +175,7 @@ bool WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
     control().hideMenu(true);
     click();
     p.row->toFront(*p.obj);
-    takeFocus(*p.obj, e.id);
+    holdTouch(p.obj.get(), e.id);
     p.isChoice = true;
     canOver(i, 200, [this, i] {
         after(300, [this, i] {

@@ -108,7 +108,7 @@ void WhichBasket::start() {
             ready();
             std::vector<lk::GroupPtr> items;
             for (auto& b : num_) items.push_back(b.obj);
-            registerFocus(items);
+            offerToRemote(items);
         });
     });
 }
@@ -121,7 +121,7 @@ void WhichBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
         stopChannel(3);
         click();
         playSound(numberVoice(b.count), 3);
-        takeFocus(*b.obj, e.id);
+        holdTouch(b.obj.get(), e.id);
         b.origin = {b.obj->x, b.obj->y};
         b.hasOffset = false;
         pulse(b.item);
@@ -140,7 +140,7 @@ void WhichBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
         b.obj->y = ly - b.offset.y;
         return;
     }
-    releaseFocus(e.id);
+    holdTouch(nullptr, e.id);
     b.obj->x = b.origin.x;
     b.obj->y = b.origin.y;
     if (decided()) return;

@@ -208,7 +208,7 @@ void AlphabetBoard::start() {
             pool_ = global().letter;
             std::vector<lk::GroupPtr> four;
             for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
-            registerOnce(app, four);
+            offerToRemote(four);
             startSpawner(kSpawnMs, false, [this] { spawn(); });
         });
         return;
@@ -226,7 +226,7 @@ void AlphabetBoard::start() {
             release(*d);
             continue;
         }
-        app.engine().input().removeListenersOf(*d->group);
+        stopTouches(*d->group);
         d->listening = false;
         d->tween.cancel();
         std::weak_ptr<Drop> wd = d;
@@ -270,7 +270,7 @@ bool AlphabetBoard::touch(const std::shared_ptr<Drop>& d) {
     if (auto at = GFunc::getGlobalXY(d->group))
         group().insert(
             app.func().doTouch({at->x + 10, at->y}, {.img = "eff1", .len = 30, .sl = 8}));
-    app.engine().input().removeListenersOf(*d->group);
+    stopTouches(*d->group);
     d->listening = false;
     anim.doTouchSquash(d->group);
     d->tween.cancel();
@@ -342,7 +342,7 @@ void AlphabetBoard::clearDrops() {
     ending_ = true;
     for (auto& d : bb_) {
         if (!d->live()) continue;
-        app.engine().input().removeListenersOf(*d->group);
+        stopTouches(*d->group);
         d->listening = false;
         d->tween.cancel();
         d->falling = false;
@@ -404,7 +404,7 @@ void AlphabetBoard::registerLive() {
     std::vector<lk::DisplayPtr> items;
     for (auto& d : bb_)
         if (d->live() && d->listening) items.push_back(d->group);
-    letters::registerLive(app, std::move(items));
+    offerLive(std::move(items));
 }
 
 }  // namespace lumeko::lessons::letters

@@ -98,7 +98,7 @@ void AlphabetTags::start() {
         ready();
         std::vector<lk::ImagePtr> page;
         for (std::size_t k : lettersOf(1)) page.push_back(obj_[k].pic);
-        offerToRemote(app, page, zoomOnce(3));
+        offerToRemote(page, {.row = 3});
     });
 }
 
@@ -133,7 +133,7 @@ void AlphabetTags::turnStripPage() {
           {.time = 500, .easing = lk::Ease::OutQuad, .onComplete = [this, page] {
                std::vector<lk::ImagePtr> letters;
                for (std::size_t k : lettersOf(page)) letters.push_back(obj_[k].pic);
-               offerToRemote(app, letters, zoomOnce(3));
+               offerToRemote(letters, {.row = 3});
            }});
 }
 
@@ -141,7 +141,7 @@ bool AlphabetTags::onTap(std::size_t i) {
     // A tap takes no input lock: the letters can be tapped one after another,
     // each name cutting the one before.
     if (obj_[i].ok || decided() || global().isTouch) return false;
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     obj_[i].ok = true;
     const double len = sayAndVanish(i);
     ++count_;

@@ -68,13 +68,13 @@ void BallKick::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (const auto& b : arr_) items.push_back(b.group);
-        offerToRemote(app, items, zoomOnce());
+        offerToRemote(items);
     });
 }
 
 void BallKick::name(std::size_t i, std::function<void()> named) {
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(global().audio.get(arr_[i].lt), 2, std::move(named));
     burstAt(app.func(), group(), *arr_[i].group,
             {.img = "star1", .len = 50, .sl = 6, .scale = 0.7});

@@ -60,7 +60,7 @@ void ConsonantPair::start() {
                             for (auto& it : items_) app.animation().doShake(it.pic);
                             ready();
                             after(400, [this] {
-                                registerOnce(app, std::vector{items_[0].pic, items_[1].pic});
+                                offerToRemote(std::vector{items_[0].pic, items_[1].pic});
                             });
                         })});
                })});
@@ -90,7 +90,7 @@ bool ConsonantPair::onTap(std::size_t i) {
         app.animation().hide(pic, {.name = "topAlpha", .time = 300, .len = 200});
     });
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(it.sound, 2, [this, last] {
         if (last) {
             win(0, 300);

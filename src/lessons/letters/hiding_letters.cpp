@@ -75,7 +75,7 @@ void HidingLetters::start() {
     thetimer_.cancel();
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         Hider& h = obj_[i];
-        app.engine().input().removeListenersOf(*h.pic);
+        stopTouches(*h.pic);
         Animation::stopLoop(*h.pic);
         scenery_->gobj->insert(h.pic);
         h.ok = false;
@@ -104,7 +104,7 @@ void HidingLetters::comeOut() {
     Animation::ani(*h.pic).yAni = h.pic->y;
     h.pic->alpha = 1;
     onTouchBegan(*h.pic, [this, i] { return onTap(i); });
-    registerOnce(app, std::vector{h.pic}, "none");
+    offerToRemote(std::vector{h.pic}, {.typeView = "none"});
     auto pic = h.pic;
     thetimer_.cancel();
     thetimer_ = after(
@@ -115,8 +115,8 @@ bool HidingLetters::onTap(std::size_t i) {
     Global& g = global();
     if (g.isTouch || decided() || !onScreen()) return false;
     Hider& h = obj_[i];
-    app.engine().input().removeListenersOf(*h.pic);
-    playSound(g.audio.get("aclick1"), 32);
+    stopTouches(*h.pic);
+    click();
     app.animation().doScale(h.pic);
     if (auto at = GFunc::getGlobalXY(h.pic))
         group().insert(app.func().doTouch(*at, {.img = "star1", .len = 70, .sl = 8}));
@@ -151,7 +151,7 @@ bool HidingLetters::onTap(std::size_t i) {
 void HidingLetters::nameAt(std::size_t i) {
     Hider& h = obj_[i];
     h.ok = true;
-    app.engine().input().removeListenersOf(*h.pic);
+    stopTouches(*h.pic);
     // A letter still waiting comes out at its own bush.
     scenery_->gshow->insert(h.pic);
     h.pic->alpha = 1;

@@ -194,7 +194,7 @@ void IsForStands::start() {
             ready();
             std::vector<lk::GroupPtr> items;
             for (auto& s : bb_) items.push_back(s.group);
-            registerOnce(app, items);
+            offerToRemote(items);
         });
     };
     if (atOnce) {
@@ -228,7 +228,7 @@ bool IsForStands::onTap(std::size_t i) {
     Stand& s = bb_[i];
     app.audio().stop(3);
     feedback(s.obj);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     if (!s.isOk) {
         control().hideMenu();
         wrongAnswer();

@@ -56,16 +56,6 @@ inline void rescale(App& app, lk::DisplayObject& obj, double scale) {
     app.func().ScalseObj(obj);
 }
 
-// Hands the items to the controller layer (only on the TV platform; the call
-// does nothing elsewhere), each to be chosen once.
-template <class Ptr>
-void registerOnce(App& app, const std::vector<Ptr>& items, const std::string& typeView = "zoom2") {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, {.typeView = typeView, .typeChoice = "selectOnce"});
-}
-
 // A row of items laid out from the left that reaches past the stage's
 // right edge moves left (as far as its first item allows), so that every
 // item can be seen; the items' positions change.
@@ -76,24 +66,6 @@ inline void keepRowOnStage(const std::vector<lk::GroupPtr>& row, double rightEdg
     const double room = row.front()->contentBounds().xMin - 10;
     const double shift = std::min(overflow, std::max(0.0, room));
     for (const auto& item : row) item->x -= shift;
-}
-
-// Hands the controller layer every item that can be chosen now, as items
-// come and go: the one the remote is on stays first, so a new item does not
-// take the focus from it; the others follow from left to right.
-inline void registerLive(App& app, std::vector<lk::DisplayPtr> items) {
-    auto* pc = presetControls(app);
-    if (!app.isTV() || !pc) return;
-    const lk::DisplayPtr focused = pc->focused();
-    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
-        if ((a == focused) != (b == focused)) return a == focused;
-        return a->x < b->x;
-    });
-    if (items.empty()) {
-        removeFocusControls(app);
-        return;
-    }
-    registerOnce(app, items);
 }
 
 // What several letters families share beyond the lesson base: a question
@@ -118,9 +90,7 @@ class LetterLesson : public Lesson {
     // a play: the start at the "did" phase begins one.
     double showQuestionThenSay(const lk::SoundPtr& sound) {
         const double t = Lesson::showQuestion();
-        global().timer.push_back(app.engine().motion().after(t, [this, sound] {
-            if (onScreen() && !decided()) app.audio().play(sound);
-        }));
+        sayAfterQuestion(t, {sound}, true);
         return t;
     }
     // Every `periodMs`, without end, `spawn` runs; with `unlockFirst` its

@@ -106,7 +106,7 @@ void LetterBubbleBox::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (const auto& b : bb_) items.push_back(b.group);
-        offerToRemote(app, items, zoomOnce());
+        offerToRemote(items);
     });
 }
 

@@ -60,19 +60,6 @@ inline void burstAt(Func& f, lk::Group& into, const lk::DisplayObject& item, Spa
     if (auto at = GFunc::getGlobalXY(&item)) into.insert(f.doTouch({at->x + dx, at->y}, o));
 }
 
-// Hands the items to the controller layer (the call does nothing off the TV platform).
-template <class Ptr>
-void offerToRemote(App& app, const std::vector<Ptr>& items, ControlOptions options) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, std::move(options));
-}
-
-inline ControlOptions zoomOnce(int row = 1) {
-    return {.row = row, .typeView = "zoom2", .typeChoice = "selectOnce"};
-}
-
 // A lesson whose items are each tapped once, one name at a time, and whose
 // last tap wins.
 class EachOnceLesson : public Lesson {

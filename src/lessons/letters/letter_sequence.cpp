@@ -98,7 +98,7 @@ void LetterSequence::start() {
     }
     bringIn(0, [this] {
         ready();
-        offerToRemote(app, std::vector<lk::GroupPtr>{obj_[0].group}, zoomOnce());
+        offerToRemote(std::vector<lk::GroupPtr>{obj_[0].group});
     });
 }
 
@@ -106,7 +106,7 @@ void LetterSequence::present(std::size_t i) {
     Card& c = obj_[i];
     gobj_->toFront(*c.group);
     app.animation().doScale(c.group);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     burstAt(app.func(), group(), *c.group, {.img = "star1", .len = 50, .sl = 6, .scale = 0.7});
 }
 
@@ -150,7 +150,7 @@ bool LetterSequence::onTap(std::size_t i) {
                 return;
             }
             global().isTouch = false;
-            offerToRemote(app, std::vector<lk::GroupPtr>{obj_[i + 1].group}, zoomOnce());
+            offerToRemote(std::vector<lk::GroupPtr>{obj_[i + 1].group});
         });
     });
     return true;

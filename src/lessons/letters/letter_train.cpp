@@ -62,14 +62,14 @@ void LetterTrain::start() {
                            ready();
                            std::vector<lk::GroupPtr> items;
                            for (const auto& it : arr_) items.push_back(it.group);
-                           offerToRemote(app, items, zoomOnce());
+                           offerToRemote(items);
                        }),
                        .obj = load});
 }
 
 void LetterTrain::riseAndName(std::size_t i, std::function<void()> named) {
     Item& it = arr_[i];
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     burstAt(app.func(), group(), *it.group, {.img = "star1", .len = 50, .sl = 6, .scale = 0.7});
     tween(*it.group, {{lk::Prop::Y, it.group->y - 100}},
           {.time = 300, .onComplete = [this, i, named] {

@@ -125,7 +125,7 @@ void RisingLetters::move(const std::shared_ptr<Bubble>& b) {
 
 void RisingLetters::burst(const std::shared_ptr<Bubble>& b) {
     Animation& anim = app.animation();
-    app.engine().input().removeListenersOf(*b->group);
+    stopTouches(*b->group);
     b->listening = false;
     b->tween.cancel();
     anim.hide(b->bg, {.name = "toBig", .time = 100});
@@ -168,7 +168,7 @@ void RisingLetters::start() {
             for (int i = 0; i < kExtraTargets; ++i) pool_.push_back(x_);
             std::vector<lk::GroupPtr> four;
             for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
-            registerOnce(app, four);
+            offerToRemote(four);
             startSpawner(kSpawnMs, false, [this] { spawn(); });
         });
         return;
@@ -203,7 +203,7 @@ bool RisingLetters::touch(const std::shared_ptr<Bubble>& b) {
     if (!acceptTouch()) return true;
     if (!b->isOk) {
         control().hideMenu();
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         anim.doTouchSquash(b->obj);
         wrongAnswer();
         return true;
@@ -218,7 +218,7 @@ bool RisingLetters::touch(const std::shared_ptr<Bubble>& b) {
     } else {
         rightAnswer();
     }
-    app.engine().input().removeListenersOf(*b->group);
+    stopTouches(*b->group);
     b->listening = false;
     anim.doTouchSquash(b->group);
     b->tween.cancel();
@@ -298,7 +298,7 @@ void RisingLetters::registerLive() {
     std::vector<lk::DisplayPtr> items;
     for (auto& o : bb_)
         if (o->live() && o->listening) items.push_back(o->group);
-    letters::registerLive(app, std::move(items));
+    offerLive(std::move(items));
 }
 
 }  // namespace lumeko::lessons::letters

@@ -47,8 +47,7 @@ void SingleLetter::start() {
         letter_, {.name = "topAlpha", .time = 300, .len = 200, .onComplete = bind([this] {
                                                                    ready();
                                                                    app.animation().doShake(letter_);
-                                                                   registerOnce(
-                                                                       app, std::vector{letter_});
+                                                                   offerToRemote(std::vector{letter_});
                                                                })});
 }
 
@@ -58,7 +57,7 @@ bool SingleLetter::onTap() {
     if (auto at = GFunc::getGlobalXY(letter_))
         group().insert(
             app.func().doTouch({at->x + 10, at->y}, {.img = "star1", .len = 70, .sl = 8}));
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     nameAndShowWord(100, true);
     return true;
 }

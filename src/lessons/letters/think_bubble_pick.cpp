@@ -191,7 +191,7 @@ void ThinkBubblePick::armAll() {
     ready();
     std::vector<lk::ImagePtr> items;
     for (const auto& p : obj_) items.push_back(p.pic);
-    offerToRemote(app, items, {.typeView = "cursor", .typeChoice = "selectOnce"});
+    offerToRemote(items, {.typeView = "cursor"});
 }
 
 bool ThinkBubblePick::onMau() {
@@ -200,7 +200,7 @@ bool ThinkBubblePick::onMau() {
     control().callBaby();
     app.animation().doScale(mau_);
     app.audio().stop(4);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(global().audio.get(obj_[std::size_t(ran_)].name), 4, [this] {
         if (!decided()) global().isTouch = false;
     });
@@ -213,7 +213,7 @@ bool ThinkBubblePick::onLetter(std::size_t i) {
     // letter and the bubble letter stay open during the try-again.
     if (!p.armed || decided() || global().isTouch) return false;
     app.audio().stop(4);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(global().audio.get(p.name), 4);
     stopPeek(i);
     app.animation().doScale(p.pic);

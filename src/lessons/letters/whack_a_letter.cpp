@@ -88,13 +88,12 @@ void WhackALetter::swingAt(double stageX, double stageY) {
 }
 
 bool WhackALetter::onBackground(const lk::TouchEvent& e) {
-    lk::Input& input = app.engine().input();
     if (e.phase == lk::TouchPhase::Began) {
         // (the page's own listener has put the idle timers off already)
         swingAt(e.x, e.y);
-        if (e.target) input.setFocus(e.target, e.id);
+        if (e.target) holdTouch(e.target, e.id);
     } else if (e.phase == lk::TouchPhase::Ended || e.phase == lk::TouchPhase::Cancelled) {
-        input.setFocus(nullptr, e.id);
+        holdTouch(nullptr, e.id);
     }
     return true;
 }
@@ -131,7 +130,7 @@ void WhackALetter::makeLetter(int hole) {
     m.wordSound = loadSound("vocabulary/" + word);
 
     const std::size_t i = obj_.size();
-    app.engine().input().addTouchListener(*m.pic, [this, i](const lk::TouchEvent& e) {
+    onTouch(*m.pic, [this, i](const lk::TouchEvent& e) {
         if (e.phase != lk::TouchPhase::Began) return false;
         return onHit(i, e);
     });
@@ -144,8 +143,7 @@ void WhackALetter::makeLetter(int hole) {
             mm.armed = true;
         }
     });
-    m.rise =
-        app.engine().motion().onEnterFrame([step](const lk::FrameEvent&) { step(); }, m.pic->ref());
+    m.rise = everyFrame(step, m.pic->ref());
     g.run.push_back(m.rise);
     obj_.push_back(m);
 }
@@ -165,7 +163,7 @@ void WhackALetter::start() {
         ready();
         std::vector<lk::ImagePtr> three;
         for (const Mole& m : obj_) three.push_back(m.pic);
-        offerToRemote(app, three, zoomOnce());
+        offerToRemote(three);
     });
 }
 
@@ -176,7 +174,7 @@ bool WhackALetter::onHit(std::size_t i, const lk::TouchEvent& e) {
     if (!m.armed || decided() || global().isTouch) return false;
     control().hideMenu();
     control().callBaby();
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     app.animation().doScale(m.pic);
     swingAt(e.x, e.y);
     app.audio().stop(2);
@@ -215,7 +213,7 @@ void WhackALetter::offerStanding() {
         if (m.pic && !m.pic->isRemoved() && m.pic->isVisible && m.pic->alpha > 0)
             standing.push_back(m.pic);
     Func::sortWithX(standing);
-    offerToRemote(app, standing, zoomOnce());
+    offerToRemote(standing);
 }
 
 double WhackALetter::leave() {

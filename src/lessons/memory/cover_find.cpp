@@ -68,7 +68,7 @@ lk::GroupPtr CoverFind::buildContent() {
         view->insert(it);
         items_.push_back(it);
         Item* raw = it.get();
-        listenBegan(app, *it, [this, raw] { onCoverTouch(*raw); });
+        listenBegan(*it, [this, raw] { onCoverTouch(*raw); });
     }
     const double shift = 440 - (runX - 50) / 2;
     for (auto& it : items_) {
@@ -91,13 +91,8 @@ Question CoverFind::question() {
 double CoverFind::showQuestion() {
     const double t = Lesson::showQuestion();
     if (ran_ >= 1 && std::size_t(ran_) <= items_.size()) {
-        // The named word once after the question voice. In the shared list
-        // (the hide sweeps it) but not tied to the play: the start at the
-        // "did" phase begins a new one.
-        global().timer.push_back(
-            app.engine().motion().after(t, [this, s = items_[std::size_t(ran_ - 1)]->sound] {
-                if (onScreen() && !decided()) app.audio().play(s);
-            }));
+        // The named word once after the question voice.
+        sayAfterQuestion(t, {items_[std::size_t(ran_ - 1)]->sound}, true);
     }
     return t;
 }
@@ -134,7 +129,7 @@ void CoverFind::start() {
         }
         ownTimer(500, [this] {
             ready();
-            registerFocus(app, items_, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+            offerToRemote(items_);
         });
     });
 }
@@ -186,7 +181,7 @@ void CoverFind::onCoverTouch(Item& it) {
     if (!acceptTouch()) return;
     Item* p = &it;
     control().hideMenu(true);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     app.animation().doScale(it.obj);
     if (it.isOk)
         if (auto at = GFunc::getGlobalXY(it.obj))
@@ -249,7 +244,7 @@ void CoverFind::autoSolve() {
     control().newPlay();  // a pick still under way gives way
     Item* named = items_.empty() ? nullptr : items_[std::size_t(ran_ - 1)].get();
     if (!named) return;
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     app.animation().doScale(named->obj);
     if (auto at = GFunc::getGlobalXY(named->obj))
         group().insert(app.func().doTouch(*at, kNamedSparkle));

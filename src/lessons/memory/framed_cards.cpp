@@ -44,7 +44,7 @@ lk::GroupPtr FramedCards::buildContent() {
         if (i == 0 || i == 2) loadShared(w, "vocabulary/" + w);
         view->insert(c.card);
         obj_.push_back(c);
-        app.engine().input().addTouchListener(*c.card, [this, i](const lk::TouchEvent& e) {
+        onTouch(*c.card, [this, i](const lk::TouchEvent& e) {
             if (e.phase == lk::TouchPhase::Began) pick(std::size_t(i));
             return true;
         });
@@ -108,12 +108,12 @@ void FramedCards::start() {
         after(500, [this] {
             ready();
             if (params_.twoPairs) {
-                registerFocus(app, remote_, {.row = 2, .typeView = "zoom2"});
+                offerToRemote(remote_, {.row = 2, .typeChoice = "multi"});
             } else {
                 std::vector<lk::DisplayPtr> list;
                 for (auto& c : obj_) list.push_back(c.card);
                 Func::sortWithX(list);
-                registerFocus(app, list, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+                offerToRemote(list);
             }
         });
     });
@@ -138,7 +138,7 @@ void FramedCards::pickOnePair(std::size_t i) {
     Framed& c = obj_[i];
     ++count_;
     control().hideMenu(true);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     c.listening = false;
     c.open = true;
     c.card->show(500, bind([this, i] {
@@ -202,7 +202,7 @@ void FramedCards::pickTwoPairs(std::size_t i) {
     Framed& c = obj_[i];
     control().hideMenu(true);
     control().callBaby();
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     c.listening = false;
     c.open = true;
     ++count_;
@@ -271,7 +271,7 @@ void FramedCards::autoSolve() {
         for (std::size_t i = 0; i < 2 && i < obj_.size(); ++i) {
             if (!obj_[i].open) {
                 obj_[i].open = true;
-                playSound(global().audio.get("aclick1"), 32);
+                click();
                 burst(i);
                 obj_[i].card->show(500, bind([this, i] {
                                        app.animation().doScale(obj_[i].card);

@@ -12,24 +12,6 @@
 
 namespace lumeko::lessons::memory {
 
-// Every touch on the item is consumed; `began` runs for a touch that begins.
-inline lk::ListenerId listenBegan(App& app, lk::DisplayObject& item, std::function<void()> began) {
-    return app.engine().input().addTouchListener(item, [began](const lk::TouchEvent& e) {
-        if (e.phase == lk::TouchPhase::Began && began) began();
-        return true;
-    });
-}
-
-// Hands the items to the controller layer (only on the TV platform; the call
-// does nothing elsewhere).
-template <class Ptr>
-void registerFocus(App& app, const std::vector<Ptr>& items, ControlOptions options) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, std::move(options));
-}
-
 inline lk::Color tintOf(const ColorRow& row) {
     return {row.rgb[0], row.rgb[1], row.rgb[2], 1};
 }

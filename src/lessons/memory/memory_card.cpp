@@ -137,7 +137,7 @@ lk::GroupPtr CardLesson::buildContent() {
         c->alpha = 0;
         cards_.push_back(c);
         Card* raw = c.get();
-        listenBegan(app, *c, [this, raw] { onCardTouch(*raw); });
+        listenBegan(*c, [this, raw] { onCardTouch(*raw); });
     }
     // The row by the centre of its contents at (440, 240).
     const lk::Bounds b = view->contentBounds();
@@ -179,7 +179,7 @@ void CardLesson::openInput() {
     ready();
     std::vector<CardPtr> list = cards_;
     Func::sortWithX(list);
-    registerFocus(app, list, focusOptions());
+    offerToRemote(list, focusOptions());
 }
 
 // ---- single cards -------------------------------------------------------------------------
@@ -230,9 +230,6 @@ double CardLesson::length(const lk::SoundPtr& s) const {
     return lk::Audio::getDuration(s);
 }
 
-void CardLesson::click() {
-    playSound(global().audio.get("aclick1"), 32);
-}
 
 double CardLesson::leave() {
     app.animation().hide(group().view, {.name = "topAlpha", .time = 300});

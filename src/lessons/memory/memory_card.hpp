@@ -94,7 +94,7 @@ class CardLesson : public Lesson {
     void deal(double previewMs, std::function<void()> covered = {});
     // Input opens and, on the TV platform, the cards go to the remote left to right.
     void openInput();
-    virtual ControlOptions focusOptions() const { return {.typeView = "zoom2"}; }
+    virtual RemoteOffer focusOptions() const { return {.typeChoice = "multi"}; }
 
     void openCard(Card& c, std::function<void()> then = {});
     void closeCard(Card& c, std::function<void()> then = {});
@@ -105,7 +105,6 @@ class CardLesson : public Lesson {
     // A colour row from yellow to purple, as a tint.
     lk::Color drawColour();
     double length(const lk::SoundPtr& s) const;
-    void click();
 
   private:
     CardLook look_;

@@ -31,12 +31,8 @@ Question NamedCard::question() {
 
 double NamedCard::showQuestion() {
     const double t = CardLesson::showQuestion();
-    // The word follows the question voice once. Not tied to the play: the
-    // start at the "did" phase begins a new one.
-    global().timer.push_back(
-        app.engine().motion().after(t, [this, s = cards()[std::size_t(res_ - 1)]->sound] {
-            if (onScreen() && !decided()) app.audio().play(s);
-        }));
+    // The word follows the question voice once.
+    sayAfterQuestion(t, {cards()[std::size_t(res_ - 1)]->sound}, true);
     return t;
 }
 

@@ -27,8 +27,8 @@ class NamedCard : public CardLesson {
     void start() override;
     void autoSolve() override;
     void onCardTouch(Card& card) override;
-    ControlOptions focusOptions() const override {
-        return {.typeView = "zoom2", .typeChoice = "selectOnce"};
+    RemoteOffer focusOptions() const override {
+        return {};
     }
     double leave() override { return 400; }
     void afterPraise() override;

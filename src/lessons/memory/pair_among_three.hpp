@@ -24,8 +24,8 @@ class PairAmongThree : public CardLesson {
     void start() override;
     void autoSolve() override;
     void onCardTouch(Card& card) override;
-    ControlOptions focusOptions() const override {
-        return {.typeView = "zoom2", .typeChoice = "selectOnce"};
+    RemoteOffer focusOptions() const override {
+        return {};
     }
 
   private:

@@ -146,7 +146,7 @@ lk::GroupPtr PutBack::buildContent() {
         p.obj->setField("touch", FocusTouch([this, i](const lk::TouchEvent& e) {
                             return onPictureTouch(i, e);
                         }));
-        app.engine().input().addTouchListener(
+        onTouch(
             *ref, [this, i](const lk::TouchEvent& e) { return onPictureTouch(i, e); });
     }
     group().slots.gbangtreo = scenery_ ? scenery_->gbangtreo : nullptr;
@@ -163,7 +163,7 @@ void PutBack::stopFlights() {
         p.trail.cancel();
         p.flight.cancel();
     }
-    if (held_ >= 0) app.engine().input().setFocus(nullptr, touchId_);
+    if (held_ >= 0) holdTouch(nullptr, touchId_);
     held_ = -1;
 }
 
@@ -243,7 +243,7 @@ void PutBack::start() {
             ready();
             std::vector<lk::ImagePtr> list;
             for (auto& p : pictures_) list.push_back(p.obj);
-            registerFocus(app, list, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+            offerToRemote(list);
         });
     });
 }
@@ -264,7 +264,7 @@ bool PutBack::onPictureTouch(std::size_t i, const lk::TouchEvent& e) {
         held_ = int(i);
         touchId_ = e.id;
         moved_ = false;
-        app.engine().input().setFocus(p.obj.get(), e.id);
+        holdTouch(p.obj.get(), e.id);
         p.isClick = true;
         ++count_;
         return true;
@@ -287,7 +287,7 @@ bool PutBack::onPictureTouch(std::size_t i, const lk::TouchEvent& e) {
 
 void PutBack::release(std::size_t i) {
     Picture& p = pictures_[i];
-    app.engine().input().setFocus(nullptr, touchId_);
+    holdTouch(nullptr, touchId_);
     held_ = -1;
     if (decided()) return;  // the auto-solve has taken over
     if (count_ < 3) {
@@ -323,7 +323,7 @@ void PutBack::land(std::size_t i, bool byAuto) {
 void PutBack::autoSolve() {
     control().newPlay();  // a held or flying picture gives way
     const bool frames = params_.kind == PutBackParams::Kind::Frames;
-    if (held_ >= 0) app.engine().input().setFocus(nullptr, touchId_);
+    if (held_ >= 0) holdTouch(nullptr, touchId_);
     held_ = -1;
     const double ting = global().audio.length("ting");
     double t = 10;
@@ -353,7 +353,7 @@ void PutBack::autoSolve() {
                                       {lk::Prop::XScale, sx},
                                       {lk::Prop::YScale, sy}},
                                      {.time = 500, .onComplete = [this, i] {
-                                          app.engine().input().removeListenersOf(*pictures_[i].obj);
+                                          stopTouches(*pictures_[i].obj);
                                           land(i, true);
                                       }});
                 });

@@ -59,7 +59,7 @@ lk::GroupPtr AnimalBoardCount::buildContent() {
     }
     view->x = 480;
     view->y = onTablet() ? 144 : 192;
-    if (scenery_) listenBegan(app, *scenery_->num, [this](const lk::TouchEvent&) { tap(); });
+    if (scenery_) listenBegan(*scenery_->num, [this](const lk::TouchEvent&) { tap(); });
     return view;
 }
 
@@ -72,9 +72,7 @@ void AnimalBoardCount::start() {
         {.name = "topAlpha", .time = 300, .len = 200, .onComplete = bind([this] {
                                                           ready();
                                                           app.animation().doShake(scenery_->num);
-                                                          registerFocus(app,
-                                                                        std::vector{scenery_->num},
-                                                                        "zoom2");
+                                                          offerToRemote(std::vector{scenery_->num});
                                                       })});
 }
 

@@ -60,7 +60,7 @@ void BallKick::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (auto& b : arr_) items.push_back(b.group);
-        registerFocus(app, items);
+        offerToRemote(items);
     });
 }
 
@@ -84,7 +84,7 @@ double BallKick::play(std::size_t i, std::function<void()> said) {
     Ball& b = arr_[i];
     app.animation().doShake(b.lt);
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     sparkleOn(app, group(), b.group);
     after(500,
           [this, i] { app.animation().hide(arr_[i].group, {.name = "toSmall", .time = 300}); });

@@ -61,7 +61,7 @@ lk::GroupPtr BushNumbers::buildContent() {
         h.first = {kBushes[i].x,
                    bottomOf(scenery_->bui[i]) - 40 - h.obj->contentBounds().height() / 2};
         scenery_->gobj->insert(h.obj);
-        listenBegan(app, *h.obj, [this, i](const lk::TouchEvent&) { touch(i); });
+        listenBegan(*h.obj, [this, i](const lk::TouchEvent&) { touch(i); });
         obj_.push_back(h);
     }
     group().slots.gobj = scenery_->gobj;
@@ -93,7 +93,7 @@ void BushNumbers::comeOut(std::size_t i) {
     obj->x = kBushes[2].x;
     obj->y = bottomOf(scenery_->bui[2]) - obj->contentBounds().height() / 2;
     scenery_->gshow->insert(obj);
-    registerFocus(app, std::vector{obj}, "none");
+    offerToRemote(std::vector{obj}, {.typeView = "none"});
     pulse_.cancel();
     pulse_ = after(
         1500, [this, obj] { app.animation().doScale(obj); }, -1);

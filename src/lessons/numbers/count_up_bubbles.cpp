@@ -46,7 +46,7 @@ lk::GroupPtr CountUpBubbles::buildContent() {
         view->insert(b);
         number_.push_back(b);
     }
-    listenBegan(app, *number_.back(), [this](const lk::TouchEvent&) { tap(); });
+    listenBegan(*number_.back(), [this](const lk::TouchEvent&) { tap(); });
 
     lk::Physics& world = app.physics();
     world.start();
@@ -117,7 +117,7 @@ void CountUpBubbles::start() {
                 bb->removeBody = [this] { app.physics().removeBody(*big()); };
                 ready();
                 listening_ = true;
-                registerFocus(app, std::vector{bb}, "zoom2", 3);
+                offerToRemote(std::vector{bb}, {.row = 3});
             })});
 }
 

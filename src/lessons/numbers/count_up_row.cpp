@@ -63,7 +63,7 @@ void CountUpRow::start() {
                              .onComplete = bind([this] {
                                  ready();
                                  armed_ = true;
-                                 registerFocus(app, std::vector<lk::ImagePtr>{big()}, 3);
+                                 offerToRemote(std::vector<lk::ImagePtr>{big()}, {.row = 3});
                              })});
 }
 
@@ -83,7 +83,7 @@ void CountUpRow::countUp() {
     armed_ = false;
     const lk::ImagePtr& b = big();
     app.animation().doScale(b);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     double delay = say(num_) + 300;
     sparkleOn(app, group(), b);
     for (int i = 1; i < num_; ++i) {

@@ -77,9 +77,9 @@ lk::GroupPtr DotCardMatch::buildContent() {
         p.card->name = p.num->name;
         gobj_->insert(p.card);
         cards.push_back(p.card);
-        listenBegan(app, *p.num,
+        listenBegan(*p.num,
                     [this, i](const lk::TouchEvent&) { touch(std::size_t(i), false); });
-        listenBegan(app, *p.card,
+        listenBegan(*p.card,
                     [this, i](const lk::TouchEvent&) { touch(std::size_t(i), true); });
         pairs_.push_back(p);
     }
@@ -141,7 +141,7 @@ void DotCardMatch::start() {
         ready();
         std::vector<lk::ImagePtr> cards;
         for (auto& p : pairs_) cards.push_back(p.card);
-        registerFocus(app, cards, "zoom2");
+        offerToRemote(cards);
     });
 }
 

@@ -74,14 +74,14 @@ void HangingTags::start() {
         std::vector<lk::ImagePtr> items;
         for (std::size_t k : kReading)
             if (!bangteo_[k].ok) items.push_back(bangteo_[k].obj);
-        registerFocus(app, items, 3);
+        offerToRemote(items, {.row = 3});
     });
 }
 
 void HangingTags::say(std::size_t i, std::function<void()> then) {
     Tag& t = bangteo_[i];
     app.audio().stop(3);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(global().audio.get(numberText(t.value)), 3, std::move(then));
     sparkleOn(app, group(), t.obj, {.img = "eff1", .len = 50, .sl = 5});
 }

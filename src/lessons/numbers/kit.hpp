@@ -78,14 +78,4 @@ inline void sparkleOn(App& app, LessonGroup& lesson, const lk::DisplayPtr& obj,
     if (auto at = GFunc::getGlobalXY(obj)) sparkle(app, lesson, *at, std::move(o));
 }
 
-// Hands the items to the controller layer (the call does nothing off the TV
-// platform); every number lesson registers for one press per item.
-template <class Ptr>
-void registerFocus(App& app, const std::vector<Ptr>& items, int row = 1) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, {.row = row, .typeView = "zoom2", .typeChoice = "selectOnce"});
-}
-
 }  // namespace lumeko::lessons::numbers::kit

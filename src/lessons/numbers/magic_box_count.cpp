@@ -34,7 +34,7 @@ lk::GroupPtr MagicBoxCount::buildContent() {
     number_ = picture(numberPicture(num_), 0.8);
     number_->name = std::to_string(num_);
     view->insert(number_);
-    listenBegan(app, *number_, [this](const lk::TouchEvent&) { tap(); });
+    listenBegan(*number_, [this](const lk::TouchEvent&) { tap(); });
 
     gbox_ = lk::Group::create();
     view->insert(gbox_);
@@ -91,9 +91,7 @@ void MagicBoxCount::start() {
         number_, {.name = "topAlpha", .time = 300, .len = 200, .onComplete = bind([this] {
                                                                    ready();
                                                                    app.animation().doShake(number_);
-                                                                   registerFocus(
-                                                                       app, std::vector{number_},
-                                                                       "zoom2");
+                                                                   offerToRemote(std::vector{number_});
                                                                })});
 }
 

@@ -49,8 +49,7 @@ double NamedNumberPick::showQuestion() {
     const double len = Lesson::showQuestion();
     // The question is followed by the number. The start begins a new play at
     // once, so this timer is the scene's (the hide's sweep cancels it).
-    global().timer.push_back(app.engine().motion().after(
-        len, [&audio = app.audio(), s = soundNumber_] { audio.play(s, {}); }));
+    sayAfterQuestion(len, {soundNumber_});
     return len;
 }
 
@@ -71,7 +70,7 @@ void NamedNumberPick::start() {
                                                                   })});
     }
     after(500, [this] {
-        registerFocus(app, std::vector<lk::ImagePtr>{number_[0].pic, number_[1].pic});
+        offerToRemote(std::vector<lk::ImagePtr>{number_[0].pic, number_[1].pic});
         ready();
     });
 }
@@ -79,7 +78,7 @@ void NamedNumberPick::start() {
 bool NamedNumberPick::onTap(std::size_t i) {
     if (!number_[i].armed || !acceptTouch()) return false;
     control().hideMenu(true);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     app.animation().doScale(number_[i].pic);
     app.audio().stop(2);
     if (!number_[i].isOk) {

@@ -111,7 +111,7 @@ void NumberBubbleBox::start() {
         ready();
         std::vector<lk::GroupPtr> items;
         for (auto& b : bb_) items.push_back(b.group);
-        registerFocus(app, items);
+        offerToRemote(items);
     });
 }
 

@@ -50,29 +50,6 @@ inline std::string numberPicture(int v) {
     return "number/" + std::to_string(v) + ".png";
 }
 
-// Every touch on the item is taken; `began` runs for a touch that begins.
-inline lk::ListenerId listenBegan(App& app, lk::DisplayObject& item,
-                                  std::function<void(const lk::TouchEvent&)> began) {
-    return app.engine().input().addTouchListener(item, [began](const lk::TouchEvent& e) {
-        if (e.phase == lk::TouchPhase::Began && began) began(e);
-        return true;
-    });
-}
-
-inline void stopListening(App& app, lk::DisplayObject& item) {
-    app.engine().input().removeListenersOf(item);
-}
-
-// Hands the items to the controller layer (does nothing off the TV platform).
-template <class Ptr>
-void registerFocus(App& app, const std::vector<Ptr>& items, const std::string& typeView,
-                   int row = 1) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, {.row = row, .typeView = typeView, .typeChoice = "selectOnce"});
-}
-
 // A lesson of numbers whose voices it loads once and owns.
 class NumberLesson : public Lesson {
   public:
@@ -96,21 +73,7 @@ class NumberLesson : public Lesson {
         if (channel > 0) app.audio().stop(channel);
         return playSound(voice(v), channel, std::move(then));
     }
-    void click() { playSound(global().audio.get("aclick1"), 32); }
-    // The usual sparkle, on top of the lesson group, at the object's centre on
-    // the stage moved by (dx, dy).
-    void sparkleAt(const lk::DisplayPtr& obj, SparkleOptions options, double dx = 0,
-                   double dy = 0) {
-        if (auto at = GFunc::getGlobalXY(obj))
-            group().insert(app.func().doTouch({at->x + dx, at->y + dy}, std::move(options)));
-    }
-    // A picture under the picture folder, with the aspect correction after `scale`.
-    lk::ImagePtr picture(const std::string& name, double scale = 1) {
-        auto p = app.func().picture(name);
-        p->xScale = p->yScale = scale;
-        app.func().ScalseObj(*p);
-        return p;
-    }
+    lk::ImagePtr picture(const std::string& name, double scale = 1) { return scaledPicture(name, scale); }
     void forgetVoices() { voices_.clear(); }
 
   private:

@@ -74,14 +74,14 @@ void NumberTrain::start() {
                            ready();
                            std::vector<lk::GroupPtr> items;
                            for (auto& it : arr_) items.push_back(it.group);
-                           registerFocus(app, items);
+                           offerToRemote(items);
                        }),
                        .obj = load});
 }
 
 void NumberTrain::riseAndSay(std::size_t i, std::function<void()> afterSaid) {
     Item& it = arr_[i];
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     sparkleOn(app, group(), it.group);
     tween(*it.group, {{lk::Prop::Y, it.group->y - 100}},
           {.time = 300, .onComplete = [this, i, afterSaid] {

@@ -91,9 +91,9 @@ void NumberWhack::spawn(int hole) {
     m.obj->maskY = (m.dy - m.obj->y) * 2;
     gobj_->insert(m.obj);
     const std::size_t i = obj_.size();
-    listenBegan(app, *m.obj, [this, i](const lk::TouchEvent& e) { hit(i, e); });
-    m.rising = app.engine().motion().onEnterFrame(
-        [this, i](const lk::FrameEvent&) {
+    listenBegan(*m.obj, [this, i](const lk::TouchEvent& e) { hit(i, e); });
+    m.rising = everyFrame(
+        [this, i] {
             Mole& mm = obj_[i];
             mm.obj->y -= kRiseStep;
             mm.obj->maskY = (mm.dy - mm.obj->y) * 2;
@@ -145,18 +145,17 @@ void NumberWhack::hit(std::size_t i, const lk::TouchEvent& e) {
 
 bool NumberWhack::background(const lk::TouchEvent& e) {
     if (!onScreen()) return false;
-    lk::Input& input = app.engine().input();
     if (e.phase == lk::TouchPhase::Began) {
         swing(e.x, e.y);
         control().callBaby();
         // The background keeps the touch, also one that began on a rising number.
         if (group().page && !group().page->bg.empty() && group().page->bg[0])
-            input.setFocus(group().page->bg[0].get(), e.id);
+            holdTouch(group().page->bg[0].get(), e.id);
     } else if (e.phase == lk::TouchPhase::Moved && e.focused) {
         group().insert(app.func().doTouch({e.x - group().x, e.y},
                                           {.img = "star1", .sl = 1, .yroi = 30, .scale = 0.45}));
     } else if (e.focused) {
-        input.setFocus(nullptr, e.id);
+        holdTouch(nullptr, e.id);
     }
     return true;
 }
@@ -166,7 +165,7 @@ void NumberWhack::registerStanding() {
     for (auto& m : obj_)
         if (m.obj->alpha > 0 && m.obj->isVisible && !m.obj->isRemoved()) items.push_back(m.obj);
     Func::sortWithX(items);
-    registerFocus(app, items, "zoom2");
+    offerToRemote(items);
 }
 
 std::vector<std::size_t> NumberWhack::newestThree() const {

@@ -90,8 +90,7 @@ Question RisingNumbers::question() {
 double RisingNumbers::showQuestion() {
     const double len = Lesson::showQuestion();
     // The scene's timer: the first start begins a new play after it.
-    global().timer.push_back(app.engine().motion().after(
-        len, [&audio = app.audio(), s = soundShape_] { audio.play(s, {}); }));
+    sayAfterQuestion(len, {soundShape_});
     return len;
 }
 
@@ -109,9 +108,7 @@ void RisingNumbers::fly(std::size_t i) {
     const double h = b.group->contentBounds().height();
     const double to = p_.drops ? 480 + h : -h;
     // The balloon's own tween: the lesson stops it (pop, Replay, win, hide).
-    b.rise =
-        app.engine().motion().to(*b.group, {{lk::Prop::Y, to}},
-                                 {.time = 10000, .onComplete = bind([this, i] { remove(i); })});
+    b.rise = ownTween(*b.group, {{lk::Prop::Y, to}}, {.time = 10000, .onComplete = [this, i] { remove(i); }});
 }
 
 void RisingNumbers::firstStart() {
@@ -137,7 +134,7 @@ void RisingNumbers::firstStart() {
         for (int n = 0; n < 15; ++n) spawnPool_.push_back(shape_);
         std::vector<lk::GroupPtr> first;
         for (std::size_t i = 0; i < 4; ++i) first.push_back(bb_[i].group);
-        registerFocus(app, first);
+        offerToRemote(first);
         startSpawner(false);
     });
 }
@@ -202,7 +199,7 @@ void RisingNumbers::refocus() {
               [](const Balloon* a, const Balloon* b) { return a->group->x < b->group->x; });
     std::vector<lk::GroupPtr> items;
     for (const Balloon* b : flying) items.push_back(b->group);
-    if (!items.empty()) registerFocus(app, items);
+    if (!items.empty()) offerToRemote(items);
 }
 
 void RisingNumbers::remove(std::size_t i) {
@@ -232,7 +229,7 @@ bool RisingNumbers::onTap(std::size_t i) {
     app.audio().stop(3);
     if (!b.isOk) {
         app.animation().doTouchSquash(b.obj);
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         wrongAnswer();
         return true;
     }

@@ -45,7 +45,7 @@ lk::GroupPtr SequenceSlots::buildContent() {
         c.group->name = std::to_string(c.value);
         gobj_->insert(c.group);
         voice(c.value);
-        listenBegan(app, *c.group, [this, i](const lk::TouchEvent&) { tap(std::size_t(i)); });
+        listenBegan(*c.group, [this, i](const lk::TouchEvent&) { tap(std::size_t(i)); });
         arr_.push_back(c);
     }
     group().slots.gobj = gobj_;
@@ -81,9 +81,7 @@ void SequenceSlots::dropIn(std::size_t i, bool first) {
     app.animation().show(
         card, {.name = "topAlpha", .time = 300, .len = 100, .onComplete = bind([this, card, first] {
                                                                 if (first) ready();
-                                                                registerFocus(app,
-                                                                              std::vector{card},
-                                                                              "zoom2");
+                                                                offerToRemote(std::vector{card});
                                                             })});
 }
 

@@ -82,7 +82,7 @@ lk::GroupPtr ThinkBubblePick::buildContent() {
         p.obj->y = p.hiding.y;
         scenery_->gobj->insert(p.obj);
         // A bush takes no touch: a tap on a bush over a hiding number picks it.
-        listenBegan(app, *p.obj, [this, i](const lk::TouchEvent&) { pick(i); });
+        listenBegan(*p.obj, [this, i](const lk::TouchEvent&) { pick(i); });
         obj_.push_back(p);
     }
     ran_ = std::size_t(global().random.range(0, 1));
@@ -93,7 +93,7 @@ lk::GroupPtr ThinkBubblePick::buildContent() {
     thinkNumber_->y = think_->y - thinkNumber_->contentBounds().height() / 2 + 20;
     view->insert(thinkNumber_);
     // Saying the number again lets the touch go on to the background.
-    app.engine().input().addTouchListener(*thinkNumber_, [this](const lk::TouchEvent& e) {
+    onTouch(*thinkNumber_, [this](const lk::TouchEvent& e) {
         if (e.phase == lk::TouchPhase::Began) tapBubble();
         return false;
     });
@@ -170,7 +170,7 @@ void ThinkBubblePick::showNumbers() {
         {.time = 300, .onComplete = bind([this] {
                           for (auto& p : obj_) p.listening = true;
                           ready();
-                          registerFocus(app, std::vector{obj_[0].obj, obj_[1].obj}, "cursor");
+                          offerToRemote(std::vector{obj_[0].obj, obj_[1].obj}, {.typeView = "cursor"});
                       })});
 }
 
@@ -190,7 +190,7 @@ void ThinkBubblePick::pick(std::size_t i) {
     goOut(i);
     p.listening = false;
     if (right) {
-        sparkleAt(p.obj, {.img = "eff1", .len = 70, .sl = 8}, 10);
+        sparkleAt(p.obj, {.img = "eff1", .len = 70, .sl = 8}, nullptr, 10);
         stopToggling();
         after(len, [this] {
             app.animation().hide(obj_[1 - ran_].obj, {.time = 300});
@@ -229,7 +229,7 @@ void ThinkBubblePick::autoSolve() {
     click();
     const double len = say(right.name, 4);
     app.animation().doScale(right.obj);
-    sparkleAt(right.obj, {.img = "eff1", .len = 70, .sl = 8}, 10);
+    sparkleAt(right.obj, {.img = "eff1", .len = 70, .sl = 8}, nullptr, 10);
     app.animation().doScale(thinkNumber_);
     after(len + 500, [this] { win(0, kPraiseAfterBurstMs); });
 }

@@ -39,7 +39,7 @@ lk::GroupPtr TwoNumbers::buildContent() {
 }
 
 void TwoNumbers::registerBoth() {
-    registerFocus(app, std::vector<lk::ImagePtr>{number_[0].pic, number_[1].pic});
+    offerToRemote(std::vector<lk::ImagePtr>{number_[0].pic, number_[1].pic});
 }
 
 void TwoNumbers::start() {
@@ -73,7 +73,7 @@ bool TwoNumbers::onTap(std::size_t i) {
     it.armed = false;
     it.tapped = true;
     control().hideMenu(true);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     sparkle(app, group(), {it.pic->x + 10, it.pic->y});
     app.animation().doScale(it.pic, {.onComplete = bind([this, i] {
                                          app.animation().hide(
@@ -104,7 +104,7 @@ void TwoNumbers::autoSolve() {
             Item& it = number_[i];
             app.audio().stop(2);
             sparkleOn(app, group(), it.pic);
-            playSound(global().audio.get("aclick1"), 32);
+            click();
             playSound(global().audio.get(numberText(it.value)), 2);
             app.animation().hide(it.pic, {.name = "topAlpha", .time = 300, .len = 70});
         });

@@ -149,8 +149,8 @@ void BoxDrag::start() {
     count_ = 0;
     for (auto& piece : pieces_) {
         piece.sparkles.cancel();
-        app.engine().motion().cancelTweensOf(*piece.item.node);
-        if (piece.held) app.engine().input().setFocus(nullptr, piece.touchId);
+        cancelTweensOf(*piece.item.node);
+        if (piece.held) holdTouch(nullptr, piece.touchId);
         piece.held = false;
         piece.isClick = false;
         piece.item.pic->tint = kNoTint;
@@ -197,7 +197,7 @@ void BoxDrag::start() {
         ready();
         std::vector<lk::DisplayPtr> nodes;
         for (auto& piece : pieces_) nodes.push_back(piece.item.node);
-        registerFocus(nodes, {.typeView = look, .typeChoice = "selectOnce"});
+        offerToRemote(nodes, {.typeView = look});
     });
 }
 
@@ -222,7 +222,7 @@ void BoxDrag::touch(std::size_t i, const lk::TouchEvent& e) {
             piece.held = true;
             piece.offsetTaken = false;
             piece.touchId = e.id;
-            app.engine().input().setFocus(node.get(), e.id);
+            holdTouch(node.get(), e.id);
             if (p_.kind == Kind::Bars && piece.item.isOk) sparkleWhile(piece);
             if (p_.kind == Kind::SizeSort) group().view->toFront(*node);
             return;
@@ -245,7 +245,7 @@ void BoxDrag::touch(std::size_t i, const lk::TouchEvent& e) {
         case lk::TouchPhase::Cancelled:
             if (!piece.held || e.id != piece.touchId) return;
             piece.held = false;
-            app.engine().input().setFocus(nullptr, e.id);
+            holdTouch(nullptr, e.id);
             release(i);
             return;
     }

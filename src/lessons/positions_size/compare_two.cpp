@@ -32,8 +32,7 @@ void CompareTwo::start() {
     after(open, [this] {
         ready();
         const char* look = p_.pair == PairKind::Bars ? "lineChoice" : "cursor";
-        registerFocus({pair_.first.node, pair_.second.node},
-                      {.typeView = look, .typeChoice = "selectOnce"});
+        offerToRemote(std::vector<lk::DisplayPtr>{pair_.first.node, pair_.second.node}, {.typeView = look});
     });
 }
 

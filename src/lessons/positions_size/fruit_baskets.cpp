@@ -234,8 +234,8 @@ void FruitBaskets::stopFruit(Fruit& f) {
     f.sparkles.cancel();
     f.trail.cancel();
     Animation::ani(*f.node).arc.cancel();
-    app.engine().motion().cancelTweensOf(*f.node);
-    if (f.held) app.engine().input().setFocus(nullptr, f.touchId);
+    cancelTweensOf(*f.node);
+    if (f.held) holdTouch(nullptr, f.touchId);
     f.held = false;
 }
 
@@ -287,7 +287,7 @@ void FruitBaskets::start() {
         ready();
         std::vector<lk::DisplayPtr> nodes;
         for (auto& f : fruits_) nodes.push_back(f.node);
-        registerFocus(nodes, {.row = 3, .typeView = "zoom2", .typeChoice = "selectOnce"});
+        offerToRemote(nodes, {.row = 3});
     });
 }
 
@@ -304,7 +304,7 @@ void FruitBaskets::touch(std::size_t i, const lk::TouchEvent& e) {
             f.touchId = e.id;
             f.moved = false;
             f.offsetTaken = false;
-            app.engine().input().setFocus(f.node.get(), e.id);
+            holdTouch(f.node.get(), e.id);
             fruitGroup_->toFront(*f.node);
             auto node = f.node;
             f.sparkles = every(
@@ -332,7 +332,7 @@ void FruitBaskets::touch(std::size_t i, const lk::TouchEvent& e) {
         case lk::TouchPhase::Cancelled: {
             if (!f.held || e.id != f.touchId) return;
             f.held = false;
-            app.engine().input().setFocus(nullptr, e.id);
+            holdTouch(nullptr, e.id);
             app.audio().stop(12);
             if (!f.moved) {
                 flyToBasket(i);
@@ -364,8 +364,7 @@ void FruitBaskets::flyToBasket(std::size_t i) {
                                         {.img = "eff2", .sl = 1, .yroi = 10, .scale = 0.45});
         trailGroup().insert(spark);
     });
-    f.trail = app.engine().motion().onEnterFrame([paint](const lk::FrameEvent&) { paint(); },
-                                                 node->ref());
+    f.trail = everyFrame(paint, node->ref());
     global().run.push_back(f.trail);
 
     const Point from = centreOf(*node);

@@ -16,10 +16,6 @@ void PositionsLesson::pressed() {
     control().hideMenu(true);
 }
 
-void PositionsLesson::click() {
-    playSound(global().audio.get("aclick1"), 32);
-}
-
 double PositionsLesson::say(const std::string& key, int channel, std::function<void()> then) {
     return playSound(global().audio.get(key), channel, std::move(then));
 }
@@ -36,29 +32,12 @@ void PositionsLesson::sparkleAt(const lk::DisplayPtr& obj, SparkleOptions option
 
 void PositionsLesson::listen(lk::DisplayObject& obj,
                              std::function<void(const lk::TouchEvent&)> fn) {
-    app.engine().input().addTouchListener(obj, [fn = std::move(fn)](const lk::TouchEvent& e) {
+    onTouch(obj, [fn = std::move(fn)](const lk::TouchEvent& e) {
         if (fn) fn(e);
         return true;
     });
 }
 
-void PositionsLesson::listenBegan(lk::DisplayObject& obj, std::function<void()> fn) {
-    listen(obj, [fn = std::move(fn)](const lk::TouchEvent& e) {
-        if (e.phase == lk::TouchPhase::Began && fn) fn();
-    });
-}
-
-void PositionsLesson::unlisten(lk::DisplayObject& obj) {
-    app.engine().input().removeListenersOf(obj);
-}
-
-void PositionsLesson::registerFocus(const std::vector<lk::DisplayPtr>& objs,
-                                    ControlOptions options) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& o : objs)
-        if (o) refs.push_back(o);
-    addFocusControls(app, refs, std::move(options));
-}
 
 void PositionsLesson::blink(const lk::DisplayPtr& obj) {
     app.animation().loopAlpha(obj, {.time = 200});

@@ -69,7 +69,6 @@ class PositionsLesson : public Lesson {
     // The press of an item was taken: the question voice stops, the overlay
     // locks, the column closes.
     void pressed();
-    void click();
     double say(const std::string& key, int channel, std::function<void()> then = {});
     // A sparkle burst on top of the lesson at the centre of the object.
     void sparkleAt(const lk::DisplayPtr& obj, SparkleOptions options);
@@ -77,11 +76,6 @@ class PositionsLesson : public Lesson {
     static Point centreOf(const lk::DisplayObject& obj);
     // Every phase of every touch on the object is taken by `fn`.
     void listen(lk::DisplayObject& obj, std::function<void(const lk::TouchEvent&)> fn);
-    // Only a touch that begins reaches `fn`; every other phase is taken too.
-    void listenBegan(lk::DisplayObject& obj, std::function<void()> fn);
-    void unlisten(lk::DisplayObject& obj);
-    // Hands the objects to the remote (the TV platform only).
-    void registerFocus(const std::vector<lk::DisplayPtr>& objs, ControlOptions options);
     // A blink that the lesson stops itself.
     void blink(const lk::DisplayPtr& obj);
     static void stopBlink(lk::DisplayObject& obj);

@@ -101,7 +101,7 @@ void PlaceTap::start() {
         ready();
         std::vector<lk::DisplayPtr> nodes;
         for (auto& it : items_) nodes.push_back(it.node);
-        registerFocus(nodes, {.typeView = row ? "zoom2" : "fade", .typeChoice = "selectOnce"});
+        offerToRemote(nodes, {.typeView = row ? "zoom2" : "fade"});
     });
 }
 

@@ -124,7 +124,7 @@ void TapAll::start() {
         ready();
         std::vector<lk::DisplayPtr> nodes;
         for (auto& it : items_) nodes.push_back(it.node);
-        registerFocus(nodes, {.typeView = focusLook(p_.kind), .typeChoice = "selectOnce"});
+        offerToRemote(nodes, {.typeView = focusLook(p_.kind)});
     });
 }
 

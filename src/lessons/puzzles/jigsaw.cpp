@@ -90,7 +90,7 @@ lk::GroupPtr Jigsaw::buildContent() {
     }
     word_ = loadSound(wordSound(name_));
     for (std::size_t i = 0; i < obj_.size(); ++i) {
-        app.engine().input().addTouchListener(
+        onTouch(
             *obj_[i].pic, [this, i](const lk::TouchEvent& e) { return onPieceTouch(i, e); });
     }
     // The caption says "pieces" when more than one is missing.
@@ -256,7 +256,7 @@ void Jigsaw::registerFocus(const std::vector<std::size_t>& which) {
     if (!app.isTV()) return;
     std::vector<lk::DisplayRef> refs;
     for (std::size_t i : which) refs.push_back(obj_[i].pic);
-    addFocusControls(app, refs, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+    offerToRemote(refs);
 }
 
 // ---- touches ----------------------------------------------------------------------------
@@ -291,7 +291,7 @@ bool Jigsaw::onPieceTouch(std::size_t i, const lk::TouchEvent& e) {
         case lk::TouchPhase::Ended:
         case lk::TouchPhase::Cancelled:
             if (holding_ != e.id) return true;
-            app.engine().input().setFocus(nullptr, e.id);
+            holdTouch(nullptr, e.id);
             holding_ = -1;
             // The auto-solve took over while the piece was held: it stays.
             if (decided()) return true;
@@ -313,7 +313,7 @@ void Jigsaw::pressed(std::size_t i, int touchId) {
     p.pressedYScale = p.pic->yScale;
     p.moved = false;
     holding_ = touchId;
-    app.engine().input().setFocus(p.pic.get(), touchId);
+    holdTouch(p.pic.get(), touchId);
     const bool grows = !six();
     if (grows) {
         tween(*p.pic, {{lk::Prop::XScale, p.slotXScale}, {lk::Prop::YScale, p.slotYScale}},

@@ -141,7 +141,7 @@ void SilhouetteMatch::start() {
             if (!app.isTV()) return;
             std::vector<lk::DisplayRef> refs;
             for (auto& s : obj_) refs.push_back(s.pic);
-            addFocusControls(app, refs, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+            offerToRemote(refs);
         });
     });
 }

@@ -123,13 +123,7 @@ Question BubbleBox::question() {
 double BubbleBox::showQuestion() {
     const double len = Lesson::showQuestion();
     if (p_.findAsked) {
-        // The scene's timer, not the play's (the start begins a new play at once).
-        lk::Audio& audio = app.audio();
-        global().timer.push_back(
-            app.engine().motion().after(len, [&audio, c = soundColor_, s = soundShape_] {
-                audio.play(
-                    c, {.onComplete = [&audio, s](const lk::SoundEvent&) { audio.play(s, {}); }});
-            }));
+        sayAfterQuestion(len, {soundColor_, soundShape_});
     }
     return len;
 }
@@ -183,7 +177,7 @@ void BubbleBox::start() {
         const std::size_t first = p_.findAsked ? 1 : 0;
         for (std::size_t k = 0; k < bb_.size(); ++k)
             items.push_back(bb_[(first + k) % bb_.size()].group->ref());
-        addFocusControls(app, items, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+        offerToRemote(items);
     });
 }
 
@@ -232,7 +226,7 @@ bool BubbleBox::onTap(std::size_t i) {
         app.audio().stop(3);
         if (!b.isOk) {
             rightAnswer();  // the column closes and the idle timers restart
-            playSound(global().audio.get("aclick1"), 32);
+            click();
             app.animation().doScale(b.obj);
             wrongAnswer();
             return true;
@@ -278,7 +272,7 @@ void BubbleBox::autoSolve() {
         for (std::size_t k = 1; k < bb_.size(); ++k) vanish(k);
         removeBody(0);
         app.animation().doScale(bb_[0].group);
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         stars(0);
         sayBoth([this] {
             app.animation().hide(bb_[0].bg, {.name = "toBig", .time = 100});

@@ -117,7 +117,7 @@ lk::GroupPtr ColourNaming::buildContent() {
         block->y = 240 - (onTablet() ? 1.05 : 0.75) * b.height() - b.yMin;
     }
     for (std::size_t i = 0; i < items_.size(); ++i)
-        listenBegan(app, *items_[i].obj, [this, i](const lk::TouchEvent&) { tap(i); });
+        listenBegan(*items_[i].obj, [this, i](const lk::TouchEvent&) { tap(i); });
     group().slots.gcolor = view;
     return view;
 }
@@ -145,14 +145,14 @@ void ColourNaming::start() {
             // short never completes, and the lesson must not wait on it.
             after(300 + kPulseMs, [this, objs] {
                 ready();
-                registerFocus(app, objs, zoomOnce());
+                offerToRemote(objs);
             });
             break;
         }
         case Kind::TwoSplats:
             for (auto& it : items_) anim.show(it.obj, {.name = "fromBig", .time = 100});
             ready();
-            after(500, [this, objs] { registerFocus(app, objs, zoomOnce()); });
+            after(500, [this, objs] { offerToRemote(objs); });
             break;
         case Kind::Crayons:
             for (auto& it : items_) {
@@ -163,7 +163,7 @@ void ColourNaming::start() {
                                 .onComplete = bind([this, obj] { app.animation().doScale(obj); })});
             }
             after(400, [this, objs] {
-                registerFocus(app, objs, zoomOnce());
+                offerToRemote(objs);
                 ready();
             });
             break;
@@ -291,7 +291,7 @@ double ColourNaming::leave() {
             break;
         case Kind::TwoSplats:
             for (auto& it : items_) {
-                stopListening(app, *it.obj);
+                stopTouches(*it.obj);
                 anim.hide(it.obj, {.name = "toBig", .time = 300});
             }
             break;

@@ -99,8 +99,7 @@ Question ColourSplats::question() {
 double ColourSplats::showQuestion() {
     const double len = Lesson::showQuestion();
     // The scene's timer, not the play's (the start begins a new play at once).
-    global().timer.push_back(app.engine().motion().after(
-        len, [&audio = app.audio(), s = addSound_] { audio.play(s, {}); }));
+    sayAfterQuestion(len, {addSound_});
     return len;
 }
 
@@ -156,8 +155,7 @@ void ColourSplats::start() {
                      std::vector<lk::DisplayRef> items;
                      for (std::size_t k = 0; k < order.size(); ++k)
                          items.push_back(obj_[order[(first + k) % order.size()]].obj->ref());
-                     addFocusControls(app, items,
-                                      {.typeView = "zoom2", .typeChoice = "selectOnce"});
+                     offerToRemote(items);
                  });
              })});
     });
@@ -169,7 +167,7 @@ void ColourSplats::touchEffect(std::size_t i) {
     if (auto at = GFunc::getGlobalXY(o))
         group().insert(app.func().doTouch(*at, {.img = "eff1", .len = 30, .sl = 8}));
     if (auto* p = o->parent()) p->toFront(*o);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
 }
 
 void ColourSplats::nameAndFly(std::size_t i, std::function<void()> landed) {

@@ -96,7 +96,7 @@ void ColourXylophone::start() {
         ready();
         std::vector<lk::DisplayRef> items;
         for (auto& b : arr_) items.push_back(b.obj->ref());
-        addFocusControls(app, items, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+        offerToRemote(items);
     });
 }
 

@@ -118,7 +118,7 @@ void DotToDot::start() {
         stopPulse(count_);
         removeChildDots();
     }
-    if (holding_ >= 0) app.engine().input().setFocus(nullptr, holding_);
+    if (holding_ >= 0) holdTouch(nullptr, holding_);
     holding_ = -1;
     begun_ = false;
     count_ = 1;
@@ -146,8 +146,7 @@ void DotToDot::start() {
 
 void DotToDot::attachTouch(int i) {
     auto pt = point(i);
-    app.engine().input().addTouchListener(
-        *pt, [this, i](const lk::TouchEvent& e) { return onTouch(i, e); });
+    Lesson::onTouch(*pt, [this, i](const lk::TouchEvent& e) { return onTouch(i, e); });
     // A remote's press on the current point draws its segment in one go.
     pt->setField<FocusTouch>("touch", [this](const lk::TouchEvent& e) {
         if (e.phase == lk::TouchPhase::Began) pressSegment();
@@ -157,8 +156,7 @@ void DotToDot::attachTouch(int i) {
 
 void DotToDot::registerCurrent() {
     if (!app.isTV() || decided() || !onScreen()) return;
-    registerFocus(app, std::vector<lk::DisplayPtr>{point(count_)},
-                  {.typeView = "zoom2", .typeChoice = "multi"});
+    offerToRemote(std::vector<lk::DisplayPtr>{point(count_)}, {.typeChoice = "multi"});
 }
 
 void DotToDot::addDot(double sx, double sy, std::vector<lk::DisplayPtr>* list) {
@@ -182,7 +180,7 @@ void DotToDot::beginSegment(int touchId, double, double) {
     control().callBaby();
     global().isTouch = true;
     app.audio().stop(3);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     holding_ = touchId;
     begun_ = true;
     stopPulse(count_);
@@ -193,7 +191,7 @@ void DotToDot::beginSegment(int touchId, double, double) {
 bool DotToDot::reach() {
     // The target reached: true when the outline is closed.
     const int t = targetOf(count_);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     app.animation().hide(point(count_), {.time = 300});
     stopPulse(count_);
     stopPulse(t);
@@ -202,7 +200,7 @@ bool DotToDot::reach() {
         playSound(global().audio.get("ting"), 12);
         count_ = 0;
         stopPulse(1);
-        if (holding_ >= 0) app.engine().input().setFocus(nullptr, holding_);
+        if (holding_ >= 0) holdTouch(nullptr, holding_);
         holding_ = -1;
         for (auto& [k, v] : arrDot_)
             for (auto& d : v) app.animation().hide(d, {.time = 300});
@@ -234,7 +232,7 @@ bool DotToDot::onTouch(int i, const lk::TouchEvent& e) {
     switch (e.phase) {
         case lk::TouchPhase::Began:
             if (global().isTouch || decided() || !onScreen() || i != count_) return true;
-            app.engine().input().setFocus(pt.get(), e.id);
+            holdTouch(pt.get(), e.id);
             beginSegment(e.id, e.x, e.y);
             return true;
         case lk::TouchPhase::Moved: {
@@ -247,7 +245,7 @@ bool DotToDot::onTouch(int i, const lk::TouchEvent& e) {
         case lk::TouchPhase::Ended:
         case lk::TouchPhase::Cancelled:
             if (holding_ != e.id) return true;
-            app.engine().input().setFocus(nullptr, e.id);
+            holdTouch(nullptr, e.id);
             if (drawing_ || decided() || count_ == 0) {
                 holding_ = -1;
                 return true;
@@ -279,7 +277,7 @@ void DotToDot::drawingRoutine() {
     if (drawing_) return;
     drawing_ = true;
     finalAnswer();
-    if (holding_ >= 0) app.engine().input().setFocus(nullptr, holding_);
+    if (holding_ >= 0) holdTouch(nullptr, holding_);
     holding_ = -1;
     removeFocusControls(app);
     stopPulses();

@@ -69,7 +69,7 @@ lk::GroupPtr FindAllBoards::buildContent() {
         homes_.push_back({b->group->x, b->group->y});
         view->insert(b->group);
         std::weak_ptr<Board> wb = b;
-        listenBegan(app, *b->group, [this, wb](const lk::TouchEvent&) {
+        listenBegan(*b->group, [this, wb](const lk::TouchEvent&) {
             if (auto bb = wb.lock()) tap(bb);
         });
     }
@@ -88,9 +88,7 @@ Question FindAllBoards::question() {
 
 double FindAllBoards::showQuestion() {
     const double t = Lesson::showQuestion();
-    global().timer.push_back(app.engine().motion().after(t, [this, s = sound_] {
-        if (onScreen()) app.audio().play(s);
-    }));
+    sayAfterQuestion(t, {sound_});
     return t;
 }
 
@@ -99,9 +97,9 @@ void FindAllBoards::register_(double ms) {
         ready();
         std::vector<lk::GroupPtr> objs;
         for (auto& b : boards_) objs.push_back(b->group);
-        ControlOptions o = zoomOnce();
+        RemoteOffer o;
         o.row = 3;
-        registerFocus(app, objs, o);
+        offerToRemote(objs, o);
     });
 }
 
@@ -174,7 +172,7 @@ void FindAllBoards::tap(const std::shared_ptr<Board>& b) {
     Animation& anim = app.animation();
     anim.doScale(b->group);
     app.audio().stop(3);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     if (!b->isOk) {
         control().hideMenu();
         wrongAnswer();
@@ -213,7 +211,7 @@ void FindAllBoards::autoSolve() {
             auto bb = wb.lock();
             if (!bb) return;
             app.audio().stop(3);
-            playSound(global().audio.get("aclick1"), 32);
+            click();
             playSound(sound_, 3);
             sparkle(*bb);
             app.animation().hide(bb->obj, {.name = "toBig", .time = 300});

@@ -61,7 +61,7 @@ lk::GroupPtr HideAndSeek::buildContent() {
         pic->alpha = 0;
         scenery_->gobj->insert(pic);
         hiders_.push_back({pic, name, kBushes[i].x, i, false, {}});
-        listenBegan(app, *pic, [this, i](const lk::TouchEvent&) { touch(std::size_t(i)); });
+        listenBegan(*pic, [this, i](const lk::TouchEvent&) { touch(std::size_t(i)); });
     }
     const std::size_t t = std::size_t(g.random.range(0, 2));
     hiders_[t].res = true;
@@ -82,9 +82,7 @@ double HideAndSeek::showQuestion() {
     const double t = Lesson::showQuestion();
     // The name follows the question voice. Kept in the shared list, but not
     // tied to the play: the start at the "did" phase begins a new one.
-    global().timer.push_back(app.engine().motion().after(t, [this, s = addSound_] {
-        if (onScreen()) app.audio().play(s);
-    }));
+    sayAfterQuestion(t, {addSound_});
     return t;
 }
 
@@ -111,7 +109,7 @@ void HideAndSeek::start() {
         std::vector<lk::DisplayPtr> objs;
         for (auto& h : hiders_) objs.push_back(h.obj);
         // A visible highlight: the remote must show which shape it is on.
-        registerFocus(app, objs, zoomOnce());
+        offerToRemote(objs);
     });
 }
 
@@ -137,7 +135,7 @@ void HideAndSeek::touch(std::size_t i) {
     obj->y += 10;
     scenery_->gshow->insert(obj);
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     auto sound = global().audio.get(h.name);
     if (h.res) {
         playSound(sound, 2, [this, i] { comeOut(i, true); });
@@ -156,7 +154,7 @@ void HideAndSeek::comeOut(std::size_t t, bool fromTouch) {
     auto obj = hiders_[t].obj;
     const std::string name = hiders_[t].name;
     after(400, [this, obj, name, fromTouch] {
-        if (!fromTouch) playSound(global().audio.get("aclick1"), 32);
+        if (!fromTouch) click();
         tween(*obj, {{lk::Prop::X, kBushes[2].x}, {lk::Prop::Y, kBushes[2].y}},
               {.time = 100, .onComplete = [this, obj, name] {
                    app.animation().doShake(obj);

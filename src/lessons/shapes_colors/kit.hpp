@@ -15,33 +15,6 @@
 
 namespace lumeko::lessons::shapes_colors {
 
-// Every touch on the item is consumed; `began` runs for a touch that begins.
-inline lk::ListenerId listenBegan(App& app, lk::DisplayObject& item,
-                                  std::function<void(const lk::TouchEvent&)> began) {
-    return app.engine().input().addTouchListener(item, [began](const lk::TouchEvent& e) {
-        if (e.phase == lk::TouchPhase::Began && began) began(e);
-        return true;
-    });
-}
-
-inline void stopListening(App& app, lk::DisplayObject& item) {
-    app.engine().input().removeListenersOf(item);
-}
-
-// Hands the items to the controller layer (only on the TV platform; the call
-// does nothing elsewhere).
-template <class Ptr>
-void registerFocus(App& app, const std::vector<Ptr>& items, ControlOptions options) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, std::move(options));
-}
-
-inline ControlOptions zoomOnce() {
-    return {.typeView = "zoom2", .typeChoice = "selectOnce"};
-}
-
 // Releases the shared sound under a key (a shape's name that the shape
 // builder loaded) unless a channel still plays it; then clears the key.
 inline void releaseShared(App& app, const std::string& key) {

@@ -187,7 +187,7 @@ Question OutlineMatching::question() {
 void OutlineMatching::listen(const std::shared_ptr<Pair>& p, lk::DisplayObject& item,
                              bool isOutline) {
     std::weak_ptr<Pair> wp = p;
-    listenBegan(app, item, [this, wp, isOutline](const lk::TouchEvent&) {
+    listenBegan(item, [this, wp, isOutline](const lk::TouchEvent&) {
         auto pp = wp.lock();
         if (!pp) return;
         if (p_.kind == Kind::HangingBoards) {
@@ -245,8 +245,8 @@ void OutlineMatching::start() {
             auto p = pairs_[i];
             p->holder->alpha = 0;
             p->ok = false;
-            stopListening(app, *p->holder);
-            stopListening(app, *p->outline);
+            stopTouches(*p->holder);
+            stopTouches(*p->outline);
             auto& st = Animation::ani(*p->holder);
             st.xAni = places[i].x;
             st.yAni = places[i].y;
@@ -270,7 +270,7 @@ void OutlineMatching::start() {
         ready();
         std::vector<lk::GroupPtr> holders;
         for (auto& p : pairs_) holders.push_back(p->holder);
-        registerFocus(app, holders, zoomOnce());
+        offerToRemote(holders);
     });
 }
 
@@ -356,13 +356,13 @@ void OutlineMatching::tapRock(const std::shared_ptr<Pair>& p, bool outlineTapped
     app.audio().stop(5);
     lk::DisplayPtr tapped = outlineTapped ? lk::DisplayPtr(p->outline) : lk::DisplayPtr(p->holder);
     if (auto* parent = tapped->parent()) parent->toFront(*tapped);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     SparkleOptions o{.img = "star1", .len = 70, .sl = 8};
     if (!outlineTapped) o.color = p->color;
     sparkleAt(tapped, o);
     const double len = playSound(p->sound, 5);
-    stopListening(app, *p->holder);
-    stopListening(app, *p->outline);
+    stopTouches(*p->holder);
+    stopTouches(*p->outline);
     ++count_;
     p->ok = true;
     glide(p, 500, true);
@@ -391,7 +391,7 @@ void OutlineMatching::autoSolve() {
                 after(400, [this] { playSound(global().audio.get("ting4")); });
             } else {
                 app.audio().stop(5);
-                playSound(global().audio.get("aclick1"), 32);
+                click();
                 sparkleAt(p->holder, {.img = "star1", .len = 70, .sl = 8, .color = p->color});
                 playSound(p->sound, 5);
                 glide(p, 300, false);

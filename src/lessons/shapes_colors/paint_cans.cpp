@@ -120,7 +120,7 @@ void PaintCans::start() {
         ready();
         std::vector<lk::DisplayRef> items;
         for (auto& c : cans_) items.push_back(c.group->ref());
-        addFocusControls(app, items, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+        offerToRemote(items);
     });
 }
 
@@ -129,7 +129,7 @@ void PaintCans::pour(std::size_t i, lk::Ease blobEase, std::function<void()> pou
     c.active = true;
     tween(*c.bong, {{lk::Prop::XScale, 0.001}, {lk::Prop::YScale, 0.001}},
           {.time = 300, .onComplete = [this, i] { cans_[i].bong->alpha = 0; }});
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     // Over the bucket: 50 points left of and below its centre, on the stage.
     double sx = 0, sy = 0, lx = 0, ly = 0;
     bucket_->localToStage(0, 0, sx, sy);

@@ -69,11 +69,7 @@ void RealLifeDrawing::start() {
                          {.name = "fromBig", .time = 300, .onComplete = bind([this] {
                                                               armed_ = true;
                                                               ready();
-                                                              addFocusControls(
-                                                                  app, {shape_->obj->ref()},
-                                                                  {.row = 3,
-                                                                   .typeView = "zoom2",
-                                                                   .typeChoice = "selectOnce"});
+                                                              offerToRemote({shape_->obj->ref()}, {.row = 3});
                                                           })});
 }
 
@@ -88,7 +84,7 @@ void RealLifeDrawing::nameAndDraw() {
     armed_ = false;
     app.animation().doScale(shape_->obj);
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     const double len = playSound(global().audio.get(name_), 2);
     after(len, [this] {
         app.animation().hide(shape_->obj,

@@ -186,9 +186,9 @@ double RisingBubbles::showQuestion() {
     std::vector<lk::SoundPtr> words = {soundShape_};
     if (p_.kind == Kind::ShapeInColour) words = {soundShape_, addSound_, soundColor_};
     std::weak_ptr<int> alive = alive_;
-    global().timer.push_back(app.engine().motion().after(t, [this, alive, words] {
-        if (!alive.expired() && onScreen()) say(words, 0, {}, false);
-    }));
+    afterQuestion(t, [this, alive, words] {
+        if (!alive.expired()) say(words, 0, {}, false);
+    });
     return t;
 }
 
@@ -205,7 +205,7 @@ void RisingBubbles::listen(const std::shared_ptr<Bubble>& b) {
     if (b->listening || !b->live()) return;
     b->listening = true;
     std::weak_ptr<Bubble> wb = b;
-    listenBegan(app, *b->group, [this, wb](const lk::TouchEvent&) {
+    listenBegan(*b->group, [this, wb](const lk::TouchEvent&) {
         if (auto bb = wb.lock()) touch(bb);
     });
 }
@@ -216,11 +216,11 @@ void RisingBubbles::rise(const std::shared_ptr<Bubble>& b) {
     std::weak_ptr<Bubble> wb = b;
     std::weak_ptr<int> alive = alive_;
     // The lesson keeps its rises (no sweep of the shared lists stops them).
-    b->tween = app.engine().motion().to(*b->group, {{lk::Prop::Y, -h}},
-                                        {.time = kRiseMs, .onComplete = [this, wb, alive] {
-                                             if (alive.expired()) return;
-                                             if (auto bb = wb.lock()) endRise(bb);
-                                         }});
+    b->tween = ownTween(*b->group, {{lk::Prop::Y, -h}},
+                        {.time = kRiseMs, .onComplete = [this, wb, alive] {
+                             if (alive.expired()) return;
+                             if (auto bb = wb.lock()) endRise(bb);
+                         }});
 }
 
 void RisingBubbles::endRise(const std::shared_ptr<Bubble>& b) {
@@ -241,7 +241,7 @@ void RisingBubbles::releaseUnused(const std::string& shape) {
 void RisingBubbles::burst(const std::shared_ptr<Bubble>& b) {
     if (!b->live()) return;
     Animation& anim = app.animation();
-    stopListening(app, *b->group);
+    stopTouches(*b->group);
     b->listening = false;
     b->tween.cancel();
     anim.hide(b->bg, {.name = "toBig", .time = 100});
@@ -276,7 +276,7 @@ void RisingBubbles::registerLive() {
         removeFocusControls(app);
         return;
     }
-    registerFocus(app, items, zoomOnce());
+    offerToRemote(items);
 }
 
 void RisingBubbles::start() {
@@ -311,7 +311,7 @@ void RisingBubbles::start() {
                 for (int i = 0; i < extra; ++i) colorPool_.push_back(color_);
             std::vector<lk::DisplayPtr> four;
             for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
-            registerFocus(app, four, zoomOnce());
+            offerToRemote(four);
             startSpawner(false);
         });
         return;
@@ -361,7 +361,7 @@ void RisingBubbles::touch(const std::shared_ptr<Bubble>& b) {
     if (!b->isOk) {
         control().hideMenu();
         anim.doTouchSquash(b->obj);
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         wrongAnswer();
         return;
     }
@@ -369,7 +369,7 @@ void RisingBubbles::touch(const std::shared_ptr<Bubble>& b) {
         group().insert(
             app.func().doTouch({at->x + 10, at->y}, {.img = "star1", .len = 70, .sl = 8}));
     ++count_;
-    stopListening(app, *b->group);
+    stopTouches(*b->group);
     b->listening = false;
     anim.doTouchSquash(b->group);
     playSound(global().audio.get("bbn"), 14);
@@ -470,7 +470,7 @@ void RisingBubbles::autoSolve() {
     b->obj->alpha = 0;
     app.animation().show(b->obj, {.time = 300});
     app.animation().doTouchSquash(b->obj);
-    playSound(g.audio.get("aclick1"), 32);
+    click();
     say(winWords(), 3, [this] { win(); });
 }
 

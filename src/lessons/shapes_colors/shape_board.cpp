@@ -59,7 +59,7 @@ void ShapeBoard::start() {
             std::vector<lk::DisplayRef> items;
             for (std::size_t i = 0; i < shapes_.size(); ++i)
                 if (!tapped_[i]) items.push_back(shapes_[i]->ref());
-            addFocusControls(app, items, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+            offerToRemote(items);
         });
         ready();
     });
@@ -77,7 +77,7 @@ void ShapeBoard::start() {
 void ShapeBoard::nameAndLeave(std::size_t i) {
     auto& s = shapes_[i];
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(global().audio.get(s->name), 2);
     app.animation().doScale(s, {.onComplete = bind([this, i] {
                                     app.animation().hide(

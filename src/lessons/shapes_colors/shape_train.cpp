@@ -82,8 +82,7 @@ double ShapeTrain::showQuestion() {
     // The start begins a new play at once, so this timer is the scene's, not
     // the play's; the hide's sweep cancels it.
     if (p_.findAsked)
-        global().timer.push_back(app.engine().motion().after(
-            len, [&audio = app.audio(), s = addSound_] { audio.play(s, {}); }));
+        sayAfterQuestion(len, {addSound_});
     return len;
 }
 
@@ -112,8 +111,7 @@ void ShapeTrain::start() {
                                p_.findAsked ? std::size_t(asked_ + 1) % arr_.size() : 0;
                            for (std::size_t k = 0; k < arr_.size(); ++k)
                                items.push_back(arr_[(first + k) % arr_.size()].group->ref());
-                           addFocusControls(app, items,
-                                            {.typeView = "zoom2", .typeChoice = "selectOnce"});
+                           offerToRemote(items);
                        }),
                        .obj = load});
 }
@@ -158,7 +156,7 @@ void ShapeTrain::tapAsked(std::size_t i) {
     finalAnswer();
     if (auto at = GFunc::getGlobalXY(arr_[i].group))
         group().insert(app.func().doTouch(*at, {.img = "star1", .len = 70, .sl = 8}));
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     riseAndName(i, [this, i] {
         for (std::size_t k = 0; k < arr_.size(); ++k)
             if (k != i) shrink(k);
@@ -175,7 +173,7 @@ void ShapeTrain::tapAsked(std::size_t i) {
 
 void ShapeTrain::tapWrong(std::size_t i) {
     rightAnswer();  // the column closes and the idle timers restart
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     riseAndName(i, [this, i] { wrongAnswer([this, i] { sink(i); }); });
 }
 
@@ -188,7 +186,7 @@ void ShapeTrain::tapEach(std::size_t i) {
     } else {
         rightAnswer();
     }
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     Item& it = arr_[i];
     tween(*it.group, {{lk::Prop::Y, it.group->y - 100}},
           {.time = 300, .onComplete = [this, i, last] {
@@ -209,7 +207,7 @@ void ShapeTrain::autoSolve() {
             if (k != a) shrink(k);
         app.audio().stop(2);
         app.animation().doScale(arr_[a].group);
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         tween(*arr_[a].group, {{lk::Prop::Y, arr_[a].group->y - 100}},
               {.time = 300, .onComplete = [this, a] {
                    playSound(global().audio.get(arr_[a].value), 2, [this, a] {
@@ -233,7 +231,7 @@ void ShapeTrain::autoSolve() {
             Item& it = arr_[i];
             tween(*it.group, {{lk::Prop::Y, it.group->y - 100}},
                   {.time = 300, .onComplete = [this, i] {
-                       playSound(global().audio.get("aclick1"), 32);
+                       click();
                        sayName(i, {});
                        after(500, [this, i] { shrink(i); });
                    }});

@@ -56,7 +56,7 @@ void SingleItem::start() {
     Animation& ani = app.animation();
     auto done = bind([this] {
         ready();
-        addFocusControls(app, {item_->ref()}, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+        offerToRemote({item_->ref()});
     });
     if (p_.kind == SingleItemParams::Kind::Shape) {
         item_->alpha = 0;
@@ -87,7 +87,7 @@ void SingleItem::sayNameAndWin(bool stars) {
         }
     }
     app.animation().doScale(item_);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     const double len = playSound(sound_, shape ? 5 : 6);
     after(len, [this, shape] {
         if (shape) {

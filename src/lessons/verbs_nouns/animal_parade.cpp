@@ -91,7 +91,7 @@ void AnimalParade::start() {
                                                      control().callBaby();
                                                      std::vector<lk::DisplayPtr> items;
                                                      for (auto& a : arr_) items.push_back(a.sprite);
-                                                     registerFocus(app, items, "lineChoice");
+                                                     offerToRemote(items, {.typeView = "lineChoice"});
                                                  }});
     }
 }
@@ -105,7 +105,7 @@ bool AnimalParade::onTap(std::size_t i) {
     const bool last = count_ >= int(arr_.size());
     control().hideMenu(true);
     app.audio().stop(2);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     const double name = playSound(a.sound, 2);
     group().insert(app.func().doTouch({a.dx, kRowY}, {.img = "eff1", .len = 70, .sl = 8}));
     app.animation().doScale(a.sprite);
@@ -137,7 +137,7 @@ void AnimalParade::autoSolve() {
         after(t, [this, i] {
             Animal& a = arr_[i];
             app.audio().stop(2);
-            playSound(global().audio.get("aclick1"), 32);
+            click();
             const double name = playSound(a.sound, 2);
             app.animation().doScale(a.sprite);
             after(name, [this, i] {

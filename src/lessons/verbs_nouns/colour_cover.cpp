@@ -28,7 +28,7 @@ lk::GroupPtr ColourCover::buildContent() {
     wordSound_ = loadSound("vocabulary/" + word_);
     obj_ = lk::Group::create();
     obj_->name = word_;
-    pic_ = scaledPicture(app, drawPicture(g, word_, variants).file);
+    pic_ = scaledPicture(drawPicture(g, word_, variants).file);
     obj_->insert(pic_);
     view->insert(obj_);
 
@@ -91,14 +91,14 @@ void ColourCover::start() {
         // The hit squares are all but invisible: the frame marks the focused one.
         std::vector<lk::DisplayPtr> items;
         for (auto& q : arr_) items.push_back(q.piece->obj2);
-        registerFocus(app, items, "lineChoice");
+        offerToRemote(items, {.typeView = "lineChoice"});
     });
 }
 
 double ColourCover::uncover(Quarter& q) {
     q.gone = true;
     app.audio().stop(6);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     app.animation().hide(q.piece, {.name = q.eff});
     return lk::Audio::getDuration(q.sound);
 }

@@ -36,7 +36,7 @@ lk::GroupPtr HangingBalloons::buildContent() {
         h.bb->alpha = 0.8;
         app.func().ScalseObj(*h.bb);
         h.file = drawPicture(g, h.name, variants).file;
-        h.obj = scaledPicture(app, h.file, p_.list == L::Animal ? 0.7 : 0.75);
+        h.obj = scaledPicture(h.file, p_.list == L::Animal ? 0.7 : 0.75);
         h.obj->name = h.name;
         h.obj->y = -35;
         h.group->insert(h.bb);
@@ -101,10 +101,10 @@ void HangingBalloons::start() {
     if (p_.list == HangingBalloonsParams::List::Item) {
         // The items take taps while they still drop in.
         ready();
-        registerFocus(app, items, "zoom");
+        offerToRemote(items, {.typeView = "zoom"});
     } else {
         after(1000, [this, items] {
-            registerFocus(app, items, "zoom");
+            offerToRemote(items, {.typeView = "zoom"});
             ready();
         });
     }

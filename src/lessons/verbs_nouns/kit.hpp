@@ -59,14 +59,6 @@ inline const WordList& animalVariants() {
     return v;
 }
 
-// A picture under the picture folder at a scale, corrected for the stage's aspect.
-inline lk::ImagePtr scaledPicture(App& app, const std::string& file, double scale = 1) {
-    auto pic = app.func().picture(file);
-    pic->xScale = pic->yScale = scale;
-    app.func().ScalseObj(*pic);
-    return pic;
-}
-
 // The tapped item's burst of light, at its centre on the stage.
 inline void burstAt(App& app, Lesson& lesson, const lk::DisplayPtr& item, double dx = 0) {
     if (auto at = GFunc::getGlobalXY(item)) {
@@ -74,15 +66,6 @@ inline void burstAt(App& app, Lesson& lesson, const lk::DisplayPtr& item, double
         p.x += dx;
         lesson.group().insert(app.func().doTouch(p, {.img = "eff1", .len = 70, .sl = 8}));
     }
-}
-
-// Hands the items to the controller layer (it does nothing off the TV).
-template <class Ptr>
-void registerFocus(App& app, const std::vector<Ptr>& items, const std::string& typeView) {
-    std::vector<lk::DisplayRef> refs;
-    for (const auto& i : items)
-        if (i) refs.push_back(i);
-    addFocusControls(app, refs, {.typeView = typeView, .typeChoice = "selectOnce"});
 }
 
 // An entrance time: 300 + 10 x r ms, r drawn from 20 to 50 (500 to 800 ms).

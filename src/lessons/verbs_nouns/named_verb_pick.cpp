@@ -22,7 +22,7 @@ lk::GroupPtr NamedVerbPick::buildContent() {
     for (std::size_t i = 0; i < 2 && !pool.empty(); ++i) {
         Card c;
         c.verb = takeWord(rnd, pool);
-        c.pic = scaledPicture(app, "verbs/" + c.verb + ".png", 0.7);
+        c.pic = scaledPicture("verbs/" + c.verb + ".png", 0.7);
         c.pic->name = c.verb;
         c.pic->alpha = 0;
         c.sound = loadSound("vocabulary/verb/" + c.verb);
@@ -57,8 +57,7 @@ double NamedVerbPick::showQuestion() {
     const double len = Lesson::showQuestion();
     // The asked verb follows the question voice. The timer is the scene's (a
     // start begins a new play right after); Replay's sweep cancels it.
-    global().timer.push_back(app.engine().motion().after(
-        len, [&audio = app.audio(), s = arr_[asked_].sound] { audio.play(s, {}); }));
+    sayAfterQuestion(len, {arr_[asked_].sound});
     return len;
 }
 
@@ -69,7 +68,7 @@ void NamedVerbPick::start() {
         ready();
         std::vector<lk::DisplayPtr> items;
         for (auto& c : arr_) items.push_back(c.pic);
-        registerFocus(app, items, "zoom");
+        offerToRemote(items, {.typeView = "zoom"});
     });
 }
 

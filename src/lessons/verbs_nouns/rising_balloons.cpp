@@ -21,15 +21,15 @@ std::shared_ptr<RisingBalloons::Balloon> RisingBalloons::makeBalloon(const std::
     b->isOk = word == target_;
     b->group = lk::Group::create();
     b->group->name = word;
-    b->bg = scaledPicture(app, "balloon/bb" + std::to_string(global().random.range(1, 5)) + ".png",
+    b->bg = scaledPicture("balloon/bb" + std::to_string(global().random.range(1, 5)) + ".png",
                           0.8);
-    b->obj = scaledPicture(app, "vocabulary/" + word + ".png", 0.7);
+    b->obj = scaledPicture("vocabulary/" + word + ".png", 0.7);
     b->obj->alpha = 0.7;
     b->obj->y = -b->obj->contentBounds().height() / 2;
     b->group->insert(b->bg);
     b->group->insert(b->obj);
     std::weak_ptr<Balloon> weak = b;
-    app.engine().input().addTouchListener(*b->group, [this, weak](const lk::TouchEvent& e) {
+    Lesson::onTouch(*b->group, [this, weak](const lk::TouchEvent& e) {
         auto b = weak.lock();
         return b && onTouch(b, e);
     });
@@ -83,8 +83,7 @@ double RisingBalloons::showQuestion() {
     // No balloon is taken while the question plays and the first ones come in.
     global().isTouch = true;
     // The fruit's word right after the question voice (the scene's timer).
-    global().timer.push_back(app.engine().motion().after(
-        len, [&audio = app.audio(), s = soundShape_] { audio.play(s, {}); }));
+    sayAfterQuestion(len, {soundShape_});
     return len;
 }
 
@@ -179,7 +178,7 @@ void RisingBalloons::firstStart() {
         for (std::size_t i = 0; i < fruit.size(); ++i) pool_.push_back(target_);
         std::vector<lk::DisplayPtr> items;
         for (std::size_t k = 0; k < 4 && k < bb_.size(); ++k) items.push_back(bb_[k]->group);
-        registerFocus(app, items, "zoom2");
+        offerToRemote(items);
         startSpawner(false);
     });
 }
@@ -198,7 +197,7 @@ bool RisingBalloons::onTouch(const std::shared_ptr<Balloon>& b, const lk::TouchE
     if (!acceptTouch()) return true;
     if (!b->isOk) {
         control().hideMenu();
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         app.animation().doScale(b->obj);
         wrongAnswer();
         return true;

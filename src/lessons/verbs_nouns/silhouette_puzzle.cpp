@@ -47,7 +47,7 @@ lk::GroupPtr SilhouettePuzzle::buildContent() {
     word_ = drawWord(g.random, g.ghephinh[std::size_t(k_ - 1)]);
     sound_ = loadShared(word_, "vocabulary/" + word_);
     const std::string file = "vocabulary/" + word_ + ".png";
-    obj_ = scaledPicture(app, file, 1.2);
+    obj_ = scaledPicture(file, 1.2);
     obj_->name = word_;
     obj_->tint = kDark;
     obj_->x = kSilhouette.x;
@@ -60,7 +60,7 @@ lk::GroupPtr SilhouettePuzzle::buildContent() {
     for (std::size_t i = 0; i < 4; ++i) {
         Piece p;
         p.group = lk::Group::create();
-        p.pic = scaledPicture(app, file, 1.2);
+        p.pic = scaledPicture(file, 1.2);
         // The mask lies centred on the picture and covers it whatever its size.
         auto mask = lk::Mask::load(g.imagePath("play/mask" + std::to_string(i + 1) + ".png"));
         p.pic->setMask(mask);
@@ -115,7 +115,7 @@ void SilhouettePuzzle::start() {
         std::vector<lk::DisplayPtr> items;
         // The hit areas are all but invisible: the frame marks the focused one.
         for (auto& p : arr_) items.push_back(p.hit);
-        registerFocus(app, items, "lineChoice");
+        offerToRemote(items, {.typeView = "lineChoice"});
     });
 }
 

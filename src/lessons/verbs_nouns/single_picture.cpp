@@ -67,7 +67,7 @@ lk::GroupPtr SinglePicture::buildContent() {
                                        : animal ? animalVariants()
                                                 : itemVariants();
             word_ = drawWord(rnd, list);
-            pic_ = scaledPicture(app, drawPicture(g, word_, variants).file);
+            pic_ = scaledPicture(drawPicture(g, word_, variants).file);
             pic_->name = word_;
             sound_ = loadShared(word_, "vocabulary/" + word_);
             if (animal && g.hasCry(word_)) cry_ = loadShared("sound", "sound_animal/" + word_);
@@ -81,7 +81,7 @@ lk::GroupPtr SinglePicture::buildContent() {
         case SinglePictureParams::Kind::Verb: {
             const VerbGroup& vg = verbGroups()[std::size_t(verbGroup_ - 1)];
             word_ = drawWord(rnd, vg.verbs);
-            pic_ = scaledPicture(app, "verbs/" + word_ + ".png", 0.9);
+            pic_ = scaledPicture("verbs/" + word_ + ".png", 0.9);
             pic_->alpha = 0;
             sound_ = loadSound("vocabulary/verb/" + word_);
             pic_->x = 400;
@@ -95,10 +95,10 @@ lk::GroupPtr SinglePicture::buildContent() {
             const WordList& list = c == 0 ? g.item : c == 1 ? g.fruit : g.animal;
             word_ = drawWord(rnd, list);
             const std::string file = "vocabulary/" + word_ + ".png";
-            pic_ = scaledPicture(app, file, 1.2);
+            pic_ = scaledPicture(file, 1.2);
             pic_->tint = {0, 0, 0, 0.8};
             pic_->alpha = 0;
-            coloured_ = scaledPicture(app, file, 1.4);
+            coloured_ = scaledPicture(file, 1.4);
             coloured_->alpha = 0;
             sound_ = loadSound("vocabulary/" + word_);
             pic_->x = coloured_->x = 430;
@@ -114,7 +114,7 @@ lk::GroupPtr SinglePicture::buildContent() {
     if (coloured_) view->insert(coloured_);
     onTouchBegan(*pic_, [this] { return onTap(); });
     // The hanging fruit is registered once it is built and again when it is down.
-    if (p_.kind == SinglePictureParams::Kind::Fruit) registerFocus(app, std::vector{pic_}, "zoom2");
+    if (p_.kind == SinglePictureParams::Kind::Fruit) offerToRemote(std::vector{pic_});
     return view;
 }
 
@@ -129,13 +129,12 @@ void SinglePicture::start() {
     if (noun()) {
         ani.show(pic_, {.name = "topAlpha", .time = 300, .onComplete = bind([this] {
                                                              ready();
-                                                             registerFocus(app, std::vector{pic_},
-                                                                           "zoom2");
+                                                             offerToRemote(std::vector{pic_});
                                                          })});
         return;
     }
     if (coloured_) coloured_->alpha = 0;
-    registerFocus(app, std::vector{pic_}, "zoom");
+    offerToRemote(std::vector{pic_}, {.typeView = "zoom"});
     ani.show(pic_, {.name = "toBig",
                     .time = entranceTime(global().random),
                     .onComplete = bind([this] { ready(); })});
@@ -157,7 +156,7 @@ bool SinglePicture::onTap() {
     app.animation().doScale(pic_);
     if (p_.kind == SinglePictureParams::Kind::Fruit) audio.stop(2);
     if (!noun()) audio.stop(4);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     burstAt(app, *this, pic_);
     if (noun()) {
         const double len = playSound(sound_, 2);
@@ -179,7 +178,7 @@ void SinglePicture::autoSolve() {
     Animation& ani = app.animation();
     if (noun()) {
         ani.doScale(pic_);
-        playSound(global().audio.get("aclick1"), 32);
+        click();
         burstAt(app, *this, pic_);
         // The name alone: the cry belongs to the child's tap.
         win(playSound(sound_, 2), 100);
@@ -188,14 +187,14 @@ void SinglePicture::autoSolve() {
     if (p_.kind == SinglePictureParams::Kind::Verb) {
         after(10, [this] {
             app.animation().doScale(pic_);
-            playSound(global().audio.get("aclick1"), 32);
+            click();
             burstAt(app, *this, pic_);
             win(playSound(sound_, 4) + 500);
         });
         return;
     }
     burstAt(app, *this, pic_);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     growColoured();
     const double len = playSound(sound_, 4);
     win(len, len);

@@ -70,7 +70,7 @@ void Spelling::buildRows() {
         for (char ch : c.word) {
             const std::string l(1, ch);
             Letter letter;
-            letter.pic = scaledPicture(app, "letter/" + l + ".png", 0.3);
+            letter.pic = scaledPicture("letter/" + l + ".png", 0.3);
             letter.pic->alpha = 0;
             letter.sound = loadSound("letter/" + l);
             const lk::Bounds b = letter.pic->contentBounds();
@@ -113,8 +113,7 @@ void Spelling::start() {
             app.animation().show(arr_[0].group,
                                  {.name = "toBig", .time = 300, .onComplete = bind([this, items] {
                                                                     ready();
-                                                                    registerFocus(app, items,
-                                                                                  "zoom2");
+                                                                    offerToRemote(items);
                                                                 })});
         });
         return;
@@ -134,7 +133,7 @@ void Spelling::start() {
     }
     train_->run(-800, {.onComplete = bind([this, items] {
                            ready();
-                           registerFocus(app, items, "zoom2");
+                           offerToRemote(items);
                        }),
                        .obj = load});
 }
@@ -193,7 +192,7 @@ bool Spelling::onTap(std::size_t i) {
     c.isOk = true;
     tintOthers(i, 0.3);
     app.animation().doScale(c.group);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     burstAt(app, *this, c.group);
     ++count_;
     const bool last = count_ >= int(arr_.size());
@@ -226,7 +225,7 @@ void Spelling::autoSolve() {
             c.num->tint = {1, 1, 1, 1};
             if (p_.verbs) app.animation().doScale(c.group);
             burstAt(app, *this, c.group);
-            playSound(global().audio.get("aclick1"), 32);
+            click();
             spell(i, 500, 100, [this, i] { cardDone(i, {}); });
         });
         double letters = 0;

@@ -28,7 +28,7 @@ lk::GroupPtr ThinkBubble::buildScenery() {
     g->insert(gshow_);
     const char* files[] = {"play/bui1.png", "play/bui3.png"};
     for (int i = 0; i < 2; ++i) {
-        auto bush = scaledPicture(app, files[i]);
+        auto bush = scaledPicture(files[i]);
         bush->x = kBushes[i].x;
         bush->y = kBushes[i].y;
         gbui_->insert(bush);
@@ -40,7 +40,7 @@ lk::GroupPtr ThinkBubble::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     firstStart_ = true;
-    think_ = scaledPicture(app, "play/think.png");
+    think_ = scaledPicture("play/think.png");
     think_->alpha = 0;
     if (const auto& tumbi = control().tumbi; tumbi && tumbi->group) {
         const lk::Bounds m = tumbi->group->contentBounds();
@@ -56,7 +56,7 @@ lk::GroupPtr ThinkBubble::buildContent() {
         a.name = takeWord(g.random, pool);
         const WordPicture p = drawPicture(g, a.name, peekingVariants());
         a.sub = p.variant;
-        a.pic = scaledPicture(app, p.file, a.sub == 1 ? 1.2 * 0.8 : 1.2);
+        a.pic = scaledPicture(p.file, a.sub == 1 ? 1.2 * 0.8 : 1.2);
         a.pic->name = a.name;
         a.pic->alpha = 0;
         a.sound = loadShared(a.name, "vocabulary/" + a.name);
@@ -76,7 +76,7 @@ lk::GroupPtr ThinkBubble::buildContent() {
     target.correct = true;
     const std::string file =
         "vocabulary/" + target.name + (target.sub ? std::to_string(target.sub) : "") + ".png";
-    mau_ = scaledPicture(app, file, target.sub == 1 ? 0.7 * 0.7 : 0.7);
+    mau_ = scaledPicture(file, target.sub == 1 ? 0.7 * 0.7 : 0.7);
     mau_->alpha = 0;
     mau_->x = think_->x;
     mau_->y = think_->y + 20 - mau_->contentBounds().height() / 2;
@@ -159,12 +159,12 @@ void ThinkBubble::comeOut() {
         items.push_back(obj_[i].pic);
     }
     ready();
-    registerFocus(app, items, "cursor");
+    offerToRemote(items, {.typeView = "cursor"});
 }
 
 void ThinkBubble::sayName(std::size_t i) {
     app.audio().stop(4);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(obj_[i].sound, 4);
 }
 
@@ -174,7 +174,7 @@ bool ThinkBubble::onBubblePicture() {
     control().callBaby();
     app.animation().doScale(mau_);
     app.audio().stop(4);
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     playSound(obj_[ran_].sound, 4, [this] { global().isTouch = false; });
     return true;
 }

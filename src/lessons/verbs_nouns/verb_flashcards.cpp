@@ -23,7 +23,7 @@ lk::GroupPtr VerbFlashcards::buildContent() {
     for (std::size_t i = 0; i < 3 && !pool.empty(); ++i) {
         Card c;
         c.verb = takeWord(global().random, pool);
-        c.pic = scaledPicture(app, "verbs/" + c.verb + ".png", p_.board ? 0.7 : 0.9);
+        c.pic = scaledPicture("verbs/" + c.verb + ".png", p_.board ? 0.7 : 0.9);
         c.pic->name = c.verb;
         c.pic->alpha = 0;
         c.pic->x = p_.board ? 430 : 400;
@@ -44,7 +44,7 @@ void VerbFlashcards::start() {
         c.pic->alpha = 0;
         items.push_back(c.pic);
     }
-    registerFocus(app, items, "zoom");
+    offerToRemote(items, {.typeView = "zoom"});
     if (arr_.empty()) return;
     app.animation().show(arr_[0].pic, {.name = "toBig",
                                        .time = entranceTime(global().random),
@@ -54,7 +54,7 @@ void VerbFlashcards::start() {
 void VerbFlashcards::hear(Card& c) {
     app.animation().doScale(c.pic);
     c.isClick = true;
-    playSound(global().audio.get("aclick1"), 32);
+    click();
     burstAt(app, *this, c.pic);
 }
 
