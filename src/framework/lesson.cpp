@@ -384,7 +384,8 @@ void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool 
         }
         app.audio().play(sounds[i], std::move(o));
     };
-    afterQuestion(ms, [chain] { (*chain)(0); }, untilDecided);
+    afterQuestion(
+        ms, [chain] { (*chain)(0); }, untilDecided);
 }
 
 double Lesson::click() {

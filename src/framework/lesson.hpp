@@ -78,9 +78,9 @@ struct Question {
 
 // How the remote's focus set takes a lesson's items (on the TV platform).
 struct RemoteOffer {
-    int row = 1;                     // items per grid row; 0 switches up and down off
-    std::string typeView = "zoom2";  // the highlight ("" keeps the one in force)
-    std::vector<std::string> dataView = {};            // "outerGlow": each item's glow picture
+    int row = 1;                             // items per grid row; 0 switches up and down off
+    std::string typeView = "zoom2";          // the highlight ("" keeps the one in force)
+    std::vector<std::string> dataView = {};  // "outerGlow": each item's glow picture
     std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
     std::string typeChoice = "selectOnce";             // each item chosen once, or "multi"
 };
@@ -217,11 +217,8 @@ class Lesson : public lk::Scene {
     // until cancelled) one at its centre. Ends with the play, or once the
     // object or the group it sparkles into is gone.
     lk::TimerHandle sparkleTrail(const lk::DisplayPtr& obj, SparkleOptions options,
-                                 lk::Group* into = nullptr, double periodMs = 10,
-                                 int times = 0);
-    static SparkleOptions trailSparkle() {
-        return {.img = "eff2", .yroi = 10, .scale = 0.45};
-    }
+                                 lk::Group* into = nullptr, double periodMs = 10, int times = 0);
+    static SparkleOptions trailSparkle() { return {.img = "eff2", .yroi = 10, .scale = 0.45}; }
     // Hands the items to the remote's focus set (the TV platform only;
     // elsewhere nothing happens).
     void offerToRemote(const std::vector<lk::DisplayRef>& items, RemoteOffer how = {});

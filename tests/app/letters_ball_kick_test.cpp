@@ -1,12 +1,12 @@
 // Ball kick letters (learn53): three balls kicked into a row, each tapped once
 // and named; the kick-off lock, one name at a time, Replay, auto-solve, remote.
 #include "fixtures/category_harness.hpp"
-#include "lessons/letters/ball_kick.hpp"
+#include "lessons/common/ball_kick.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::BallKick;
+using lessons::common::BallKick;
 
 std::string letterFile(const std::string& l) {
     return "letter/" + l + ".";
@@ -22,8 +22,8 @@ TEST(BallKick, KickOffLocksTapsThenEachBallIsNamedOnceAndTheThirdWins) {
     const auto& balls = l->balls();
     ASSERT_EQ(balls.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FALSE(Func::isVowel(balls[i].lt));
-        for (std::size_t k = 0; k < i; ++k) EXPECT_NE(balls[i].lt, balls[k].lt);
+        EXPECT_FALSE(Func::isVowel(balls[i].name));
+        for (std::size_t k = 0; k < i; ++k) EXPECT_NE(balls[i].name, balls[k].name);
         EXPECT_EQ(balls[i].bg->fileImage, balls[0].bg->fileImage) << "one ball picture";
     }
     EXPECT_GE(l->ballPicture(), 1);
@@ -48,7 +48,7 @@ TEST(BallKick, KickOffLocksTapsThenEachBallIsNamedOnceAndTheThirdWins) {
     h.tapOn(*balls[2].group);  // once only
     EXPECT_EQ(l->count(), 1);
     const int wins = h.g().countWin;
-    const HeldSounds held = holdKeys(h, {balls[0].lt, balls[1].lt, balls[2].lt});
+    const HeldSounds held = holdKeys(h, {balls[0].name, balls[1].name, balls[2].name});
     for (std::size_t i : {0u, 1u}) {
         ASSERT_TRUE(h.waitReady(3000)) << i;
         h.tapOn(*balls[i].group);
@@ -59,7 +59,7 @@ TEST(BallKick, KickOffLocksTapsThenEachBallIsNamedOnceAndTheThirdWins) {
     EXPECT_EQ(h.g().countWin, wins + 1);
     const auto ch2 = h.soundsOn(2);
     ASSERT_EQ(ch2.size(), 3u);
-    EXPECT_NE(ch2[0].find(letterFile(balls[2].lt)), std::string::npos);
+    EXPECT_NE(ch2[0].find(letterFile(balls[2].name)), std::string::npos);
     expectReleased(h, held);
 }
 
@@ -68,7 +68,7 @@ TEST(BallKick, ReplayKicksTheSameLettersAgainAndALateNameDoesNotOpenTheKickOff) 
     auto* l = h.open<BallKick>(53);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
-    const std::string first = l->balls()[0].lt;
+    const std::string first = l->balls()[0].name;
     ASSERT_TRUE(h.waitReady());
     h.wait(200);
     h.tapOn(*l->balls()[0].group);
@@ -77,7 +77,7 @@ TEST(BallKick, ReplayKicksTheSameLettersAgainAndALateNameDoesNotOpenTheKickOff) 
     // while the balls are being kicked in again.
     h.control().pressReplay();
     EXPECT_EQ(l->count(), 0);
-    EXPECT_EQ(l->balls()[0].lt, first);
+    EXPECT_EQ(l->balls()[0].name, first);
     for (const auto& b : l->balls()) {
         EXPECT_FALSE(b.chua);
         EXPECT_NEAR(b.group->xScale, 0.2, 1e-6);
@@ -105,7 +105,7 @@ TEST(BallKick, AutoSolveAfterOneTapNamesOnlyTheTwoLeft) {
     h.tapOn(*l->balls()[1].group);
     ASSERT_TRUE(h.waitReady());
     expectAutoSolveWin(h, scene);
-    for (const auto& b : l->balls()) EXPECT_EQ(h.countHeard(letterFile(b.lt)), 1) << b.lt;
+    for (const auto& b : l->balls()) EXPECT_EQ(h.countHeard(letterFile(b.name)), 1) << b.name;
 }
 
 TEST(BallKick, TheRemoteTapsEachBall) {

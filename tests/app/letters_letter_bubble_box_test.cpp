@@ -1,19 +1,19 @@
 // The letter bubble box (learn24): three consonant bubbles afloat in an unseen
 // box under the physics world; pop all three, one name at a time.
 #include "fixtures/category_harness.hpp"
-#include "lessons/letters/letter_bubble_box.hpp"
+#include "lessons/common/bubble_box.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::LetterBubbleBox;
+using lessons::common::BubbleBox;
 
 TEST(LetterBubbleBox, BubblesHangStillWhileTheyFadeInThenFloatAndPopOneNameAtATime) {
     CategoryHarness h("letters");
     const QuestionEntry before = askEntry(h, 24);
     const auto gravity = h.app().physics().gravity();
-    auto* l = h.open<LetterBubbleBox>(24);
+    auto* l = h.open<BubbleBox>(24);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     expectQuestion(h, before.caption, before.voice);
@@ -63,7 +63,7 @@ TEST(LetterBubbleBox, BubblesHangStillWhileTheyFadeInThenFloatAndPopOneNameAtATi
 TEST(LetterBubbleBox, TheBubblesStayInsideTheBoxUntilTheAutoSolve) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         CategoryHarness h("letters", "linux", seed);
-        auto* l = h.open<LetterBubbleBox>(24);
+        auto* l = h.open<BubbleBox>(24);
         ASSERT_NE(l, nullptr);
         const std::string scene = h.scene();
         // Sampled every 200 ms for the whole idle time: a bubble the child
@@ -84,7 +84,7 @@ TEST(LetterBubbleBox, TheBubblesStayInsideTheBoxUntilTheAutoSolve) {
 
 TEST(LetterBubbleBox, ReplayAfterOnePopBringsEveryBubbleBackThenAutoSolvePopsTheRest) {
     CategoryHarness h("letters");
-    auto* l = h.open<LetterBubbleBox>(24);
+    auto* l = h.open<BubbleBox>(24);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     ASSERT_TRUE(h.waitReady());
@@ -113,7 +113,7 @@ TEST(LetterBubbleBox, ReplayAfterOnePopBringsEveryBubbleBackThenAutoSolvePopsThe
 
 TEST(LetterBubbleBox, TheRemotePopsEachBubble) {
     CategoryHarness h("letters", "tvos");
-    auto* l = h.open<LetterBubbleBox>(24);
+    auto* l = h.open<BubbleBox>(24);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     for (int i = 0; i < 3; ++i) {

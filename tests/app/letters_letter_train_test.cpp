@@ -4,12 +4,12 @@
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/letters/letter_items.hpp"
-#include "lessons/letters/letter_train.hpp"
+#include "lessons/common/train.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::LetterTrain;
+using LetterTrain = lessons::common::Train;
 
 std::string letterFile(const std::string& l) {
     return "letter/" + l + ".";

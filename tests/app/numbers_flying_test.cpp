@@ -5,7 +5,7 @@
 #include <set>
 
 #include "fixtures/category_harness.hpp"
-#include "lessons/numbers/number_bubble_box.hpp"
+#include "lessons/common/bubble_box.hpp"
 #include "lessons/numbers/rising_numbers.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -13,6 +13,7 @@ namespace lumeko::fixtures {
 namespace {
 
 using namespace lessons::numbers;
+using NumberBubbleBox = lessons::common::BubbleBox;
 
 // ---- rising balloons and falling drops ----------------------------------------------
 
@@ -203,11 +204,11 @@ TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {
     expectQuestion(h, before.caption, before.voice);
     std::set<int> values;
     std::vector<std::string> keys;
-    for (const auto& b : l->bubbles()) {
-        values.insert(b.name);
-        keys.push_back(std::to_string(b.name));
+    for (const auto& b : l->bb()) {
+        values.insert(std::stoi(b.name));
+        keys.push_back(b.name);
         const double s = std::max(b.obj->xScale, b.obj->yScale);
-        EXPECT_NEAR(s, b.name > 10 ? 0.7 : 0.8, 1e-6);
+        EXPECT_NEAR(s, std::stoi(b.name) > 10 ? 0.7 : 0.8, 1e-6);
     }
     EXPECT_EQ(values.size(), 3u);
     const HeldSounds held = holdKeys(h, keys);
@@ -216,7 +217,7 @@ TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {
     const int wins = h.g().countWin;
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(h.waitReady()) << i;
-        const auto& b = l->bubbles()[i];
+        const auto& b = l->bb()[i];
         EXPECT_TRUE(b.isBody);
         h.tapOn(*b.group);
         h.wait(100);
@@ -239,22 +240,22 @@ TEST(NumberBubbleBox, ReplayAfterAPopBringsEveryBubbleBackWhole) {
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->bubbles()[1].group);
+    h.tapOn(*l->bb()[1].group);
     ASSERT_TRUE(h.waitReady());
     h.wait(500);
     EXPECT_EQ(l->count(), 1);
     h.control().pressReplay();
     EXPECT_EQ(l->count(), 0);
     ASSERT_TRUE(h.waitReady());
-    for (const auto& b : l->bubbles()) {
+    for (const auto& b : l->bb()) {
         EXPECT_TRUE(b.isBody);
         EXPECT_DOUBLE_EQ(b.bg->alpha, 1);
         EXPECT_DOUBLE_EQ(b.obj->alpha, 1);
     }
     expectAutoSolveWin(h, scene);
     // All three are said by the auto-solve after the Replay.
-    for (const auto& b : l->bubbles())
-        EXPECT_GE(h.countHeard("number/" + std::to_string(b.name) + "."), 1);
+    for (const auto& b : l->bb())
+        EXPECT_GE(h.countHeard("number/" + b.name + "."), 1);
 }
 
 TEST(NumberBubbleBox, TheRemotePopsEachBubble) {

@@ -8,17 +8,19 @@
 
 #include "fixtures/category_harness.hpp"
 #include "framework/page.hpp"
-#include "lessons/numbers/ball_kick.hpp"
+#include "lessons/common/ball_kick.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
 #include "lessons/numbers/named_number_pick.hpp"
-#include "lessons/numbers/number_train.hpp"
+#include "lessons/common/train.hpp"
 #include "lessons/numbers/two_numbers.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
 using namespace lessons::numbers;
+using lessons::common::BallKick;
+using NumberTrain = lessons::common::Train;
 
 // Sounds of number voices heard on a channel, as the values said, in order.
 std::vector<int> saidOn(CategoryHarness& h, int ch) {
@@ -324,7 +326,7 @@ TEST(BallKick, BallsLandInTheirRowAndATappedBallIsSaidOnce) {
     h.tapOn(*b[1].group);
     EXPECT_EQ(l->count(), 1) << "a ball counts once";
     expectAutoSolveWin(h, scene);
-    EXPECT_EQ(saidOn(h, 2), (std::vector<int>{b[1].value, b[0].value, b[2].value}));
+    EXPECT_EQ(saidOn(h, 2), (std::vector<int>{std::stoi(b[1].name), std::stoi(b[0].name), std::stoi(b[2].name)}));
 }
 
 TEST(BallKick, NumbersAboveTenAreDrawnSmallerOnTheirBall) {
@@ -333,8 +335,8 @@ TEST(BallKick, NumbersAboveTenAreDrawnSmallerOnTheirBall) {
         auto* l = h.open<BallKick>(54);
         ASSERT_NE(l, nullptr);
         for (const auto& b : l->balls()) {
-            const double s = std::max(b.lt->xScale, b.lt->yScale);
-            EXPECT_NEAR(s, b.value > 10 ? 0.9 : 1.0, 1e-6) << b.value;
+            const double s = std::max(b.obj->xScale, b.obj->yScale);
+            EXPECT_NEAR(s, std::stoi(b.name) > 10 ? 0.9 : 1.0, 1e-6) << b.name;
         }
     }
 }
@@ -347,11 +349,11 @@ TEST(NumberTrain, ThreeNumbersInARowRideInAndWaitForTheTrainToStop) {
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     const auto& it = l->items();
-    const int k = it[0].value;
+    const int k = std::stoi(it[0].value);
     EXPECT_GE(k, 1);
     EXPECT_LE(k, 18);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(it[i].value, k + int(i));
+        EXPECT_EQ(std::stoi(it[i].value), k + int(i));
         // The voice's key is the number's letter.
         EXPECT_EQ(it[i].lt, std::string(1, char('a' + k + int(i) - 1)));
         EXPECT_NE(h.g().audio.get(it[i].lt), nullptr);

@@ -1,13 +1,13 @@
 // The bubble box under the physics world: pop the asked colour and shape
 // (learn8) or pop all three (learn51); the world runs only with the lesson.
-#include "lessons/shapes_colors/bubble_box.hpp"
+#include "lessons/common/bubble_box.hpp"
 #include "platform/physics/physics.hpp"
 #include "shapes_lesson_harness.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::shapes_colors::BubbleBox;
+using lessons::common::BubbleBox;
 
 TEST(BubbleBox, WrongBubbleThenTheAskedOneWinsAndTheWorldStops) {
     ShapesHarness h;

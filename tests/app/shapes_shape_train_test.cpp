@@ -1,12 +1,12 @@
 // The shape train: find the asked shape (learn4), or tap each of the three
 // (learn61); the ride, wrong and right taps, auto-solve, Replay, the remote.
-#include "lessons/shapes_colors/shape_train.hpp"
+#include "lessons/common/train.hpp"
 #include "shapes_lesson_harness.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::shapes_colors::ShapeTrain;
+using ShapeTrain = lessons::common::Train;
 
 TEST(ShapeTrain, FindTheAskedShapeAfterAWrongOne) {
     ShapesHarness h;

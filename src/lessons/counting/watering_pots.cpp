@@ -54,8 +54,7 @@ lk::GroupPtr WateringPots::buildContent() {
         const std::size_t k = obj_.size();
         // A touch the pot does not take (a watered pot, input held) goes on
         // to the background, which may water the pot under it.
-        onTouch(
-            *p.obj, [this, k](const lk::TouchEvent& e) { return onTap(k, e); });
+        onTouch(*p.obj, [this, k](const lk::TouchEvent& e) { return onTap(k, e); });
         obj_.push_back(p);
         auto n = numberPicture(std::to_string(i), 0.4);
         n->alpha = 0;

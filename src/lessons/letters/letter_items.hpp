@@ -12,6 +12,7 @@
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/each_once.hpp"
 
 namespace lumeko::lessons::letters {
 
@@ -60,34 +61,6 @@ inline void burstAt(Func& f, lk::Group& into, const lk::DisplayObject& item, Spa
     if (auto at = GFunc::getGlobalXY(&item)) into.insert(f.doTouch({at->x + dx, at->y}, o));
 }
 
-// A lesson whose items are each tapped once, one name at a time, and whose
-// last tap wins.
-class EachOnceLesson : public Lesson {
-  protected:
-    using Lesson::Lesson;
-    // Counts a tap: the last of `of` decides the game, any other closes the
-    // overlay's column and re-arms the idle timers. True for the last.
-    bool countTap(int& count, int of = 3) {
-        ++count;
-        if (count >= of) {
-            finalAnswer();
-            return true;
-        }
-        rightAnswer();
-        return false;
-    }
-    // What runs when a tapped item's name has ended: after the last the
-    // fireworks, and the praise praiseAfterMs later; else the input is free
-    // for the next item.
-    std::function<void()> nextOrWin(bool last, double praiseAfterMs) {
-        return [this, last, praiseAfterMs] {
-            if (last) {
-                win(0, praiseAfterMs);
-            } else if (!decided()) {
-                global().isTouch = false;
-            }
-        };
-    }
-};
+using common::EachOnceLesson;
 
 }  // namespace lumeko::lessons::letters

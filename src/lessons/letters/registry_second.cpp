@@ -1,9 +1,10 @@
 // Rows of the letters lessons: the second group of families.
+#include "lessons/common/ball_kick.hpp"
+#include "lessons/common/bubble_box.hpp"
+#include "lessons/common/train.hpp"
 #include "lessons/letters/alphabet_tags.hpp"
-#include "lessons/letters/ball_kick.hpp"
-#include "lessons/letters/letter_bubble_box.hpp"
+#include "lessons/letters/letter_items.hpp"
 #include "lessons/letters/letter_sequence.hpp"
-#include "lessons/letters/letter_train.hpp"
 #include "lessons/letters/table.hpp"
 #include "lessons/letters/think_bubble_pick.hpp"
 #include "lessons/letters/whack_a_letter.hpp"
@@ -11,13 +12,18 @@
 namespace lumeko::lessons::letters {
 
 void addSecondShare(LessonTable& table) {
-    table.lessons.push_back({24, family<LetterBubbleBox>()});
+    table.lessons.push_back(
+        {24, family<common::BubbleBox>(common::BubbleBoxParams{
+                 .kind = common::BubbleBox::Kind::Letters, .pool = consonantsOf})});
     table.lessons.push_back({26, family<WhackALetter>()});
     table.lessons.push_back({34, family<ThinkBubblePick>()});
     table.lessons.push_back({39, family<AlphabetTags>()});
-    table.lessons.push_back({53, family<BallKick>()});
+    table.lessons.push_back(
+        {53, family<common::BallKick>(common::BallKickParams{
+                 .kind = common::BallKick::Kind::Letters, .pool = consonantsOf})});
     table.lessons.push_back({58, family<LetterSequence>()});
-    table.lessons.push_back({59, family<LetterTrain>()});
+    table.lessons.push_back(
+        {59, family<common::Train>(common::TrainParams{.kind = common::Train::Kind::Letters})});
 }
 
 }  // namespace lumeko::lessons::letters

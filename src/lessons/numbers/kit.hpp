@@ -30,6 +30,13 @@ inline std::vector<int> numberPool(const Global& g) {
     return pool;
 }
 
+// The same pool as the texts that name the pictures and the voices.
+inline std::vector<std::string> numberNames(const Global& g) {
+    std::vector<std::string> out;
+    for (int v : numberPool(g)) out.push_back(std::to_string(v));
+    return out;
+}
+
 // Draws one value by a uniform index and takes it out of the pool, so the
 // next draw cannot repeat it. The pool must not be empty.
 inline int drawOut(Random& rnd, std::vector<int>& pool) {

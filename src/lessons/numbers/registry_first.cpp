@@ -1,10 +1,11 @@
 // Rows of the numbers lessons: the first group of families.
-#include "lessons/numbers/ball_kick.hpp"
+#include "lessons/common/ball_kick.hpp"
+#include "lessons/common/bubble_box.hpp"
+#include "lessons/common/train.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
+#include "lessons/numbers/kit.hpp"
 #include "lessons/numbers/named_number_pick.hpp"
-#include "lessons/numbers/number_bubble_box.hpp"
-#include "lessons/numbers/number_train.hpp"
 #include "lessons/numbers/rising_numbers.hpp"
 #include "lessons/numbers/table.hpp"
 #include "lessons/numbers/two_numbers.hpp"
@@ -16,11 +17,14 @@ void addFirstShare(LessonTable& table) {
     t.push_back({1, family<NamedNumberPick>()});
     t.push_back({4, family<TwoNumbers>()});
     t.push_back({38, family<HangingTags>()});
-    t.push_back({54, family<BallKick>()});
-    t.push_back({60, family<NumberTrain>()});
+    t.push_back({54, family<common::BallKick>(common::BallKickParams{
+                         .kind = common::BallKick::Kind::Numbers, .pool = kit::numberNames})});
+    t.push_back(
+        {60, family<common::Train>(common::TrainParams{.kind = common::Train::Kind::Numbers})});
     t.push_back({2, family<RisingNumbers>(RisingNumbersParams{.drops = false})});
     t.push_back({5, family<RisingNumbers>(RisingNumbersParams{.drops = true})});
-    t.push_back({23, family<NumberBubbleBox>()});
+    t.push_back({23, family<common::BubbleBox>(common::BubbleBoxParams{
+                         .kind = common::BubbleBox::Kind::Numbers, .pool = kit::numberNames})});
     t.push_back({45, family<CountUpRow>()});
 }
 

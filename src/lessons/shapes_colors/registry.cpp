@@ -1,5 +1,6 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
-#include "lessons/shapes_colors/bubble_box.hpp"
+#include "lessons/common/bubble_box.hpp"
+#include "lessons/common/train.hpp"
 #include "lessons/shapes_colors/colour_naming.hpp"
 #include "lessons/shapes_colors/colour_splats.hpp"
 #include "lessons/shapes_colors/colour_xylophone.hpp"
@@ -11,7 +12,6 @@
 #include "lessons/shapes_colors/real_life_drawing.hpp"
 #include "lessons/shapes_colors/rising_bubbles.hpp"
 #include "lessons/shapes_colors/shape_board.hpp"
-#include "lessons/shapes_colors/shape_train.hpp"
 #include "lessons/shapes_colors/single_shape.hpp"
 #include "lessons/shapes_colors/table.hpp"
 
@@ -21,33 +21,37 @@ LessonTable table() {
     using CN = ColourNamingParams::Kind;
     using RB = RisingBubblesParams::Kind;
     using OM = OutlineMatchingParams::Kind;
-    return {"shapes_colors",
-            {
-                {1, family<ColourNaming>(ColourNamingParams{.kind = CN::OneSplat})},
-                {2, family<ColourNaming>(ColourNamingParams{.kind = CN::Crayons})},
-                {3, family<HideAndSeek>()},
-                {10, family<ColourNaming>(ColourNamingParams{.kind = CN::TwoSplats})},
-                {11, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Shape})},
-                {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},
-                {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
-                {14, family<FindAllBoards>()},
-                {15, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::HangingBoards})},
-                {16, family<DotToDot>(DotToDotParams{.childDraws = true})},
-                {36, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::Rock})},
-                {37, family<DotToDot>(DotToDotParams{.childDraws = false})},
-                // Second share.
-                {6, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Shape})},
-                {9, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Colour})},
-                {7, family<ShapeBoard>()},
-                {55, family<PaintCans>()},
-                {52, family<ColourXylophone>()},
-                {4, family<ShapeTrain>(ShapeTrainParams{.findAsked = true})},
-                {61, family<ShapeTrain>(ShapeTrainParams{.findAsked = false})},
-                {5, family<ColourSplats>()},
-                {47, family<RealLifeDrawing>()},
-                {8, family<BubbleBox>(BubbleBoxParams{.findAsked = true})},
-                {51, family<BubbleBox>(BubbleBoxParams{.findAsked = false})},
-            }};
+    return {
+        "shapes_colors",
+        {
+            {1, family<ColourNaming>(ColourNamingParams{.kind = CN::OneSplat})},
+            {2, family<ColourNaming>(ColourNamingParams{.kind = CN::Crayons})},
+            {3, family<HideAndSeek>()},
+            {10, family<ColourNaming>(ColourNamingParams{.kind = CN::TwoSplats})},
+            {11, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Shape})},
+            {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},
+            {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
+            {14, family<FindAllBoards>()},
+            {15, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::HangingBoards})},
+            {16, family<DotToDot>(DotToDotParams{.childDraws = true})},
+            {36, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::Rock})},
+            {37, family<DotToDot>(DotToDotParams{.childDraws = false})},
+            // Second share.
+            {6, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Shape})},
+            {9, family<SingleItem>(SingleItemParams{.kind = SingleItemParams::Kind::Colour})},
+            {7, family<ShapeBoard>()},
+            {55, family<PaintCans>()},
+            {52, family<ColourXylophone>()},
+            {4,
+             family<common::Train>(common::TrainParams{.kind = common::Train::Kind::AskedShape})},
+            {61, family<common::Train>(common::TrainParams{.kind = common::Train::Kind::Shapes})},
+            {5, family<ColourSplats>()},
+            {47, family<RealLifeDrawing>()},
+            {8, family<common::BubbleBox>(common::BubbleBoxParams{
+                    .kind = common::BubbleBox::Kind::AskedShape, .pool = {}})},
+            {51, family<common::BubbleBox>(
+                     common::BubbleBoxParams{.kind = common::BubbleBox::Kind::Shapes, .pool = {}})},
+        }};
 }
 
 }  // namespace lumeko::lessons::shapes_colors
