@@ -4,12 +4,12 @@
 
 #include "fixtures/category_harness.hpp"
 #include "framework/func.hpp"
-#include "lessons/letters/hiding_letters.hpp"
+#include "lessons/common/hiding.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::HidingLetters;
+using HidingLetters = lessons::common::Hiding;
 
 void replay(CategoryHarness& h) {
     h.tapOn(*h.control().sh->obj);
@@ -23,7 +23,7 @@ TEST(HidingLetters, ThreeDifferentConsonants) {
         auto* l = h.open<HidingLetters>(31);
         ASSERT_NE(l, nullptr);
         std::set<std::string> names;
-        for (const auto& x : l->letters()) {
+        for (const auto& x : l->hiders()) {
             EXPECT_FALSE(Func::isVowel(x.name)) << x.name;
             names.insert(x.name);
         }
@@ -42,20 +42,20 @@ TEST(HidingLetters, LettersComeOutFromBushThreeToBushOneAndEachTapNamesOne) {
     const auto front = l->scenery()->bui[2]->contentBounds();
     for (int i = 2; i >= 0; --i) {
         ASSERT_EQ(l->out(), i);
-        const auto& x = l->letters()[std::size_t(i)];
+        const auto& x = l->hiders()[std::size_t(i)];
         // Out in front of the front bush, its bottom 20 points below the bush's.
-        EXPECT_EQ(x.pic->parent(), l->scenery()->gshow.get());
-        EXPECT_NEAR(x.pic->x, 420, 1e-6);
-        EXPECT_NEAR(x.pic->contentBounds().yMax, front.yMax + 20, 1e-6);
+        EXPECT_EQ(x.obj->parent(), l->scenery()->gshow.get());
+        EXPECT_NEAR(x.obj->x, 420, 1e-6);
+        EXPECT_NEAR(x.obj->contentBounds().yMax, front.yMax + 20, 1e-6);
         // A letter still behind its bush takes no tap.
         if (i > 0) {
-            h.tapOn(*l->letters()[0].pic);
+            h.tapOn(*l->hiders()[0].obj);
             EXPECT_EQ(l->count(), 2 - i);
         }
-        h.tapOn(*x.pic);
+        h.tapOn(*x.obj);
         EXPECT_EQ(l->count(), 3 - i);
         EXPECT_TRUE(h.heard("letter/" + x.name + ".mp3"));
-        h.tapOn(*x.pic);
+        h.tapOn(*x.obj);
         EXPECT_EQ(l->count(), 3 - i) << "a letter counts once";
         // The next comes out 300 + 300 + 500 + 320 ms after the tap.
         if (i > 0) {
@@ -74,17 +74,17 @@ TEST(HidingLetters, ReplayBringsTappedLettersBackAndTheAutoSolveNamesTheRestInOr
     auto* l = h.open<HidingLetters>(31);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(3000));
-    h.tapOn(*l->letters()[2].pic);
+    h.tapOn(*l->hiders()[2].obj);
     h.wait(2000);
     ASSERT_EQ(l->out(), 1);
     replay(h);
     h.wait(100);
     EXPECT_EQ(l->count(), 0);
-    for (const auto& x : l->letters()) EXPECT_FALSE(x.ok);
+    for (const auto& x : l->hiders()) EXPECT_FALSE(x.ok);
     ASSERT_TRUE(h.waitReady(2000));
     h.wait(50);
     EXPECT_EQ(l->out(), 2) << "bush 3's letter comes out first again";
-    h.tapOn(*l->letters()[2].pic);
+    h.tapOn(*l->hiders()[2].obj);
     const std::size_t from = h.events.size();
     h.wait(32000);
     EXPECT_TRUE(l->decided());
@@ -94,8 +94,8 @@ TEST(HidingLetters, ReplayBringsTappedLettersBackAndTheAutoSolveNamesTheRestInOr
         if (h.events[i].value("ev", "") == "sound" && h.events[i].value("ch", 0) == 2)
             said.push_back(h.events[i].value("file", ""));
     ASSERT_GE(said.size(), 2u);
-    EXPECT_NE(said[0].find("letter/" + l->letters()[0].name + ".mp3"), std::string::npos);
-    EXPECT_NE(said[1].find("letter/" + l->letters()[1].name + ".mp3"), std::string::npos);
+    EXPECT_NE(said[0].find("letter/" + l->hiders()[0].name + ".mp3"), std::string::npos);
+    EXPECT_NE(said[1].find("letter/" + l->hiders()[1].name + ".mp3"), std::string::npos);
     expectAutoSolveWin(h, h.sceneOf(31));
 }
 
@@ -106,7 +106,7 @@ TEST(HidingLetters, OnTheTvEachLetterIsChosenWhenItComesOut) {
     ASSERT_TRUE(h.waitReady(3000));
     for (int i = 2; i >= 0; --i) {
         h.wait(100);
-        ASSERT_EQ(h.focused(), l->letters()[std::size_t(i)].pic.get()) << i;
+        ASSERT_EQ(h.focused(), l->hiders()[std::size_t(i)].obj.get()) << i;
         h.button("select");
         h.wait(1500);
     }

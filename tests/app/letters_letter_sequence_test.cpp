@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "fixtures/category_harness.hpp"
-#include "lessons/letters/letter_sequence.hpp"
+#include "lessons/common/sequence_slots.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::LetterSequence;
+using LetterSequence = lessons::common::SequenceSlots;
 
 double distance(const lk::DisplayObject& a, const lk::DisplayObject& b) {
     const lk::Bounds p = a.contentBounds(), q = b.contentBounds();

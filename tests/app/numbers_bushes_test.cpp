@@ -5,13 +5,20 @@
 
 #include "app/numbers_second_kit.hpp"
 #include "framework/control.hpp"
-#include "lessons/numbers/bush_numbers.hpp"
+#include "lessons/common/hiding.hpp"
 #include "lessons/numbers/think_bubble_pick.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::numbers::BushNumbers;
+using BushNumbers = lessons::common::Hiding;
+using fixtures::heldVoices;
+
+std::vector<lk::SoundPtr> heldVoices(const BushNumbers& l) {
+    std::vector<lk::SoundPtr> out;
+    for (const auto& h : l.hiders()) out.push_back(h.sound);
+    return out;
+}
 using lessons::numbers::ThinkBubblePick;
 
 TEST(BushNumbers, TheNumbersComeOutInFrontOfTheFrontBushOneAtATime) {
@@ -20,9 +27,9 @@ TEST(BushNumbers, TheNumbersComeOutInFrontOfTheFrontBushOneAtATime) {
         auto* l = k.open<BushNumbers>(32);
         ASSERT_NE(l, nullptr);
         expectLessonQuestion(k, 32);
-        const auto& nums = l->numbers();
+        const auto& nums = l->hiders();
         std::set<int> values;
-        for (const auto& h : nums) values.insert(h.name);
+        for (const auto& h : nums) values.insert(std::stoi(h.name));
         EXPECT_EQ(values.size(), 3u);
         ASSERT_TRUE(k.waitReady());
         k.wait(100);
@@ -45,7 +52,9 @@ TEST(BushNumbers, TheNumbersComeOutInFrontOfTheFrontBushOneAtATime) {
             EXPECT_EQ(l->count(), found + 1);
         }
         EXPECT_TRUE(l->decided());
-        EXPECT_EQ(k.said(2, from), (std::vector<int>{nums[2].name, nums[1].name, nums[0].name}));
+        EXPECT_EQ(k.said(2, from),
+                  (std::vector<int>{std::stoi(nums[2].name), std::stoi(nums[1].name),
+                                    std::stoi(nums[0].name)}));
         expectCleanWin(k, k.sceneOf(32));
         EXPECT_EQ(k.g().countWin, wins + 1);
         expectLeftClean(k, voices);
@@ -60,26 +69,26 @@ TEST(BushNumbers, ReplayHidesTheSameNumbersAtTheirFirstPlacesAndTheAutoSolveFind
     k.wait(100);
     std::vector<Point> first;
     std::vector<int> values;
-    for (const auto& h : l->numbers()) {
+    for (const auto& h : l->hiders()) {
         first.push_back(h.first);
-        values.push_back(h.name);
+        values.push_back(std::stoi(h.name));
     }
-    k.tapOn(*l->numbers()[2].obj);
+    k.tapOn(*l->hiders()[2].obj);
     k.wait(3000);
     ASSERT_TRUE(k.waitReady());
     k.replay();
     k.wait(100);
     EXPECT_EQ(l->count(), 0);
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto& h = l->numbers()[i];
-        EXPECT_EQ(h.name, values[i]);
+        const auto& h = l->hiders()[i];
+        EXPECT_EQ(std::stoi(h.name), values[i]);
         EXPECT_FALSE(h.ok);
         EXPECT_EQ(h.obj->parent(), l->hidingGroup().get());
         EXPECT_NEAR(h.obj->x, first[i].x, 1e-6);
         EXPECT_NEAR(h.obj->y, first[i].y, 1e-6);
     }
     ASSERT_TRUE(k.waitReady());
-    k.tapOn(*l->numbers()[2].obj);
+    k.tapOn(*l->hiders()[2].obj);
     const auto voices = heldVoices(*l);
     const auto from = k.mark();
     expectAutoSolveWin(k, k.sceneOf(32));
@@ -94,7 +103,7 @@ TEST(BushNumbers, OnTheTvTheRemotePressesEachNumberThatComesOut) {
     for (int found = 0; found < 3; ++found) {
         ASSERT_TRUE(k.waitReady());
         k.wait(1500);
-        EXPECT_EQ(k.focused(), l->numbers()[std::size_t(2 - found)].obj.get());
+        EXPECT_EQ(k.focused(), l->hiders()[std::size_t(2 - found)].obj.get());
         k.button("select");
         EXPECT_EQ(l->count(), found + 1);
     }

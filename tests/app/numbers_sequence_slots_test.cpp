@@ -2,12 +2,18 @@
 // one at a time as cards; each tap says the waiting card and sends it into
 // the next free slot from the left.
 #include "app/numbers_second_kit.hpp"
-#include "lessons/numbers/sequence_slots.hpp"
+#include "lessons/common/sequence_slots.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::numbers::SequenceSlots;
+using SequenceSlots = lessons::common::SequenceSlots;
+
+std::vector<lk::SoundPtr> heldVoices(const SequenceSlots& l) {
+    std::vector<lk::SoundPtr> out;
+    for (const auto& c : l.cards()) out.push_back(c.sound);
+    return out;
+}
 
 Point centre(const lk::DisplayObject& o) {
     const auto b = o.contentBounds();
@@ -31,10 +37,10 @@ TEST(SequenceSlots, EachTapSendsTheWaitingCardIntoTheNextSlot) {
         expectLessonQuestion(k, 57);
         const auto& cards = l->cards();
         ASSERT_EQ(cards.size(), 3u);
-        EXPECT_GE(cards[0].value, 0);
-        EXPECT_LE(cards[2].value, 20);
-        EXPECT_EQ(cards[1].value, cards[0].value + 1);
-        EXPECT_EQ(cards[2].value, cards[0].value + 2);
+        EXPECT_GE(std::stoi(cards[0].value), 0);
+        EXPECT_LE(std::stoi(cards[2].value), 20);
+        EXPECT_EQ(std::stoi(cards[1].value), std::stoi(cards[0].value) + 1);
+        EXPECT_EQ(std::stoi(cards[2].value), std::stoi(cards[0].value) + 2);
         ASSERT_TRUE(k.waitReady());
         const auto voices = heldVoices(*l);
         const int wins = k.g().countWin;
@@ -45,15 +51,16 @@ TEST(SequenceSlots, EachTapSendsTheWaitingCardIntoTheNextSlot) {
             // tap there takes the waiting card.
             k.tapOn(*cards[2].group);
             EXPECT_EQ(l->count(), int(i + 1));
-            EXPECT_TRUE(cards[i].active);
-            for (std::size_t j = i + 1; j < 3; ++j) EXPECT_FALSE(cards[j].active);
+            EXPECT_TRUE(cards[i].isClick);
+            for (std::size_t j = i + 1; j < 3; ++j) EXPECT_FALSE(cards[j].isClick);
             k.tapOn(*cards[i].group);  // tapped already
             EXPECT_EQ(l->count(), int(i + 1));
             expectInSlot(k, *l, i);
         }
         EXPECT_TRUE(l->decided());
         EXPECT_EQ(k.said(-1, from),
-                  (std::vector<int>{cards[0].value, cards[1].value, cards[2].value}));
+                  (std::vector<int>{std::stoi(cards[0].value), std::stoi(cards[1].value),
+                                    std::stoi(cards[2].value)}));
         expectCleanWin(k, k.sceneOf(57));
         EXPECT_EQ(k.g().countWin, wins + 1);
         expectLeftClean(k, voices);
@@ -73,7 +80,7 @@ TEST(SequenceSlots, ReplayInTheMiddleSendsEveryCardBackAtItsOwnSize) {
     ASSERT_TRUE(k.waitReady());
     EXPECT_EQ(l->count(), 0);
     for (const auto& c : l->cards()) {
-        EXPECT_FALSE(c.active);
+        EXPECT_FALSE(c.isClick);
         EXPECT_NEAR(c.group->xScale, scale0, 1e-9);
         EXPECT_NEAR(c.group->x, 400, 1e-6);
         EXPECT_NEAR(c.group->y, 350, 1e-6);

@@ -9,10 +9,10 @@
 #include "fixtures/category_harness.hpp"
 #include "framework/page.hpp"
 #include "lessons/common/ball_kick.hpp"
+#include "lessons/common/train.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
 #include "lessons/numbers/named_number_pick.hpp"
-#include "lessons/common/train.hpp"
 #include "lessons/numbers/two_numbers.hpp"
 
 namespace lumeko::fixtures {
@@ -326,7 +326,8 @@ TEST(BallKick, BallsLandInTheirRowAndATappedBallIsSaidOnce) {
     h.tapOn(*b[1].group);
     EXPECT_EQ(l->count(), 1) << "a ball counts once";
     expectAutoSolveWin(h, scene);
-    EXPECT_EQ(saidOn(h, 2), (std::vector<int>{std::stoi(b[1].name), std::stoi(b[0].name), std::stoi(b[2].name)}));
+    EXPECT_EQ(saidOn(h, 2),
+              (std::vector<int>{std::stoi(b[1].name), std::stoi(b[0].name), std::stoi(b[2].name)}));
 }
 
 TEST(BallKick, NumbersAboveTenAreDrawnSmallerOnTheirBall) {

@@ -4,12 +4,12 @@
 
 #include "app/shapes_first_kit.hpp"
 #include "framework/content.hpp"
-#include "lessons/shapes_colors/hide_and_seek.hpp"
+#include "lessons/common/hiding.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::shapes_colors::HideAndSeek;
+using HideAndSeek = lessons::common::Hiding;
 
 std::size_t targetIndex(const HideAndSeek& l) {
     for (std::size_t i = 0; i < l.hiders().size(); ++i)

@@ -1,8 +1,9 @@
 // Rows of the letters lessons: the first group of families.
+#include "lessons/common/hiding.hpp"
 #include "lessons/letters/alphabet_board.hpp"
 #include "lessons/letters/consonant_pair.hpp"
-#include "lessons/letters/hiding_letters.hpp"
 #include "lessons/letters/is_for_stands.hpp"
+#include "lessons/letters/kit.hpp"
 #include "lessons/letters/letter_writing.hpp"
 #include "lessons/letters/rising_letters.hpp"
 #include "lessons/letters/single_letter.hpp"
@@ -22,7 +23,8 @@ void addFirstShare(LessonTable& table) {
     rows.push_back({6, family<IsForStands>(IsForParams{.source = Source::Fruit})});
     rows.push_back({7, family<IsForStands>(IsForParams{.source = Source::Animal})});
     rows.push_back({8, family<AlphabetBoard>()});
-    rows.push_back({31, family<HidingLetters>()});
+    rows.push_back({31, family<common::Hiding>(common::HidingParams{
+                            .kind = common::Hiding::Kind::Letters, .pool = consonants})});
     rows.push_back({43, family<LetterWriting>()});
 }
 

@@ -1,10 +1,10 @@
 // Rows of the letters lessons: the second group of families.
 #include "lessons/common/ball_kick.hpp"
 #include "lessons/common/bubble_box.hpp"
+#include "lessons/common/sequence_slots.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/letters/alphabet_tags.hpp"
 #include "lessons/letters/letter_items.hpp"
-#include "lessons/letters/letter_sequence.hpp"
 #include "lessons/letters/table.hpp"
 #include "lessons/letters/think_bubble_pick.hpp"
 #include "lessons/letters/whack_a_letter.hpp"
@@ -21,7 +21,8 @@ void addSecondShare(LessonTable& table) {
     table.lessons.push_back(
         {53, family<common::BallKick>(common::BallKickParams{
                  .kind = common::BallKick::Kind::Letters, .pool = consonantsOf})});
-    table.lessons.push_back({58, family<LetterSequence>()});
+    table.lessons.push_back({58, family<common::SequenceSlots>(common::SequenceParams{
+                                     .kind = common::SequenceSlots::Kind::Letters, .pool = {}})});
     table.lessons.push_back(
         {59, family<common::Train>(common::TrainParams{.kind = common::Train::Kind::Letters})});
 }

@@ -1,12 +1,12 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
 #include "lessons/common/bubble_box.hpp"
+#include "lessons/common/hiding.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/shapes_colors/colour_naming.hpp"
 #include "lessons/shapes_colors/colour_splats.hpp"
 #include "lessons/shapes_colors/colour_xylophone.hpp"
 #include "lessons/shapes_colors/dot_to_dot.hpp"
 #include "lessons/shapes_colors/find_all_boards.hpp"
-#include "lessons/shapes_colors/hide_and_seek.hpp"
 #include "lessons/shapes_colors/outline_matching.hpp"
 #include "lessons/shapes_colors/paint_cans.hpp"
 #include "lessons/shapes_colors/real_life_drawing.hpp"
@@ -26,7 +26,8 @@ LessonTable table() {
         {
             {1, family<ColourNaming>(ColourNamingParams{.kind = CN::OneSplat})},
             {2, family<ColourNaming>(ColourNamingParams{.kind = CN::Crayons})},
-            {3, family<HideAndSeek>()},
+            {3, family<common::Hiding>(
+                    common::HidingParams{.kind = common::Hiding::Kind::AskedShape, .pool = {}})},
             {10, family<ColourNaming>(ColourNamingParams{.kind = CN::TwoSplats})},
             {11, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Shape})},
             {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},

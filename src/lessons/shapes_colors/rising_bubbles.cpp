@@ -216,11 +216,11 @@ void RisingBubbles::rise(const std::shared_ptr<Bubble>& b) {
     std::weak_ptr<Bubble> wb = b;
     std::weak_ptr<int> alive = alive_;
     // The lesson keeps its rises (no sweep of the shared lists stops them).
-    b->tween = ownTween(*b->group, {{lk::Prop::Y, -h}},
-                        {.time = kRiseMs, .onComplete = [this, wb, alive] {
-                             if (alive.expired()) return;
-                             if (auto bb = wb.lock()) endRise(bb);
-                         }});
+    b->tween =
+        ownTween(*b->group, {{lk::Prop::Y, -h}}, {.time = kRiseMs, .onComplete = [this, wb, alive] {
+                                                      if (alive.expired()) return;
+                                                      if (auto bb = wb.lock()) endRise(bb);
+                                                  }});
 }
 
 void RisingBubbles::endRise(const std::shared_ptr<Bubble>& b) {
@@ -259,24 +259,12 @@ void RisingBubbles::burstAllBut(const std::shared_ptr<Bubble>& keep) {
 }
 
 void RisingBubbles::registerLive() {
-    if (!onScreen() || decided() || !firstStarted_ || !app.isTV() || control().isShow) return;
-    auto* pc = presetControls(app);
-    if (!pc) return;
-    // The bubble the remote is on stays first, so a new bubble does not take
-    // the focus away from it; the others follow from left to right.
-    lk::DisplayPtr focused = pc->focused();
+    // While the overlay's column is open its buttons hold the focus.
+    if (!onScreen() || decided() || !firstStarted_ || control().isShow) return;
     std::vector<lk::DisplayPtr> items;
     for (auto& o : bb_)
         if (o->live() && o->listening) items.push_back(o->group);
-    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
-        if ((a == focused) != (b == focused)) return a == focused;
-        return a->x < b->x;
-    });
-    if (items.empty()) {
-        removeFocusControls(app);
-        return;
-    }
-    offerToRemote(items);
+    offerLive(std::move(items));
 }
 
 void RisingBubbles::start() {

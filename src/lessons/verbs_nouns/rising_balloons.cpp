@@ -21,8 +21,7 @@ std::shared_ptr<RisingBalloons::Balloon> RisingBalloons::makeBalloon(const std::
     b->isOk = word == target_;
     b->group = lk::Group::create();
     b->group->name = word;
-    b->bg = scaledPicture("balloon/bb" + std::to_string(global().random.range(1, 5)) + ".png",
-                          0.8);
+    b->bg = scaledPicture("balloon/bb" + std::to_string(global().random.range(1, 5)) + ".png", 0.8);
     b->obj = scaledPicture("vocabulary/" + word + ".png", 0.7);
     b->obj->alpha = 0.7;
     b->obj->y = -b->obj->contentBounds().height() / 2;
@@ -94,13 +93,14 @@ void RisingBalloons::listen(const std::shared_ptr<Balloon>& b) {
 void RisingBalloons::rise(const std::shared_ptr<Balloon>& b) {
     const double h = b->group->contentBounds().height();
     std::weak_ptr<Balloon> weak = b;
-    auto done = [weak] {
+    auto done = [this, weak] {
         auto b = weak.lock();
         // A popped balloon still saying its word stays (out of sight) until
         // the word has ended.
         if (!b || b->saying) return;
         b->listening = false;
         b->group->removeSelf();
+        registerLive();
     };
     b->tween = tween(*b->group, {{lk::Prop::Y, -h}}, {.time = 10000, .onComplete = done});
 }
@@ -117,8 +117,18 @@ std::shared_ptr<RisingBalloons::Balloon> RisingBalloons::spawn(std::optional<std
     if (!given) {
         listen(b);
         rise(b);
+        registerLive();
     }
     return b;
+}
+
+void RisingBalloons::registerLive() {
+    // While the overlay's column is open its buttons hold the focus.
+    if (!onScreen() || decided() || !firstDone_ || control().isShow) return;
+    std::vector<lk::DisplayPtr> items;
+    for (auto& o : bb_)
+        if (o->listening && o->group->parent() && !o->group->isRemoved()) items.push_back(o->group);
+    offerLive(std::move(items));
 }
 
 void RisingBalloons::popAway(Balloon& b) {
@@ -127,7 +137,12 @@ void RisingBalloons::popAway(Balloon& b) {
     Animation& ani = app.animation();
     ani.hide(b.bg, {.name = "toBig", .time = 100});
     lk::GroupPtr group = b.group;
-    ani.hide(b.obj, {.name = "alpha", .time = 100, .onComplete = [group] { group->removeSelf(); }});
+    ani.hide(b.obj, {.name = "alpha", .time = 100, .onComplete = [group, refocus = bind([this] {
+                                                                             registerLive();
+                                                                         })] {
+                         group->removeSelf();
+                         refocus();
+                     }});
 }
 
 void RisingBalloons::popAllRising(const Balloon* except) {

@@ -63,6 +63,8 @@ class RisingBalloons : public Lesson {
     bool firstDone_ = false;
     std::string target_;
     WordList pool_;
+    // The remote's focus set follows the balloons in the air.
+    void registerLive();
     std::vector<std::shared_ptr<Balloon>> bb_;
     std::vector<Point> slots_;
     lk::SoundPtr soundShape_;

@@ -1,0 +1,75 @@
+// Every lesson of the nine tables won by the remote alone on the TV platform:
+// whatever is focused is pressed, and when input is free again the focus
+// moves on; lessons that bring items in while they play offer those too.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/global.hpp"
+#include "framework/ranlevel.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+struct Row {
+    std::string category;
+    int lesson = 0;
+};
+
+std::vector<Row> everyRow() {
+    std::vector<Row> rows;
+    for (const auto& [category, table] : Ranlevel::lessonTable())
+        for (const auto& row : table) rows.push_back({category, row.lesson});
+    return rows;
+}
+
+// Lessons the remote does not play: the letter and digit writing offer
+// nothing to the remote's focus set yet (the idle auto-solve decides them on
+// the TV), and the dot-to-dot of learn37 is the pencil's demonstration.
+bool notYetByRemote(const Row& row) {
+    static const std::vector<std::pair<std::string, int>> open = {
+        {"letters", 43}, {"numbers", 42}, {"shapes_colors", 37}};
+    for (const auto& [category, lesson] : open)
+        if (row.category == category && row.lesson == lesson) return true;
+    return false;
+}
+
+class RemoteWinsEveryLesson : public ::testing::TestWithParam<Row> {};
+
+TEST_P(RemoteWinsEveryLesson, ByFocusAndPressAlone) {
+    const Row& row = GetParam();
+    if (notYetByRemote(row)) GTEST_SKIP() << "no remote play in this lesson";
+    CategoryHarness h(row.category, "tvos", 300u + unsigned(row.lesson));
+    auto* l = h.open<Lesson>(row.lesson);
+    ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
+    ASSERT_TRUE(h.waitReady(20000));
+    h.wait(100);
+    const int wins = h.g().countWin;
+    for (int guard = 0; guard < 200 && !l->decided(); ++guard) {
+        if (h.focused() == nullptr) {
+            // Nothing to choose yet (items still on their way in).
+            h.wait(200);
+            continue;
+        }
+        h.button("select");
+        const double end = h.now() + 20000;
+        while (h.now() < end && (h.g().isTouch || h.control().isTouch) && !l->decided())
+            h.wait(lk::Clock::kFrameMs);
+        if (l->decided()) break;
+        h.wait(100);
+        h.button("right");
+    }
+    ASSERT_TRUE(l->decided()) << h.sceneOf(row.lesson) << " not won by the remote";
+    expectCleanWin(h, h.sceneOf(row.lesson));
+    EXPECT_EQ(h.g().countWin, wins + 1) << "won by the child, not the auto-solve";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWinsEveryLesson, ::testing::ValuesIn(everyRow()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return info.param.category + "_learn" +
+                                    std::to_string(info.param.lesson);
+                         });
+
+}  // namespace
+}  // namespace lumeko::fixtures
