@@ -147,6 +147,14 @@ class PresetControls : public FocusPort, public AppModule {
     // ---- the focus list ----------------------------------------------------------
     void addControls(const std::vector<lk::DisplayRef>& objects, ControlOptions options = {});
     void removeControls() override;
+    void offerItems(const std::vector<lk::DisplayRef>& items, const FocusOffer& how) override {
+        addControls(items, {.row = how.row,
+                            .typeView = how.typeView,
+                            .dataView = how.dataView,
+                            .dataViewObjects = how.dataViewObjects,
+                            .typeChoice = how.typeChoice});
+    }
+    lk::DisplayPtr focusedItem() const override { return focused(); }
     void saveControls() override;
     void loadControls() override;
 

@@ -34,11 +34,24 @@ namespace lumeko {
 class App;
 struct QuestionEntry;
 
-// What the overlay needs of the TV platform's controller layer, which
-// registers itself with Control::setFocusPort() when it exists.
+// How the remote's focus set takes a lesson's items.
+struct FocusOffer {
+    int row = 1;                     // items per grid row; 0 switches up and down off
+    std::string typeView = "zoom2";  // the highlight ("" keeps the one in force)
+    std::vector<std::string> dataView = {};            // "outerGlow": each item's glow picture
+    std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
+    std::string typeChoice = "selectOnce";             // each item chosen once, or "multi"
+};
+
+// What the overlay and the lessons need of the TV platform's controller
+// layer, which registers itself with Control::setFocusPort() when it exists.
 class FocusPort {
   public:
     virtual ~FocusPort() = default;
+    // The items as the focus list.
+    virtual void offerItems(const std::vector<lk::DisplayRef>& items, const FocusOffer& how) = 0;
+    // What the remote is on (null: nothing).
+    virtual lk::DisplayPtr focusedItem() const = 0;
     virtual void saveControls() = 0;
     virtual void loadControls() = 0;
     virtual void removeControls() = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
@@ -432,19 +431,15 @@ lk::TimerHandle Lesson::sparkleTrail(const lk::DisplayPtr& obj, SparkleOptions o
 }
 
 void Lesson::offerToRemote(const std::vector<lk::DisplayRef>& items, RemoteOffer how) {
-    addFocusControls(app, items,
-                     {.row = how.row,
-                      .typeView = std::move(how.typeView),
-                      .dataView = std::move(how.dataView),
-                      .dataViewObjects = std::move(how.dataViewObjects),
-                      .typeChoice = std::move(how.typeChoice)});
+    FocusPort* port = control().focusPort();
+    if (app.isTV() && port) port->offerItems(items, how);
 }
 
 void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
-    PresetControls* pc = app.presetControls();
-    if (!app.isTV() || !pc) return;
+    FocusPort* port = control().focusPort();
+    if (!app.isTV() || !port) return;
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-    const lk::DisplayPtr focused = pc->focused();
+    const lk::DisplayPtr focused = port->focusedItem();
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
         if ((a == focused) != (b == focused)) return a == focused;
         return a->x < b->x;
@@ -457,7 +452,8 @@ void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
 }
 
 void Lesson::withdrawFromRemote() {
-    removeFocusControls(app);
+    FocusPort* port = control().focusPort();
+    if (app.isTV() && port) port->removeControls();
 }
 
 std::vector<lk::DisplayPtr> Lesson::physicsBox(lk::Group& into, const std::vector<BoxPart>& parts,

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "framework/content.hpp"
+#include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/page.hpp"
 #include "platform/audio/audio.hpp"
@@ -77,13 +78,7 @@ struct Question {
 };
 
 // How the remote's focus set takes a lesson's items (on the TV platform).
-struct RemoteOffer {
-    int row = 1;                             // items per grid row; 0 switches up and down off
-    std::string typeView = "zoom2";          // the highlight ("" keeps the one in force)
-    std::vector<std::string> dataView = {};  // "outerGlow": each item's glow picture
-    std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
-    std::string typeChoice = "selectOnce";             // each item chosen once, or "multi"
-};
+using RemoteOffer = FocusOffer;
 
 // One unseen part of a physics box: a box (w x h) or, with r > 0, a round bumper.
 struct BoxPart {
