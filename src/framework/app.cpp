@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 #include <tuple>
 
+#include "framework/config.hpp"
 #include "framework/lib/movieludra.hpp"
 #include "framework/loading.hpp"
 #include "framework/startup.hpp"
@@ -57,6 +59,11 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
 }
 
 App::~App() {
+    // From here on no callback of a lesson may run: what the modules dispose
+    // as they go (a voice still playing, for one) must not call back into a
+    // lesson that reaches for modules already gone.
+    if (control_) control_->newPlay();
+    if (audio_) audio_->silence();
     resumeTimer_.cancel();
     for (auto& [name, timer] : removals_) timer.cancel();
     removals_.clear();
@@ -256,6 +263,9 @@ void App::setLists() {
 void App::setChannelVolumes() {
     audio_->setVolume(0.6, 12);
     audio_->setVolume(0.6, 13);
+    // The numbered channels belong to their users; a sound played on no
+    // fixed channel finds one outside them.
+    audio_->reserveChannels({std::begin(config::kPlannedChannels), std::end(config::kPlannedChannels)});
     logStep("step 13 volumes");
 }
 

@@ -19,6 +19,12 @@ inline constexpr const char* kXAlign = "center";
 inline constexpr const char* kYAlign = "center";
 inline constexpr int kFps = 30;
 
+// The channels of the audio plan, each with its own user: 1 the question
+// voice (and the sticker reward's voices), 2 to 6 a lesson's words, 9 the
+// mascot, 10 menu music, 11 lesson music, 12 chimes, 13 the reward's loop,
+// 14 bubble pops, 32 clicks.
+inline constexpr int kPlannedChannels[] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 32};
+
 struct Metadata {
     const char* displayName;
     const char* version;

@@ -151,6 +151,7 @@ lk::TweenHandle Control::own(lk::TweenHandle h) {
 }
 
 void Control::cancelColumnTweens() {
+    opening_ = false;
     auto tweens = std::move(columnTweens_);
     columnTweens_.clear();
     for (auto& t : tweens) t.cancel();
@@ -212,18 +213,23 @@ void Control::showMenu() {
     isShow = true;
     columnOpen_ = true;
     cancelColumnTweens();
+    opening_ = true;
     lk::Motion& m = app_.engine().motion();
     own(m.to(*gbtn, {{lk::Prop::Y, dy}, {lk::Prop::Alpha, 1}},
              {.time = 400, .easing = lk::Ease::OutExpo, .onComplete = [this, &m] {
                   for (auto* b : {home.get(), next.get(), replay.get()}) b->obj->alpha = 1;
                   sh->obj->yScale = -1;
+                  // A button that shows takes its press: home, next and replay
+                  // act from here on, while they still slide into place; only
+                  // the toggle waits for the end of the opening.
+                  if (!pageTurn_ && !leaving_) isTouch = false;
                   for (auto* b : {home.get(), next.get(), replay.get()}) {
                       const bool last = b == replay.get();
                       own(m.to(*b->obj, {{lk::Prop::Y, b->dy}},
                                {.time = 500,
                                 .easing = lk::Ease::OutExpo,
                                 .onComplete = last ? std::function<void()>([this] {
-                                    if (!pageTurn_ && !leaving_) isTouch = false;
+                                    opening_ = false;
                                 })
                                                    : std::function<void()>()}));
                   }
@@ -274,7 +280,7 @@ void Control::hideMenu1() {
 // ---- buttons' handlers --------------------------------------------------------------
 
 void Control::pressToggle() {
-    if (isTouch) return;
+    if (isTouch || opening_) return;
     isTouch = true;
     callBaby();
     app_.audio().play(app_.global().audio.get("aclick1"), {.channel = kClickChannel});
@@ -343,7 +349,10 @@ void Control::pressStart() {
     if (scene == "script.menu" || scene == "script.loading" ||
         scene == "control.selectPlayerDevice" || scene == "control.setupControls")
         return;
-    if (isTouch) return;
+    // Outside a lesson (the chooser, the settings screen, the album) the
+    // overlay is hidden: its buttons must not become the focus list there.
+    if (!group->isVisible) return;
+    if (isTouch || opening_) return;
     isTouch = true;
     callBaby();
     app_.audio().play(app_.global().audio.get("aclick1"), {.channel = kClickChannel});
@@ -361,6 +370,8 @@ void Control::pressStart() {
 
 void Control::leaveLesson() {
     newPlay();
+    // The question of the lesson left is not spoken over the menu.
+    app_.audio().stop(kQuestionChannel);
     StickerReward::releaseVoices(app_);
     stopBaby();
     nextView = [] { return lk::GroupPtr(); };
@@ -388,9 +399,7 @@ void Control::stopBaby(bool keepAction) {
 }
 
 void Control::encourage() {
-    // No encouragement sound is loaded, so its length is 0 and the talk gives
-    // way to the idle loop on the next frame.
-    tumbi->runtalk({.time = 0.0, .ran = 1});
+    tumbi->encourage();
 }
 
 void Control::autoSolveStep() {

@@ -89,7 +89,8 @@ class Control {
 
     // The overlay lock: while set, the four buttons ignore presses.
     bool isTouch = false;
-    // The mascot's voices: "t1".."t8" praise, "f1".."f4" try-again.
+    // The mascot's voices: "t1".."t8" praise, "f1".."f4" try-again, "hello"
+    // the encouragement of a child who has been idle.
     std::map<std::string, lk::SoundPtr> audio;
 
     // The button column and its buttons; dx, dy its home x and its y when made.
@@ -206,6 +207,7 @@ class Control {
     bool columnOpen_ = false;
     bool pageTurn_ = false;
     bool leaving_ = false;
+    bool opening_ = false;  // the column opens: the toggle waits for its end
     std::vector<lk::TweenHandle> columnTweens_;
     lk::TweenHandle showTween_;
     lk::TimerHandle homeTimer_;

@@ -76,10 +76,14 @@ void Lesson::showWill(const lk::SceneEvent& e) {
     decided_ = false;
     won_ = false;
     onScreen_ = true;
+    // The showing begins a play, and its first start joins it: what the
+    // builders and the question schedule (a sound after the question, for
+    // one) belongs to the play that the start then runs, not to one it drops.
+    c.newPlay();
 
     std::weak_ptr<int> life = life_;
     c.actionView = [this, life] {
-        if (!life.expired()) startPlay();
+        if (!life.expired()) startPlay(false);
     };
     c.removeView = [this, life]() -> double {
         if (life.expired()) return 0;
@@ -112,9 +116,9 @@ void Lesson::showDid() {
         if (!life.expired()) runAutoSolve();
     };
     if (startsAfterQuestion()) {
-        after(group_->timeAction, [this] { startPlay(); });
+        after(group_->timeAction, [this] { startPlay(true); });
     } else {
-        startPlay();
+        startPlay(true);
     }
 }
 
@@ -175,9 +179,10 @@ QuestionEdit& Lesson::editQuestion(const std::string& askKey) {
 
 // ---- the play -------------------------------------------------------------------------
 
-void Lesson::startPlay() {
+void Lesson::startPlay(bool firstOfShowing) {
     if (!onScreen_ || decided_) return;
-    control().newPlay();
+    // Replay and resume start over: nothing of the play before may act.
+    if (!firstOfShowing) control().newPlay();
     cancelOwnTimers();
     lockInput();
     start();
@@ -218,14 +223,16 @@ void Lesson::wrongAnswer(std::function<void()> then) {
     control().callBaby();
 }
 
-bool Lesson::finalAnswer() {
+bool Lesson::finalAnswer(bool keepQuestion) {
     if (decided_ || !onScreen_) return false;
     decided_ = true;
     Global& g = global();
     Control& c = control();
     g.isTouch = true;
     c.lock();
-    c.hideMenu(true);
+    // Closing the column stops the question voice, which a demonstration
+    // decided as it starts must not cut in the moment it begins.
+    if (!keepQuestion) c.hideMenu(true);
     c.stopBaby();
     cancelOwnTimers();
     return true;

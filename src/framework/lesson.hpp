@@ -27,8 +27,9 @@
 //                cancelled; an edited question entry restored; a sweep
 //   hide "did"   the scene is removed 500 ms later
 //
-// Plays and decisions. Every start (also Replay and resume) and the hide begin
-// a new play; a callback made through after(), tween(), playSound(), bind()
+// Plays and decisions. The show "will", every later start (Replay, resume)
+// and the hide begin a new play (the first start joins the showing's, so what
+// the question schedules is heard); a callback made through after(), tween(), playSound(), bind()
 // or ownTimer() belongs to the play that made it and does nothing once
 // another play has begun, so nothing of a left or restarted lesson can act.
 // A game is decided once: after the final answer (by the child or by the
@@ -153,8 +154,9 @@ class Lesson : public lk::Scene {
     // voice ends (then `then` runs).
     void wrongAnswer(std::function<void()> then = {});
     // Decides the game, once: input and overlay locked, the column closed,
-    // the idle timers stopped. False when it was decided already.
-    bool finalAnswer();
+    // the idle timers stopped. False when it was decided already. A lesson
+    // decided from its start (a demonstration) keeps its question playing.
+    bool finalAnswer(bool keepQuestion = false);
     // The final answer and, feedbackMs later, the fireworks, the praise
     // (praiseAfterMs after the fireworks) and the page turn. Does nothing
     // once the game was decided by another win.
@@ -259,7 +261,7 @@ class Lesson : public lk::Scene {
     void showDid();
     void hideWill();
     void hideDid();
-    void startPlay();
+    void startPlay(bool firstOfShowing);
     void runAutoSolve();
     void winSequence(double praiseAfterMs);
     void praise();

@@ -14,6 +14,7 @@ namespace lumeko {
 namespace {
 
 constexpr int kVoiceChannel = 9;
+constexpr const char* kHello = "hello";
 
 std::vector<int> repeatFrames(std::vector<int> head, const std::vector<int>& body, int times,
                               const std::vector<int>& tail) {
@@ -98,14 +99,17 @@ void Mascot::arm(double ms, std::function<void()> fn) {
 void Mascot::loadVoices() {
     for (int i = 1; i <= 8; ++i) voice("t" + std::to_string(i));
     for (int i = 1; i <= 4; ++i) voice("f" + std::to_string(i));
+    voice(kHello);
 }
 
 // Voices live in the overlay's table, which disposes of them with it.
 const lk::SoundPtr& Mascot::voice(const std::string& key) {
     lk::SoundPtr& s = control_.audio[key];
     if (!s) {
-        const std::string dir = key.front() == 't' ? "tumbi/true/" : "tumbi/false/";
-        s = app_.audio().loadSound(app_.global().soundPath(dir + key));
+        const std::string file = key == kHello          ? "tumbi/hello"
+                                 : key.front() == 't' ? "tumbi/true/" + key
+                                                      : "tumbi/false/" + key;
+        s = app_.audio().loadSound(app_.global().soundPath(file));
     }
     return s;
 }
@@ -210,8 +214,22 @@ void Mascot::rungoright() {
     play(runNamed("walk"), 0);
 }
 
+void Mascot::encourage() {
+    // A praise or a try-again under way is not talked over (see runtalk).
+    if (pending_) return;
+    lk::Audio& a = app_.audio();
+    const lk::SoundPtr hello = voice(kHello);
+    a.stop(kVoiceChannel);
+    a.play(hello, {.channel = kVoiceChannel});
+    runtalk({.time = lk::Audio::getDuration(hello), .ran = 1});
+}
+
 void Mascot::runtalk(ReactionOptions o) {
     if (o.time) timetalk = *o.time;
+    // The talk comes from the idle timers, which run on through a reaction;
+    // it gives way to a praise or a try-again still under way, whose end is
+    // what turns the page or gives the child the lesson back.
+    if (pending_) return;
     const bool first = o.ran == 1 || (o.ran != 2 && draw(1, 2) == 1);
     ++reaction_;
     cancelTimer();

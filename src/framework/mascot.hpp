@@ -61,6 +61,11 @@ class Mascot {
     void runda(ReactionOptions options = {});
     void rungoright();
     void runtalk(ReactionOptions options = {});
+    // The encouragement of a child who has been idle: the talk (style 1) for
+    // as long as the voice "hello" says it, on the mascot's channel. Neither
+    // the talk nor this cuts a praise or a try-again under way: its end gives
+    // the lesson back.
+    void encourage();
 
     // Decodes the praise and comfort voices (the loading screen does this
     // with the shared sounds, off the path to the first frame). A voice not

@@ -55,13 +55,7 @@ ScreenFrame buildScreenFrame(App& app, lk::Group& parent, const std::string& tit
 }
 
 void leaveScreen(App& app) {
-    auto& scenes = app.engine().scenes();
-    std::string to = scenes.previous();
-    if (to.empty() || !scenes.isRegistered(to)) to = kMenuScene;
-    if (to == kMenuScene)
-        scenes.goTo(to, {.effect = "fade", .time = kScreenFadeMs});
-    else
-        scenes.goTo(to);
+    app.engine().scenes().goTo(kMenuScene, {.effect = "fade", .time = kScreenFadeMs});
 }
 
 void AppSettingsScene::create(const lk::SceneEvent& ev) {
@@ -164,6 +158,8 @@ void AppSettingsScene::toggleMusic() {
 }
 
 void AppSettingsScene::goBack() {
+    // A second tap while the screen fades out stores and leaves nothing more.
+    if (!onShow(app_, *this)) return;
     playClick(app_);
     Global& g = app_.global();
     g._isKidmode = kidsMode;

@@ -26,8 +26,9 @@ struct ScreenFrame {
 };
 ScreenFrame buildScreenFrame(App& app, lk::Group& parent, const std::string& title,
                              std::function<void()> onBack);
-// Back to the scene the screen came from (the menu): with a fade when that
-// is "script.menu", without an effect otherwise.
+// Back to the main menu, with a fade. Both screens are opened only from the
+// menu, so the way back is the menu whatever scene was shown last (going by
+// the previous scene let two screens opened at once lead to each other).
 void leaveScreen(App& app);
 
 class AppSettingsScene : public lk::Scene {

@@ -252,7 +252,7 @@ void MenuScene::create(const lk::SceneEvent& ev) {
     scenery = std::make_unique<MenuScenery>(app_, *group, MenuSceneryOptions{});
     App& app = app_;
     app_.engine().input().addTouchListener(*scenery->mascot, [this, &app](const lk::TouchEvent& e) {
-        if (e.phase == lk::TouchPhase::Ended && !app.global().isTouch) {
+        if (e.phase == lk::TouchPhase::Ended && !app.global().isTouch && onShow(app, *this)) {
             playClick(app);
             openChooser();
         }
@@ -271,7 +271,7 @@ void MenuScene::buildLogo() {
     logo->y = shownHeight(*logo) / 2 + 20;
     App& app = app_;
     app_.engine().input().addTouchListener(*logo, [this, &app](const lk::TouchEvent& e) {
-        if (e.phase == lk::TouchPhase::Ended && !app.global().isTouch) {
+        if (e.phase == lk::TouchPhase::Ended && !app.global().isTouch && onShow(app, *this)) {
             playClick(app);
             openChooser();
         }
@@ -295,7 +295,8 @@ void MenuScene::buildButtons() {
     btnlearn->y = 440;
     atScaleKept(app_, *btnlearn, 1);
     lk::DisplayRef playRef = btnlearn;
-    btnlearn->setOnPress([&app, playRef](const lk::ButtonEvent&) {
+    btnlearn->setOnPress([this, &app, playRef](const lk::ButtonEvent&) {
+        if (!onShow(app, *this)) return;
         playClick(app);
         MenuScenery::squash(app, playRef.lock());
     });
@@ -349,28 +350,38 @@ void MenuScene::playMusic() {
     audio.play(g.audio.get("amenu"), {.channel = 10, .loops = -1});
 }
 
+// Once a button has begun a scene change (the settings screen's fade, the
+// album behind its gate), the menu's buttons take no further touch: a second
+// one would start a second change, and the screens would lead to each other.
 void MenuScene::openChooser() {
+    if (!onShow(app_, *this)) return;
     app_.engine().scenes().goTo(kSelectGradeScene);
 }
 
 void MenuScene::openSettings() {
+    if (!onShow(app_, *this)) return;
     playClick(app_);
     app_.engine().scenes().goTo(kSettingsScene, {.effect = "fade", .time = kScreenFadeMs});
 }
 
-void MenuScene::openAlbum() {
-    playClick(app_);
+void MenuScene::leaveThroughGate(const char* to) {
     App& app = app_;
-    parentalGates(app_).createParentalGates([&app] {
-        app.engine().scenes().goTo(kStickerScene, {.effect = "fade", .time = kScreenFadeMs});
+    parentalGates(app_).createParentalGates([&app, to] {
+        // The gate may pass after the menu has gone (the back key under it).
+        if (app.engine().scenes().current() != kMenuScene) return;
+        app.engine().scenes().goTo(to, {.effect = "fade", .time = kScreenFadeMs});
     });
 }
 
+void MenuScene::openAlbum() {
+    if (!onShow(app_, *this)) return;
+    playClick(app_);
+    leaveThroughGate(kStickerScene);
+}
+
 void MenuScene::openMoreApps() {
-    App& app = app_;
-    parentalGates(app_).createParentalGates([&app] {
-        app.engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});
-    });
+    if (!onShow(app_, *this)) return;
+    leaveThroughGate(kMoreAppsScene);
 }
 
 void MenuScene::show(const lk::SceneEvent& ev) {

@@ -115,6 +115,8 @@ class MenuScene : public lk::Scene {
     void buildLogo();
     void buildButtons();
     void playMusic();
+    // The parental gate, then the scene `to`, while the menu is still on show.
+    void leaveThroughGate(const char* to);
 
     App& app_;
     std::string sceneName_;

@@ -164,13 +164,17 @@ void MenuTvScene::toggleMusic() {
 }
 
 void MenuTvScene::play() {
+    if (!onShow(app_, *this)) return;
     // This layout names no category: the child chooses one on the chooser.
     app_.engine().scenes().goTo(kSelectGradeScene);
 }
 
 void MenuTvScene::openMoreApps() {
+    if (!onShow(app_, *this)) return;
     App& app = app_;
-    parentalGates(app_).createParentalGates([&app] {
+    const std::string self = sceneName_;
+    parentalGates(app_).createParentalGates([&app, self] {
+        if (app.engine().scenes().current() != self) return;
         app.engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});
     });
 }

@@ -56,6 +56,11 @@ void playClick(App& app, int channel) {
     app.audio().play(app.global().audio.get("aclick1"), {.channel = channel});
 }
 
+bool onShow(App& app, const lk::Scene& scene) {
+    const auto& scenes = app.engine().scenes();
+    return scenes.current() == scene.name() && scenes.scene(scene.name()) == &scene;
+}
+
 void enterMenu(App& app) {
     Global& g = app.global();
     if (app.hasControl()) app.control().unLock();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display/display_object.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace lumeko {
 
@@ -38,6 +39,11 @@ void atScale(App& app, lk::DisplayObject& obj, double s);
 void atScaleKept(App& app, lk::DisplayObject& obj, double s);
 // The shared click `aclick1`, on channel 32 (0: the first free channel).
 void playClick(App& app, int channel = 32);
+
+// True while `scene` is the one on show, before any change away from it has
+// begun. What leads off a screen asks this first, so a second tap in the
+// moments of a scene change (or its fade) starts no second change.
+bool onShow(App& app, const lk::Scene& scene);
 
 // What both menu layouts do as they are built: free the overlay's buttons,
 // drop the next lesson the last page preloaded (it is not going to be

@@ -114,7 +114,8 @@ void SelectGradeScene::buildBack() {
 
 void SelectGradeScene::chooseTile(Tile& tile) {
     Global& g = app_.global();
-    if (g.isTouch || chosen_) return;
+    // A tile of the chooser fading out behind the menu leads nowhere.
+    if (g.isTouch || chosen_ || !onShow(app_, *this)) return;
     chosen_ = true;
     // Stays set into the lesson, which clears it when its task is ready.
     g.isTouch = true;
@@ -129,6 +130,13 @@ void SelectGradeScene::chooseTile(Tile& tile) {
 void SelectGradeScene::openLesson() {
     Global& g = app_.global();
     auto& scenes = app_.engine().scenes();
+    // The squash ended after the chooser was left: no lesson opens over the
+    // scene that is on show now, and the chooser, if shown again, takes taps.
+    if (!onShow(app_, *this)) {
+        chosen_ = false;
+        g.isTouch = false;
+        return;
+    }
     const std::string lesson = g.levelpath + std::to_string(app_.ranlevel().getnextlevel());
     if (!app_.contentLoaded()) {
         lk::Log::error("select_grade: no content tables; " + lesson + " is not opened");
@@ -153,12 +161,18 @@ void SelectGradeScene::openLesson() {
 }
 
 void SelectGradeScene::goBack() {
+    if (!onShow(app_, *this)) return;
     playClick(app_);
     app_.engine().scenes().goTo(kMenuScene, {.effect = "fade", .time = kScreenFadeMs});
 }
 
 void SelectGradeScene::show(const lk::SceneEvent& ev) {
-    if (ev.phase != lk::ScenePhase::Did) return;
+    if (ev.phase != lk::ScenePhase::Did) {
+        // Shown again before its removal (back to the menu and in at once):
+        // a tile chosen on the way out no longer holds it.
+        chosen_ = false;
+        return;
+    }
     app_.animation().show(viewPtr(), {.name = "rightAlpha", .time = 300, .onComplete = [this] {
                                           // A tile tapped during the slide keeps its lock:
                                           // a second tile must not open a second lesson.

@@ -213,6 +213,7 @@ void StickerGiftScene::show(const lk::SceneEvent& ev) {
 }
 
 void StickerGiftScene::goBack() {
+    if (!onShow(app_, *this)) return;
     playClick(app_, 0);
     const Global& g = app_.global();
     // The settings as global holds them: nothing changes, but the file is

@@ -248,7 +248,8 @@ struct RunResult {
 
 // Home to the menu, settled; what the engine holds there.
 Counters home(CategoryHarness& h, const CategoryCase& c) {
-    h.waitReady(10000);
+    // The shuffling memory lessons take input only after about 11 s.
+    h.waitReady(20000);
     h.control().pressHome();
     EXPECT_TRUE(h.screens().waitScene(kMenuScene, 8000)) << h.scene();
     h.wait(3000);

@@ -112,6 +112,57 @@ TEST_F(LessonContract, AWrongAnswerPlaysTryAgainOnChannelNineThenFreesInput) {
     EXPECT_EQ(h.lesson()->wrongs, 2);
 }
 
+// The idle timers run on through a wrong answer's reaction (lessons that
+// re-arm them only when the reaction ends): the talk of an encouragement
+// that falls inside it, in its 200 ms wait or its voice, neither cuts it nor
+// keeps the child locked out once the voice has ended.
+TEST_F(LessonContract, AnEncouragementInsideAWrongAnswersReactionStillFreesInput) {
+    enterReady();
+    for (double talkAt : {100.0, 400.0, 900.0}) {
+        SCOPED_TRACE("the talk " + std::to_string(int(talkAt)) + " ms after the tap");
+        h.clearLog();
+        const int wrongs = h.lesson()->wrongs;
+        h.tapItem(1);
+        h.wait(talkAt);
+        h.control().runtalk({.time = 0.0, .ran = 1});  // as the idle timers call it
+        h.wait(2000);
+        int tryAgain = 0;
+        for (const auto& p : h.playedOn(9))
+            if (p.file.find("tumbi/false/") != std::string::npos) ++tryAgain;
+        EXPECT_EQ(tryAgain, 1);
+        EXPECT_FALSE(h.g().isTouch);
+        EXPECT_FALSE(h.control().isTouch);
+        h.tapItem(1);
+        EXPECT_EQ(h.lesson()->wrongs, wrongs + 2);
+        h.wait(2000);
+    }
+}
+
+// What a lesson schedules as its question is shown (the number to count,
+// the word to find) belongs to the play that the first start joins.
+TEST(LessonQuestion, ASoundAfterTheQuestionIsHeardAfterTheFirstStartButNotAfterReplay) {
+    LessonHarness h({.saysAfterQuestion = true});
+    h.enter(kCategory);
+    const double question = h.lesson()->group().timeAction;
+    ASSERT_GT(question, 0);
+    h.wait(question + 100);
+    auto heard = [&] {
+        int n = 0;
+        for (const auto& p : h.played)
+            if (p.file.find("number/3") != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(heard(), 1);
+    // Replay starts the task over; the question is not asked again, nor is
+    // what follows it.
+    ASSERT_TRUE(h.waitReady(3000));
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+    h.tapButton(*h.control().replay);
+    h.wait(question + 500);
+    EXPECT_EQ(heard(), 1);
+}
+
 TEST_F(LessonContract, TheFinalAnswerCountsCheersAndTurnsToTheDrawnLesson) {
     enterReady();
     FixtureLesson* l = h.lesson();
@@ -217,16 +268,28 @@ TEST_F(LessonContract, IdleEncouragesAtTenAndTwentySecondsAndSolvesAtThirty) {
     const double armed = h.now();
     const int wins = h.g().countWin;
     h.g().maxWin = 100;
+    h.clearLog();
     std::vector<double> talks;
+    int talkFrames = 0;
     while (h.now() < armed + 29900) {
         h.wait(lk::Clock::kFrameMs);
-        if (h.control().tumbi->currentRun() == "talk1" &&
-            (talks.empty() || h.now() - talks.back() > 1000))
-            talks.push_back(h.now() - armed);
+        if (h.control().tumbi->currentRun() != "talk1") continue;
+        ++talkFrames;
+        if (talks.empty() || h.now() - armed - talks.back() > 1000) talks.push_back(h.now() - armed);
     }
     ASSERT_EQ(talks.size(), 2u);
     EXPECT_NEAR(talks[0], 10000, 50);
     EXPECT_NEAR(talks[1], 20000, 50);
+    // The mascot talks while its voice speaks, and the voice is heard.
+    const auto ch9 = h.playedOn(9);
+    ASSERT_EQ(ch9.size(), 2u);
+    for (const auto& p : ch9) {
+        EXPECT_NE(p.file.find("tumbi/hello"), std::string::npos) << p.file;
+        EXPECT_NEAR(p.t - armed, 10000.0 * double(&p - &ch9[0] + 1), 50);
+    }
+    const double talkMs = lk::Audio::getDuration(h.control().audio["hello"]);
+    ASSERT_GT(talkMs, 0);
+    EXPECT_NEAR(talkFrames * lk::Clock::kFrameMs, 2 * talkMs, 3 * lk::Clock::kFrameMs);
     EXPECT_EQ(h.lesson()->autoSolves, 0);
     h.wait(200);
     ASSERT_NE(h.lesson(), nullptr);
@@ -261,6 +324,33 @@ TEST_F(LessonContract, TheToggleOpensOnceAndItsSecondTapIsIgnored) {
     h.wait(1000);
     EXPECT_FALSE(h.control().columnOpen());
     EXPECT_NEAR(h.control().gbtn->y, h.control().dy - 40, 1e-6);
+}
+
+// A button that shows takes its press: Home, Next and Replay act as soon as
+// the column shows them (400 ms after the toggle), while they still slide;
+// only the toggle waits for the end of the opening.
+TEST(LessonColumn, EveryShownButtonActsWhileTheColumnStillOpens) {
+    for (double at : {450.0, 800.0, 1500.0}) {
+        SCOPED_TRACE("Replay " + std::to_string(int(at)) + " ms after the toggle");
+        LessonHarness h;
+        h.enter(kCategory);
+        ASSERT_TRUE(h.waitReady(3000));
+        FixtureLesson* l = h.lesson();
+        h.tapButton(*h.control().sh);
+        h.wait(at);
+        ASSERT_GT(h.control().replay->obj->alpha, 0);
+        h.tapButton(*h.control().replay);
+        EXPECT_EQ(l->starts, 2);
+    }
+    // The toggle's second tap during the opening is still ignored.
+    LessonHarness h;
+    h.enter(kCategory);
+    ASSERT_TRUE(h.waitReady(3000));
+    h.tapButton(*h.control().sh);
+    h.wait(600);
+    h.tapButton(*h.control().sh);
+    h.wait(1000);
+    EXPECT_TRUE(h.control().columnOpen());
 }
 
 TEST_F(LessonContract, RepeatedHideMenuWithTheLockNeverMovesTheColumnFurther) {
@@ -681,6 +771,55 @@ TEST(LessonScreens, TheOverlayThePageTurnAndTheRewardAsDrawn) {
     }
     EXPECT_TRUE(panel);
     EXPECT_TRUE(h.engine().screenshot(shotPath("5-sticker-finale")));
+}
+
+}  // namespace
+}  // namespace lumeko::fixtures
+
+namespace lumeko::fixtures {
+namespace {
+
+// Tearing the app down while a wrong answer's try-again voice still plays:
+// the overlay disposes of that voice as it goes, and nothing of the lesson
+// (its reaction's end reaches for the overlay) may run any more.
+TEST(LessonTeardown, NoCallbackOfALessonRunsOnceTheAppIsTornDown) {
+    std::vector<std::string> errors;
+    const std::string docs = freshFolder("teardown");
+    {
+        lk::Engine engine({.assetDir = LessonHarness::assetDir(), .documentsDir = docs});
+        auto app = std::make_unique<App>(
+            engine, AppOptions{.seed = 7,
+                               .documents = docs,
+                               .assets = LessonHarness::assetDir(),
+                               .audioBackend = [] { return std::make_unique<FakeAudio>(); }});
+        lk::Log::setTimeSource([&engine] { return engine.clock().now(); });
+        lk::Log::setSink([&errors](const nlohmann::json& e) {
+            if (e.value("ev", "") == "error") errors.push_back(e.value("msg", ""));
+        });
+        app->start();
+        LessonRegistry registry;
+        registry.add(fixtureTable(kCategory));
+        registry.registerInto(*app, engine.scenes());
+        engine.advance(3000);
+        app->ranlevel().oneasy(kCategory);
+        app->ranlevel().loadnextlevel();
+        engine.scenes().goTo(app->global().levelpath +
+                             std::to_string(app->ranlevel().getnextlevel()));
+        engine.advance(3000);
+        auto* l = dynamic_cast<FixtureLesson*>(engine.scenes().currentScene());
+        ASSERT_NE(l, nullptr);
+        const lk::Bounds b = l->itemBounds(1);
+        engine.input().touch(lk::TouchPhase::Began, b.centerX(), b.centerY());
+        engine.input().touch(lk::TouchPhase::Ended, b.centerX(), b.centerY());
+        engine.advance(400);  // the try-again voice plays
+        ASSERT_TRUE(app->audio().isChannelActive(9));
+        app.reset();
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    }
+    lk::Log::setSink(nullptr);
+    lk::Log::setTimeSource(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_P(Rising, TheAskedConsonantRidesOneStartBubbleAmongOtherConsonants) {
 }
 
 TEST_P(Rising, WrongPopsTryAgainAndTheNeededRightPopsWin) {
-    CategoryHarness h("letters", "linux", 13);
+    CategoryHarness h("letters", "linux", 16);
     const int wins = h.g().countWin;
     auto* l = h.open<RisingLetters>(GetParam());
     ASSERT_NE(l, nullptr);

@@ -4,6 +4,8 @@
 // screen, and the second menu layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures/screens_harness.hpp"
 #include "framework/loading.hpp"
 #include "framework/save_data.hpp"
@@ -158,6 +160,50 @@ TEST(Menu, SettingsAndAlbumButtonsOpenTheirScreens) {
     ASSERT_TRUE(h.waitScene(kMenuScene, 2000));
     h.tapOn(*h.current<MenuScene>()->btGift);
     EXPECT_TRUE(h.waitScene(kStickerScene, 2000));
+}
+
+// Two menu buttons tapped within the moments of one scene change (the
+// settings screen's fade, the album behind a gate that passes at once, the
+// chooser): only the first leads off, and the screen's back button leads to
+// the menu, however often it is tapped.
+TEST(Menu, OnceAButtonHasBegunASceneChangeNoOtherTakesATouch) {
+    using Pick = lk::DisplayPtr (*)(MenuScene&);
+    const Pick settings = [](MenuScene& m) -> lk::DisplayPtr { return m.btConfigure; };
+    const Pick album = [](MenuScene& m) -> lk::DisplayPtr { return m.btGift; };
+    const Pick play = [](MenuScene& m) -> lk::DisplayPtr { return m.btnlearn; };
+    const Pick logo = [](MenuScene& m) -> lk::DisplayPtr { return m.logo; };
+    struct Case {
+        const char* name;
+        Pick first, second;
+        const char* opens;
+    };
+    const Case cases[] = {{"settings, then album", settings, album, kSettingsScene},
+                          {"album, then settings", album, settings, kStickerScene},
+                          {"settings, then play", settings, play, kSettingsScene},
+                          {"album, then the logo", album, logo, kStickerScene}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreensHarness h;
+        MenuScene* menu = h.current<MenuScene>();
+        ASSERT_NE(menu, nullptr);
+        const lk::DisplayPtr second = c.second(*menu);
+        h.clearLog();
+        h.tapOn(*c.first(*menu));
+        h.wait(100);  // the menu still shows as it fades out
+        h.tapOn(*second);
+        ASSERT_TRUE(h.waitScene(c.opens, 2000));
+        h.wait(1000);
+        EXPECT_EQ(h.scenes, std::vector<std::string>{c.opens});
+        // Back, four times 1500 ms apart, as a child taps: home, and home it stays.
+        for (int i = 0; i < 4; ++i) {
+            if (auto* s = h.current<AppSettingsScene>()) h.tapOn(*s->frame.back);
+            if (auto* a = h.current<StickerGiftScene>()) h.tapOn(*a->frame.back);
+            h.wait(1500);
+        }
+        EXPECT_EQ(h.scene(), kMenuScene);
+        EXPECT_EQ(h.scenes, (std::vector<std::string>{c.opens, kMenuScene}));
+        EXPECT_EQ(std::count(h.saves.begin(), h.saves.end(), kSettingsFile), 1);
+    }
 }
 
 TEST(Menu, EachVisitBuildsTheMenuAnewAndItsSceneryStopsWhenHidden) {

@@ -158,6 +158,25 @@ TEST(PlaceTap, AnAutoSolveDuringTheTryAgainIsNotUndoneByItsEnd) {
     EXPECT_EQ(h.mascotRight(), 1);
 }
 
+// A wrong shelf re-arms the idle timers only when its try-again ends, so the
+// 10 s encouragement can fall inside that reaction: the try-again still ends
+// in the child's turn, and the right shelf then wins.
+TEST(PlaceTap, TheEncouragementDuringATryAgainLeavesTheShelvesOpen) {
+    PositionsHarness h;
+    auto* l = h.open<PlaceTap>(4);
+    ASSERT_NE(l, nullptr);
+    const double armed = h.now();  // the page armed the idle timers
+    ASSERT_TRUE(h.waitReady());
+    // The try-again (200 ms later, then its voice) spans the 10 s mark.
+    h.wait(armed + 10000 - 600 - h.now());
+    h.tapOn(*l->items()[std::size_t(wrongIndex(l->items()))].node);
+    h.wait(600 + 2500);
+    EXPECT_EQ(h.mascotWrong(), 1);
+    ASSERT_FALSE(h.g().isTouch) << "no tap is taken after the try-again";
+    h.tapOn(*l->items()[l->askedIndex()].node);
+    expectCleanWin(h, h.sceneOf(4));
+}
+
 // ---- the asked one of two ----------------------------------------------------------------
 
 struct CompareCase {

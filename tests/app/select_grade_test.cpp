@@ -121,6 +121,30 @@ TEST(SelectGrade, TheBackButtonLeadsHomeAndBeatsARunningSquash) {
     EXPECT_EQ(h.engine().scenes().scene(kSelectGradeScene), nullptr);
 }
 
+// The chooser fades out behind the menu after its back button: a tile of it
+// tapped then opens nothing, and the chooser entered again at once (before
+// its removal) takes taps as before.
+TEST(SelectGrade, ATileOfTheChooserFadingOutLeadsNowhereAndTheNextVisitWorks) {
+    ScreensHarness h;
+    SelectGradeScene* chooser = openChooser(h);
+    h.tapOn(*chooser->back);
+    h.wait(100);
+    ASSERT_EQ(h.scene(), kMenuScene);
+    h.tapOn(*chooser->part[0]);
+    h.wait(450);  // the fade has ended; the chooser is not removed yet
+    ASSERT_TRUE(h.waitScene(kMenuScene, 1000));
+    EXPECT_FALSE(h.g().isTouch);
+    h.current<MenuScene>()->openChooser();
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 2000));
+    h.wait(1500);
+    EXPECT_EQ(h.scene(), kSelectGradeScene);
+    chooser = h.current<SelectGradeScene>();
+    h.tapOn(*chooser->part[0]);
+    EXPECT_TRUE(h.waitScene(
+        "script.shapes_colors.learn" + std::to_string(h.app().ranlevel().getcurlevel()), 3000))
+        << h.scene();
+}
+
 TEST(SelectGrade, ATileWhoseCategoryHasNoLessonsOpensTheEmptyLesson) {
     ScreensHarness h({.lessons = false, .builtInLessons = false});
     SelectGradeScene* chooser = openChooser(h);

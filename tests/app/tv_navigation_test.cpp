@@ -11,6 +11,7 @@
 #include "fixtures/screens_harness.hpp"
 #include "framework/control.hpp"
 #include "platform/input/controller.hpp"
+#include "screens/app_settings.hpp"
 #include "screens/select_grade.hpp"
 
 namespace lumeko::fixtures {
@@ -56,6 +57,44 @@ TEST(TvNavigation, FromTheMenuToALessonAndHomeWithTheRemoteAlone) {
     ASSERT_TRUE(pc.listening());
     button(h, "select");
     EXPECT_TRUE(h.waitScene(kSelectGradeScene, 3000));
+}
+
+// Outside a lesson the overlay is hidden: the remote's menu button leaves its
+// column closed and the screen's focus list in place, so the arrows still
+// move between the screen's own items.
+TEST(TvNavigation, TheMenuButtonOutsideALessonLeavesTheHiddenOverlayAlone) {
+    ScreensHarness h({.platform = "tvos"});
+    PresetControls& pc = *h.app().presetControls();
+    Control& c = h.app().control();
+    button(h, "select");
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 3000));
+    h.wait(600);
+    auto* chooser = h.current<SelectGradeScene>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(pc.focused(), chooser->part[0]);
+    button(h, "menu");
+    h.wait(1000);
+    EXPECT_FALSE(c.isShow);
+    EXPECT_FALSE(c.columnOpen());
+    EXPECT_EQ(pc.typeView(), "zoom2");
+    button(h, "right");
+    EXPECT_EQ(pc.focused(), chooser->part[1]);
+    // The same on the settings screen.
+    chooser->goBack();
+    ASSERT_TRUE(h.waitScene(kMenuScene, 3000));
+    h.wait(600);
+    button(h, "down");
+    button(h, "select");
+    ASSERT_TRUE(h.waitScene(kSettingsScene, 3000)) << h.scene();
+    h.wait(600);
+    auto* settings = h.current<AppSettingsScene>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(pc.focused(), settings->kidsRow.group);
+    button(h, "menu");
+    h.wait(1000);
+    EXPECT_FALSE(c.columnOpen());
+    button(h, "down");
+    EXPECT_EQ(pc.focused(), settings->musicRow.group);
 }
 
 TEST(TvNavigation, AKnownPadPluggedInDuringALessonWorksThereAtOnce) {

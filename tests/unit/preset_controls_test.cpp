@@ -221,7 +221,7 @@ TEST_F(Layer, SaveAndLoadAroundTheOverlaysColumn) {
     ASSERT_EQ(pc->focusIndex(), 2);
     // "start" opens the column: the list is saved and the four buttons focused.
     release(h, "m");
-    h.wait(200);
+    h.wait(1000);  // the column has opened
     EXPECT_TRUE(h.app().control().isShow);
     EXPECT_EQ(pc->typeView(), "overlay");
     ASSERT_EQ(pc->focusObjects().size(), 4u);

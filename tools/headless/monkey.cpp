@@ -254,11 +254,108 @@ void Monkey::one() {
     }
 }
 
+namespace {
+
+constexpr const char* kHome = "script.menu";
+
+// The topmost visible picture that takes touches and whose file name holds
+// `pattern`, when its centre lies on the stage.
+const lk::DisplayObject* findPicture(const lk::DisplayObject& obj, const std::string& pattern,
+                                     const lk::DisplayObject* found = nullptr) {
+    if (!obj.isVisible) return found;
+    if (!obj.fileImage.empty() && obj.fileImage.find(pattern) != std::string::npos &&
+        obj.takesTouches()) {
+        const lk::Bounds b = obj.contentBounds();
+        if (b.centerX() >= 0 && b.centerX() <= kStageW && b.centerY() >= 0 &&
+            b.centerY() <= kStageH)
+            found = &obj;
+    }
+    if (auto* g = dynamic_cast<const lk::Group*>(&obj))
+        for (const auto& c : g->children()) found = findPicture(*c, pattern, found);
+    return found;
+}
+
+}  // namespace
+
+bool Monkey::tapPicture(const std::string& pattern) {
+    const lk::DisplayObject* obj = findPicture(engine_.stage().root(), pattern);
+    if (!obj) return false;
+    const lk::Bounds b = obj->contentBounds();
+    const double x = round1(b.centerX()), y = round1(b.centerY());
+    lk::Log::event("monkey", {{"n", sent_}, {"do", "homeTap"}, {"file", obj->fileImage},
+                              {"x", x}, {"y", y}});
+    auto& in = engine_.input();
+    in.touch(lk::TouchPhase::Began, x, y, 0);
+    engine_.step(1);
+    in.touch(lk::TouchPhase::Ended, x, y, 0);
+    engine_.step(1);
+    return true;
+}
+
+void Monkey::oneWayHome() {
+    auto& sys = engine_.system();
+    if (sys.hasAlert()) {
+        // The exit question: its cancel button keeps the app open.
+        for (const auto& b : sys.alertButtons()) {
+            if (b == "Ok") continue;
+            lk::Log::event("monkey", {{"n", sent_}, {"do", "homeAlert"}, {"button", b}});
+            sys.answerAlert(b);
+            engine_.step(1);
+            return;
+        }
+    }
+    // A screen's back button: the settings screen, the album, the more-apps
+    // screen and the parental gate ("bt_back"), the chooser's arrow.
+    if (tapPicture("bt_back") || tapPicture("select_grade/bt_next")) return;
+    // In a lesson: the overlay's Home (open the column first), or the back key.
+    if (app_ && app_->hasControl() && app_->control().group->isVisible && roll(0, 1) == 0) {
+        Control& c = app_->control();
+        if (c.columnOpen() && tapPicture("control/btn_home")) return;
+        if (!c.columnOpen() && tapPicture("control/btn_sh")) return;
+    }
+    const std::string key = sys.backKeyName();
+    lk::Log::event("monkey", {{"n", sent_}, {"do", "homeKey"}, {"name", key}});
+    engine_.input().key(key, "down");
+    engine_.step(1);
+    engine_.input().key(key, "up");
+    engine_.step(1);
+}
+
+bool Monkey::goHome() {
+    const double start = engine_.clock().now();
+    const double deadline = start + kHomeWithinMs;
+    lk::Log::event("monkey", {{"n", sent_}, {"do", "home"}, {"scene", engine_.scenes().current()}});
+    while (!engine_.quitRequested()) {
+        const bool home = engine_.scenes().current() == kHome &&
+                          !engine_.scenes().isTransitioning() && !engine_.system().hasAlert();
+        if (home) {
+            lk::Log::event("home", {{"n", sent_}, {"ms", engine_.clock().now() - start}});
+            return true;
+        }
+        if (engine_.clock().now() >= deadline) break;
+        oneWayHome();
+        // A child waits a moment to see what the press did.
+        engine_.advance(roll(400, 900));
+    }
+    std::string state = "on " + engine_.scenes().current();
+    if (app_) {
+        state += std::string(", input ") + (app_->global().isTouch ? "locked" : "free");
+        if (app_->hasControl())
+            state += std::string(", overlay ") + (app_->control().isTouch ? "locked" : "free");
+    }
+    failure_ = "event " + std::to_string(sent_) + ": the main menu was not reached within " +
+               std::to_string(int(kHomeWithinMs)) + " ms (" + state + ")";
+    lk::Log::error("monkey: " + failure_);
+    return false;
+}
+
 bool Monkey::run() {
     for (sent_ = 0; sent_ < options_.events; ++sent_) {
         if (engine_.quitRequested()) return false;
         one();
         pause();
+        if (options_.homeEvery > 0 && (sent_ + 1) % options_.homeEvery == 0 && !goHome())
+            return false;
     }
     return !engine_.quitRequested();
 }

@@ -41,14 +41,24 @@ struct MonkeyOptions {
     std::uint32_t seed = 1;
     long events = 1000;
     bool remote = false;  // the TV platform: remote buttons instead of most touches
+    // Every this many events the monkey goes home the ways a child has (the
+    // overlay's Home, a screen's back button, the back key, the exit
+    // question's cancel) and fails the run when the main menu is not reached
+    // within kHomeWithinMs of app time. 0: never.
+    long homeEvery = 1000;
 };
+
+inline constexpr double kHomeWithinMs = 5000;
 
 class Monkey {
   public:
     Monkey(lk::Engine& engine, App* app, MonkeyOptions options, RunWatch& watch);
-    // Sends the events; false when the app asked to quit on the way.
+    // Sends the events; false when the app asked to quit on the way or the
+    // main menu could not be reached (see failure()).
     bool run();
     long sent() const { return sent_; }
+    // Why the run failed ("" when it did not).
+    const std::string& failure() const { return failure_; }
 
   private:
     void one();
@@ -56,6 +66,10 @@ class Monkey {
     bool pickTarget(double& x, double& y);
     void randomPoint(double& x, double& y);
     void answerAlert();
+    // Goes home the ways a child has; false when the menu is not reached in time.
+    bool goHome();
+    void oneWayHome();
+    bool tapPicture(const std::string& pattern);
     int roll(int lo, int hi);
     double rollReal(double lo, double hi);
 
@@ -65,6 +79,7 @@ class Monkey {
     RunWatch& watch_;
     std::mt19937 rng_;
     long sent_ = 0;
+    std::string failure_;
 };
 
 // Soak: the app's categories, one after the other, each lesson won by its

@@ -136,7 +136,9 @@ double TreeBasket::showQuestion() {
         after(len, [this] {
             playSound(numberVoice(n_), 0, [this] {
                 playSound(titleSound_, 0, [this] {
-                    if (readyOnce_) ready();
+                    // Input opens here unless the child is already counting:
+                    // each fruit taken opens it again once its number is said.
+                    if (readyOnce_ && count_ == 0) ready();
                 });
             });
         });

@@ -64,7 +64,8 @@ double FramedCards::wordLength(std::size_t i) const {
 }
 
 void FramedCards::playWord(std::size_t i, std::function<void()> then) {
-    app.audio().stop(2);
+    // The play cuts what channel 2 holds; the same word asked again as it
+    // starts (the two cards of a pair at once) plays on instead.
     playSound(global().audio.get(obj_[i].name), 2, std::move(then));
 }
 

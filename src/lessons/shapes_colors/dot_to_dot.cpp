@@ -96,8 +96,8 @@ void DotToDot::start() {
     arr_.clear();
     if (!p_.childDraws) {
         // The demonstration: decided from its start, so a resume leaves it
-        // running and its win counts.
-        finalAnswer();
+        // running and its win counts; its question is still heard.
+        finalAnswer(true);
         shape_->obj->alpha = 0;
         shape_->cove->alpha = 0;
         shape_->hidepoint();

@@ -40,10 +40,17 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend, TimeSource now)
     : backend_(std::move(backend)), now_(std::move(now)), channels_(kChannels) {}
 
 Audio::~Audio() {
-    // Silence the output; completions are not run while the owner goes away.
+    // Completions are not run while the owner goes away.
+    silence();
+}
+
+void Audio::silence() {
     for (int ch = 1; ch <= kChannels; ++ch) {
-        if (slot(ch).active && backend_) backend_->halt(ch);
-        slot(ch) = Channel{};
+        Channel& c = slot(ch);
+        if (c.active && backend_) backend_->halt(ch);
+        const double volume = c.volume;
+        c = Channel{};
+        c.volume = volume;
     }
     pending_.clear();
 }
@@ -131,9 +138,24 @@ void Audio::dispose(const SoundPtr& sound) {
 
 int Audio::findFreeChannel(int from) const {
     for (int ch = std::max(from, 1); ch <= kChannels; ++ch) {
-        if (!slot(ch).active) return ch;
+        if (!slot(ch).active && !reserved_[std::size_t(ch - 1)]) return ch;
     }
     return 0;
+}
+
+void Audio::reserveChannels(const std::vector<int>& channels) {
+    reserved_.assign(kChannels, false);
+    for (int ch : channels) {
+        if (valid(ch)) {
+            reserved_[std::size_t(ch - 1)] = true;
+        } else {
+            Log::error("Cannot reserve sound channel " + std::to_string(ch));
+        }
+    }
+}
+
+bool Audio::isReserved(int channel) const {
+    return valid(channel) && reserved_[std::size_t(channel - 1)];
 }
 
 int Audio::play(const SoundPtr& sound, PlayOptions options) {
@@ -142,6 +164,21 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
     if (ch != 0 && !valid(ch)) {
         Log::error("Sound channel " + std::to_string(ch) + " does not exist; using a free one");
         ch = 0;
+    }
+    if (ch != 0 && valid(ch) && sound && slot(ch).active && !slot(ch).paused &&
+        slot(ch).sound == sound && slot(ch).startMs == now() &&
+        slot(ch).loops == (options.loops < -1 ? -1 : options.loops)) {
+        // Restarting it would be heard as nothing but a cut.
+        Pending earlier{SoundEvent{ch, file, false}, std::move(slot(ch).onComplete)};
+        slot(ch).onComplete = nullptr;
+        deliver(earlier);
+        Channel& again = slot(ch);
+        if (again.active && again.sound == sound && again.startMs == now()) {
+            Log::event("sound", {{"ch", ch}, {"file", file}, {"loops", options.loops}});
+            again.serial = ++serial_;
+            again.onComplete = std::move(options.onComplete);
+            return ch;
+        }
     }
     if (ch == 0) {
         ch = findFreeChannel();
@@ -170,6 +207,7 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
     c.loops = loops;
     c.serial = ++serial_;
     c.onComplete = std::move(options.onComplete);
+    c.startMs = now();
     // An endless loop of a sound of no length would end at once; it has
     // nothing to play, so it just holds the channel until stopped.
     c.endMs = loops < 0 ? kForever : now() + length * (loops + 1);

@@ -78,7 +78,7 @@ struct SoundEvent {
 };
 
 struct PlayOptions {
-    int channel = 0;  // 0: the first free channel
+    int channel = 0;  // 0: the first free channel that is not reserved
     int loops = 0;    // extra repeats; -1 plays until stopped
     std::function<void(const SoundEvent&)> onComplete{};
 };
@@ -117,17 +117,30 @@ class Audio {
 
     // Returns the channel used, or 0 when every channel is busy (the
     // completion then still arrives, with completed = false, on the next update).
+    // The same sound asked again on its channel in the millisecond it started
+    // (two fingers on one button) plays on from its start: only its
+    // completion changes hands, the earlier one reporting completed = false.
     int play(const SoundPtr& sound, PlayOptions options = {});
     // channel 0: every channel. A stopped sound's completion runs at once,
     // with completed = false.
     void stop(int channel = 0);
     void pause(int channel = 0);
     void resume(int channel = 0);
+    // Stops every channel and drops every completion still to come without
+    // running it: for an owner that is going away, whose callbacks must not
+    // act on what is being torn down.
+    void silence();
 
     bool isChannelPlaying(int channel) const;  // started and not paused
     bool isChannelPaused(int channel) const;
     bool isChannelActive(int channel) const;  // playing or paused
-    int findFreeChannel(int from = 1) const;  // 0 when none
+    int findFreeChannel(int from = 1) const;  // 0 when none; never a reserved one
+
+    // Channels that belong to fixed users (the app's channel plan): a play on
+    // no fixed channel never takes one, so a stop meant for a channel's own
+    // sound cannot cut a sound that merely found it free. Replaces the set.
+    void reserveChannels(const std::vector<int>& channels);
+    bool isReserved(int channel) const;
 
     // channel 0 sets the master volume, which scales every channel.
     void setVolume(double volume, int channel = 0);
@@ -153,6 +166,7 @@ class Audio {
         bool active = false;
         bool paused = false;
         int loops = 0;
+        double startMs = 0;      // when it started
         double endMs = 0;        // when the sound ends (infinite for endless loops)
         double remainingMs = 0;  // while paused
         double volume = 1;
@@ -190,6 +204,7 @@ class Audio {
     double lastUpdate_ = 0;
     std::string assetRoot_;
     std::vector<Channel> channels_;
+    std::vector<bool> reserved_ = std::vector<bool>(kChannels, false);
     std::vector<Pending> pending_;  // plays that found no channel
     double master_ = 1;
     bool mixWithOthers_ = true;

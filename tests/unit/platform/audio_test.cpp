@@ -103,6 +103,79 @@ TEST_F(AudioTest, FreeChannelIsTheLowestIdleOneAndPausedChannelsAreBusy) {
     EXPECT_TRUE(audio->isChannelPlaying(2));
 }
 
+TEST_F(AudioTest, ReservedChannelsAreNeverTakenByAPlayOnNoChannel) {
+    auto a = audio->loadSound("a.mp3");
+    audio->reserveChannels({1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 32});
+    EXPECT_TRUE(audio->isReserved(9));
+    EXPECT_FALSE(audio->isReserved(7));
+    // Free plays skip the plan's channels, all of them idle.
+    std::vector<int> got;
+    for (int i = 0; i < 4; ++i) got.push_back(audio->play(a));
+    EXPECT_EQ(got, (std::vector<int>{7, 8, 15, 16}));
+    // A reserved channel still plays what is asked of it by number, and a stop
+    // meant for it leaves the free plays alone.
+    bool cut = false;
+    audio->play(a, {.channel = 7});  // by number: cuts what was there
+    audio->play(a, {.onComplete = [&](const lk::SoundEvent& e) { cut = !e.completed; }});
+    EXPECT_EQ(audio->play(a, {.channel = 1}), 1);
+    audio->stop(1);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(audio->playingChannels(), 5);
+    // When only reserved channels are left, a free play finds none.
+    for (int ch = 1; ch <= lk::Audio::kChannels; ++ch)
+        if (!audio->isReserved(ch)) audio->play(a, {.channel = ch, .loops = -1});
+    EXPECT_EQ(audio->findFreeChannel(), 0);
+    EXPECT_EQ(audio->play(a), 0);
+    // Replacing the set frees the channels again; a channel that does not
+    // exist is refused with a log line.
+    audio->reserveChannels({0, 33});
+    EXPECT_EQ(audio->findFreeChannel(), 1);
+    EXPECT_FALSE(audio->isReserved(33));
+}
+
+TEST_F(AudioTest, TheSameSoundAskedAgainInTheMillisecondItStartedPlaysOn) {
+    auto a = audio->loadSound("a.mp3");  // 500 ms
+    auto b = audio->loadSound("b.mp3");
+    std::vector<std::string> got;
+    auto record = [&](const std::string& who) {
+        return [&got, who](const lk::SoundEvent& e) {
+            got.push_back(who + (e.completed ? " ended" : " cut"));
+        };
+    };
+    // Two fingers on one button: two clicks in one millisecond.
+    audio->play(a, {.channel = 32, .onComplete = record("first")});
+    audio->play(a, {.channel = 32, .onComplete = record("second")});
+    EXPECT_EQ(got, std::vector<std::string>{"first cut"});
+    EXPECT_EQ(events("stop"), std::vector<std::string>{});
+    EXPECT_EQ(events("sound").size(), 2u);
+    // A frame later the same sound on the channel starts over, and another
+    // sound cuts it as ever.
+    runFor(100);
+    audio->play(a, {.channel = 32, .onComplete = record("third")});
+    audio->play(b, {.channel = 32, .onComplete = record("fourth")});
+    runFor(400);
+    EXPECT_EQ(got, (std::vector<std::string>{"first cut", "second cut", "third cut", "fourth ended"}));
+    EXPECT_EQ(events("stop").size(), 2u);
+}
+
+TEST_F(AudioTest, SilenceStopsEverythingWithoutRunningACompletion) {
+    auto a = audio->loadSound("a.mp3");
+    auto c = audio->loadSound("c.mp3");
+    int runs = 0;
+    audio->setVolume(0.6, 12);
+    audio->play(a, {.channel = 12, .onComplete = [&](const lk::SoundEvent&) { ++runs; }});
+    audio->play(c, {.loops = -1, .onComplete = [&](const lk::SoundEvent&) { ++runs; }});
+    audio->reserveChannels({});
+    for (int ch = 1; ch <= lk::Audio::kChannels; ++ch)
+        if (!audio->isChannelActive(ch)) audio->play(c, {.channel = ch, .loops = -1});
+    audio->play(a, {.onComplete = [&](const lk::SoundEvent&) { ++runs; }});  // no channel: pending
+    audio->silence();
+    runFor(2000);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(audio->playingChannels(), 0);
+    EXPECT_DOUBLE_EQ(audio->getVolume(12), 0.6);  // the channels' volumes stay
+}
+
 TEST_F(AudioTest, NoFreeChannelStillReportsCompletion) {
     auto c = audio->loadSound("c.mp3");
     for (int i = 1; i <= lk::Audio::kChannels; ++i) ASSERT_EQ(audio->play(c, {.loops = -1}), i);
