@@ -265,7 +265,8 @@ void App::setChannelVolumes() {
     audio_->setVolume(0.6, 13);
     // The numbered channels belong to their users; a sound played on no
     // fixed channel finds one outside them.
-    audio_->reserveChannels({std::begin(config::kPlannedChannels), std::end(config::kPlannedChannels)});
+    audio_->reserveChannels(
+        {std::begin(config::kPlannedChannels), std::end(config::kPlannedChannels)});
     logStep("step 13 volumes");
 }
 

@@ -225,13 +225,12 @@ void Control::showMenu() {
                   if (!pageTurn_ && !leaving_) isTouch = false;
                   for (auto* b : {home.get(), next.get(), replay.get()}) {
                       const bool last = b == replay.get();
-                      own(m.to(*b->obj, {{lk::Prop::Y, b->dy}},
-                               {.time = 500,
-                                .easing = lk::Ease::OutExpo,
-                                .onComplete = last ? std::function<void()>([this] {
-                                    opening_ = false;
-                                })
-                                                   : std::function<void()>()}));
+                      own(m.to(
+                          *b->obj, {{lk::Prop::Y, b->dy}},
+                          {.time = 500,
+                           .easing = lk::Ease::OutExpo,
+                           .onComplete = last ? std::function<void()>([this] { opening_ = false; })
+                                              : std::function<void()>()}));
                   }
               }}));
 }

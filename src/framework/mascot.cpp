@@ -106,7 +106,7 @@ void Mascot::loadVoices() {
 const lk::SoundPtr& Mascot::voice(const std::string& key) {
     lk::SoundPtr& s = control_.audio[key];
     if (!s) {
-        const std::string file = key == kHello          ? "tumbi/hello"
+        const std::string file = key == kHello        ? "tumbi/hello"
                                  : key.front() == 't' ? "tumbi/true/" + key
                                                       : "tumbi/false/" + key;
         s = app_.audio().loadSound(app_.global().soundPath(file));

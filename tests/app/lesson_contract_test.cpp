@@ -275,7 +275,8 @@ TEST_F(LessonContract, IdleEncouragesAtTenAndTwentySecondsAndSolvesAtThirty) {
         h.wait(lk::Clock::kFrameMs);
         if (h.control().tumbi->currentRun() != "talk1") continue;
         ++talkFrames;
-        if (talks.empty() || h.now() - armed - talks.back() > 1000) talks.push_back(h.now() - armed);
+        if (talks.empty() || h.now() - armed - talks.back() > 1000)
+            talks.push_back(h.now() - armed);
     }
     ASSERT_EQ(talks.size(), 2u);
     EXPECT_NEAR(talks[0], 10000, 50);

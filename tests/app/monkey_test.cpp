@@ -76,8 +76,9 @@ class Monkey : public ::testing::TestWithParam<MonkeyCase> {};
 TEST_P(Monkey, TheAppKeepsRunningAndHomeIsAlwaysReachable) {
     const MonkeyCase c = GetParam();
     const std::string platform = c.platform;
-    const HeadlessRun run = runHeadless(
-        "monkey-" + platform, "--platform " + platform + " --monkey 14 " + std::to_string(c.events));
+    const HeadlessRun run =
+        runHeadless("monkey-" + platform,
+                    "--platform " + platform + " --monkey 14 " + std::to_string(c.events));
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.end.is_object()) << "the runner ended without its summary";
     EXPECT_EQ(run.end.value("events", 0L), c.events);

@@ -45,7 +45,8 @@ Outcome playWrong(CategoryHarness& h, Lesson& l, std::mt19937& rng) {
         std::vector<lk::Bounds> items;
         touchables(h.app().engine().input(), l.group(), items);
         if (items.empty()) return out;
-        const lk::Bounds b = items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng)];
+        const lk::Bounds b =
+            items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng)];
         const int before = h.mascotWrong();
         h.tap(b.centerX(), b.centerY());
         // The try-again voice starts 200 ms after the tap.
@@ -54,8 +55,7 @@ Outcome playWrong(CategoryHarness& h, Lesson& l, std::mt19937& rng) {
         out.tryAgain = true;
         h.control().runtalk({.time = 0.0, .ran = 1});  // the encouragement's talk
         h.wait(2500);                                  // every try-again voice has ended
-        out.freed = h.scene() != scene || l.decided() ||
-                    (!h.g().isTouch && !h.control().isTouch);
+        out.freed = h.scene() != scene || l.decided() || (!h.g().isTouch && !h.control().isTouch);
         if (!out.freed) out.note = "input still locked after the try-again";
         return out;
     }

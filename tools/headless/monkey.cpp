@@ -282,8 +282,8 @@ bool Monkey::tapPicture(const std::string& pattern) {
     if (!obj) return false;
     const lk::Bounds b = obj->contentBounds();
     const double x = round1(b.centerX()), y = round1(b.centerY());
-    lk::Log::event("monkey", {{"n", sent_}, {"do", "homeTap"}, {"file", obj->fileImage},
-                              {"x", x}, {"y", y}});
+    lk::Log::event("monkey",
+                   {{"n", sent_}, {"do", "homeTap"}, {"file", obj->fileImage}, {"x", x}, {"y", y}});
     auto& in = engine_.input();
     in.touch(lk::TouchPhase::Began, x, y, 0);
     engine_.step(1);

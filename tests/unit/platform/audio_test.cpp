@@ -154,7 +154,8 @@ TEST_F(AudioTest, TheSameSoundAskedAgainInTheMillisecondItStartedPlaysOn) {
     audio->play(a, {.channel = 32, .onComplete = record("third")});
     audio->play(b, {.channel = 32, .onComplete = record("fourth")});
     runFor(400);
-    EXPECT_EQ(got, (std::vector<std::string>{"first cut", "second cut", "third cut", "fourth ended"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"first cut", "second cut", "third cut", "fourth ended"}));
     EXPECT_EQ(events("stop").size(), 2u);
 }
 
