@@ -792,7 +792,8 @@ TEST(LessonTeardown, NoCallbackOfALessonRunsOnceTheAppIsTornDown) {
             engine, AppOptions{.seed = 7,
                                .documents = docs,
                                .assets = LessonHarness::assetDir(),
-                               .audioBackend = [] { return std::make_unique<FakeAudio>(); }});
+                               .audioBackend = [] { return std::make_unique<FakeAudio>(); },
+                               .parts = appParts()});
         lk::Log::setTimeSource([&engine] { return engine.clock().now(); });
         lk::Log::setSink([&errors](const nlohmann::json& e) {
             if (e.value("ev", "") == "error") errors.push_back(e.value("msg", ""));

@@ -64,7 +64,7 @@ TEST(TvNavigation, FromTheMenuToALessonAndHomeWithTheRemoteAlone) {
 // move between the screen's own items.
 TEST(TvNavigation, TheMenuButtonOutsideALessonLeavesTheHiddenOverlayAlone) {
     ScreensHarness h({.platform = "tvos"});
-    PresetControls& pc = *h.app().presetControls();
+    PresetControls& pc = *presetControls(h.app());
     Control& c = h.app().control();
     button(h, "select");
     ASSERT_TRUE(h.waitScene(kSelectGradeScene, 3000));

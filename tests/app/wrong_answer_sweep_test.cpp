@@ -65,7 +65,7 @@ Outcome playWrong(CategoryHarness& h, Lesson& l, std::mt19937& rng) {
 // Categories whose lessons bring the try-again from a tap (the others are
 // answered by drags, or have no wrong answer).
 TEST(WrongAnswerSweep, TheTryAgainAlwaysGivesTheLessonBack) {
-    const LessonRegistry built = LessonRegistry::builtIn();
+    const LessonRegistry built = lessons::allTables();
     std::mt19937 rng(19);
     std::vector<std::string> proved, locked;
     for (const auto& [category, rows] : Ranlevel::lessonTable()) {
