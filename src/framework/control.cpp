@@ -270,6 +270,8 @@ void Control::hideMenu(bool lockRequest) {
     if (columnOpen_) closeColumn(lockRequest, false);
 }
 
+void Control::stopQuestion() { app_.audio().stop(kQuestionChannel); }
+
 void Control::hideMenu1() {
     app_.audio().stop(kQuestionChannel);
     isShow = false;

@@ -127,6 +127,8 @@ class Control {
     void showMenu();
     void hideMenu(bool lockRequest = false);
     void hideMenu1();
+    // Silences the question voice without touching the column.
+    void stopQuestion();
 
     // --- idle timers ------------------------------------------------------------
     void callBaby();

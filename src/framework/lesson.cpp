@@ -128,6 +128,9 @@ void Lesson::hideWill() {
     onScreen_ = false;
     ++showing_;
     c.newPlay();
+    // The question belongs to this lesson: it must not go on speaking over
+    // the menu or whatever comes next.
+    c.stopQuestion();
     cancelOwnTimers();
     cleanUp();
     for (auto& s : sounds_) app.audio().dispose(s);

@@ -107,6 +107,16 @@ TEST_F(LessonTest, SharedKeysAndTheQuestionEntryAreBackAfterTheHide) {
     EXPECT_EQ(g.question("puzzles", "learn1"), stored);
 }
 
+TEST_F(LessonTest, LeavingSilencesTheQuestionVoice) {
+    lk::Audio& a = h.app().audio();
+    ASSERT_TRUE(h.control().audtitle);
+    a.play(h.control().audtitle, {.channel = 1});  // said again just before leaving
+    ASSERT_TRUE(a.isChannelActive(1));
+    h.app().onKey("escape", "down");
+    h.wait(100);
+    EXPECT_FALSE(a.isChannelActive(1));
+}
+
 TEST_F(LessonTest, TheAutoSolveOfALessonThatLeftDoesNothing) {
     auto effwin = h.g().effwin;
     ASSERT_TRUE(effwin);

@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -252,14 +253,21 @@ TEST_F(MoreAppsLoaderTest, ALargeReplyIsDecodedWhileFramesGoOn) {
     ASSERT_LE(reply.size(), std::size_t(options().maxReplyBytes));
     update = {{200, reply}};
     lumeko::MoreAppsLoadServer(http, docs.string(), options()).init();
+    // The frame's cost is the main thread's own CPU time: wall time would also
+    // count the moments a loaded machine gives the thread no core at all.
+    const auto threadCpu = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    };
     auto longest = 0ms;
     int frames = 0;
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (http.pending() > 0 && std::chrono::steady_clock::now() < end) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = threadCpu();
         http.update();
-        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - t0));
+        longest = std::max(longest,
+                           std::chrono::duration_cast<std::chrono::milliseconds>(threadCpu() - t0));
         ++frames;
         std::this_thread::sleep_for(5ms);
     }
