@@ -17,12 +17,12 @@ constexpr int kChimeChannel = 12;
 constexpr double kBlinkMs = 700;
 }  // namespace
 
-CloseUpLesson::CloseUpLesson(App& a, LessonInfo info, CloseUpSpec spec)
-    : Lesson(a, std::move(info)), spec_(spec) {}
+CloseUpLesson::CloseUpLesson(App& a, LessonInfo info, CloseUpSetup setup)
+    : Lesson(a, std::move(info)), setup_(setup) {}
 
 std::string CloseUpLesson::closeUpName() const {
     const WordList& names = global().body;
-    const std::size_t pos = std::size_t(spec_.closeUp - 1);
+    const std::size_t pos = std::size_t(setup_.closeUp - 1);
     // Without the close-up list the builder logs the missing name and the
     // lesson still shows its board.
     return pos < names.size() ? names[pos] : std::string("head");
@@ -34,11 +34,11 @@ lk::GroupPtr CloseUpLesson::buildCloseUp(const std::function<void()>& extraPoint
     points_.clear();
     view_ = lk::Group::create();
     board_ = f.picture("play/bangbody.png");
-    if (spec_.hang != CloseUpHang::Shifted)
-        board_->xScale = board_->yScale = spec_.hang == CloseUpHang::Centred ? 0.85 : 0.9;
+    if (setup_.hang != CloseUpHang::Shifted)
+        board_->xScale = board_->yScale = setup_.hang == CloseUpHang::Centred ? 0.85 : 0.9;
     f.ScalseObj(*board_);
     board_->x = board_->y = 0;
-    if (spec_.hang == CloseUpHang::Shifted) {
+    if (setup_.hang == CloseUpHang::Shifted) {
         board_->x = 420;
         board_->y = 0.49 * board_->height() * board_->yScale;
     }
@@ -56,7 +56,7 @@ lk::GroupPtr CloseUpLesson::buildCloseUp(const std::function<void()>& extraPoint
         // The close-up hangs on its board (the arm too: placed higher, as far
         // as its own height above the stage's middle, its top points would
         // sit under the caption bar and could not be touched).
-        group_->x = board_->x - (spec_.hang == CloseUpHang::Shifted ? 10 : 0);
+        group_->x = board_->x - (setup_.hang == CloseUpHang::Shifted ? 10 : 0);
         group_->y = board_->y;
     } else {
         picture_ = f.picture("play/" + name + ".png");
@@ -104,7 +104,7 @@ lk::GroupPtr CloseUpLesson::buildCloseUp(const std::function<void()>& extraPoint
     }
     if (extraPoints) extraPoints();
 
-    switch (spec_.hang) {
+    switch (setup_.hang) {
         case CloseUpHang::Shifted:
             view_->xScale = view_->yScale = 0.9;
             view_->x = 20;
@@ -226,7 +226,7 @@ void CloseUpLesson::dropBoard(std::function<void()> landed) {
     board_->y = -board_->contentBounds().height() / 2;
     // The head and the arm fade in while they fall; the shifted board is
     // there from the start.
-    const bool fade = spec_.hang != CloseUpHang::Shifted;
+    const bool fade = setup_.hang != CloseUpHang::Shifted;
     std::vector<lk::PropValue> props = {{lk::Prop::Y, boardRestY_}};
     if (fade) {
         board_->alpha = 0;

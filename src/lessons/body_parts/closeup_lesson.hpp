@@ -29,7 +29,7 @@ enum class CloseUpHang {
     Corner,   // corner layout
 };
 
-struct CloseUpSpec {
+struct CloseUpSetup {
     int closeUp = 1;  // position in the close-up list (1 the head)
     CloseUpHang hang = CloseUpHang::Centred;
 };
@@ -44,7 +44,7 @@ struct CloseUpPoint {
 
 class CloseUpLesson : public Lesson {
   public:
-    CloseUpLesson(App& app, LessonInfo info, CloseUpSpec spec);
+    CloseUpLesson(App& app, LessonInfo info, CloseUpSetup setup);
 
     // For tests.
     const std::vector<CloseUpPoint>& points() const { return points_; }
@@ -55,10 +55,11 @@ class CloseUpLesson : public Lesson {
     lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     double leave() override;
 
-    bool corner() const { return spec_.hang == CloseUpHang::Corner; }
+    bool corner() const { return setup_.hang == CloseUpHang::Corner; }
     // The close-up's name, by its position in the close-up list.
     std::string closeUpName() const;
-    // Builds the view: board, close-up and points, placed as the spec says.
+    // Builds the view: board, close-up and points, placed by the lesson's
+    // layout (the fixed place or the corner).
     // `extraPoints` runs once the close-up is built and before the view is
     // placed (the head's second eye and ear join the close-up group there).
     // Every point gets `onTap(k)` as its touch handler.
@@ -97,7 +98,7 @@ class CloseUpLesson : public Lesson {
     void fadeInBoard(std::function<void()> pointsShowing);
     void release();
 
-    CloseUpSpec spec_;
+    CloseUpSetup setup_;
     lk::GroupPtr view_;
     lk::ImagePtr board_;
     BodyPtr group_;          // fixed-place: the close-up group
