@@ -5,13 +5,13 @@
 
 #include "fixtures/category_harness.hpp"
 #include "framework/func.hpp"
-#include "lessons/letters/rising_letters.hpp"
+#include "lessons/common/rising_items.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::RisingLetters;
-using Bubble = RisingLetters::Bubble;
+using RisingLetters = lessons::common::RisingItems;
+using Bubble = RisingLetters::Item;
 
 void replay(CategoryHarness& h) {
     h.tapOn(*h.control().sh->obj);
@@ -21,7 +21,7 @@ void replay(CategoryHarness& h) {
 
 // A bubble on the stage that takes taps and carries (or not) the letter.
 std::shared_ptr<Bubble> findBubble(const RisingLetters& l, bool right) {
-    for (const auto& b : l.bb()) {
+    for (const auto& b : l.items()) {
         if (!b->live() || !b->listening || b->isOk != right) continue;
         const auto bx = b->group->contentBounds();
         const bool byTheMascot = bx.xMin < 200 && bx.yMax > 330;
@@ -49,14 +49,14 @@ TEST_P(Rising, TheAskedConsonantRidesOneStartBubbleAmongOtherConsonants) {
         CategoryHarness h("letters", "linux", seed);
         auto* l = h.open<RisingLetters>(GetParam());
         ASSERT_NE(l, nullptr);
-        ASSERT_GE(l->bb().size(), 4u);
+        ASSERT_GE(l->items().size(), 4u);
         std::set<std::string> start;
         for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_FALSE(Func::isVowel(l->bb()[i]->name));
-            EXPECT_EQ(l->bb()[i]->isOk, i == 0);
-            start.insert(l->bb()[i]->name);
+            EXPECT_FALSE(Func::isVowel(l->items()[i]->name));
+            EXPECT_EQ(l->items()[i]->isOk, i == 0);
+            start.insert(l->items()[i]->name);
             // All four wait off the stage, but within its width.
-            const auto b = l->bb()[i]->group->contentBounds();
+            const auto b = l->items()[i]->group->contentBounds();
             EXPECT_LE(b.xMax, 800);
             EXPECT_TRUE(b.yMin >= 480 || b.yMax <= 0);
         }
@@ -94,7 +94,7 @@ TEST_P(Rising, WrongPopsTryAgainAndTheNeededRightPopsWin) {
     EXPECT_TRUE(l->decided());
     EXPECT_FALSE(l->spawning());
     h.wait(2500);
-    for (const auto& b : l->bb()) EXPECT_FALSE(b->tween.isActive()) << "nothing moves any more";
+    for (const auto& b : l->items()) EXPECT_FALSE(b->tween.isActive()) << "nothing moves any more";
     expectCleanWin(h, h.sceneOf(GetParam()));
     EXPECT_EQ(h.g().countWin, wins + 1);
 }
@@ -111,13 +111,13 @@ TEST_P(Rising, ReplayKeepsTheCountAndTheAutoSolveEndsItWithTheBigLetter) {
     replay(h);
     h.wait(200);
     EXPECT_EQ(l->count(), 1);
-    for (const auto& b : l->bb()) EXPECT_FALSE(b->listening) << "what moved has burst";
+    for (const auto& b : l->items()) EXPECT_FALSE(b->listening) << "what moved has burst";
     h.wait(2400);
     EXPECT_TRUE(l->spawning());
     EXPECT_FALSE(h.g().isTouch) << "the new spawner's first tick frees input";
     h.wait(31000);
     EXPECT_TRUE(l->decided());
-    const auto& last = l->bb().back();
+    const auto& last = l->items().back();
     EXPECT_EQ(last->name, l->target());
     EXPECT_NEAR(last->group->x, 400, 1e-6);
     expectAutoSolveWin(h, h.sceneOf(GetParam()));
@@ -134,7 +134,7 @@ TEST_P(Rising, OnTheTvTheRemoteCanPopBubblesMadeAfterTheStart) {
         auto* f = h.focused();
         if (!f) continue;
         bool right = false;
-        for (const auto& b : l->bb())
+        for (const auto& b : l->items())
             if (b->group.get() == f && b->isOk && b->listening) right = true;
         if (right) {
             h.button("select");

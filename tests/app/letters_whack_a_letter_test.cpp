@@ -4,12 +4,12 @@
 #include <map>
 
 #include "fixtures/category_harness.hpp"
-#include "lessons/letters/whack_a_letter.hpp"
+#include "lessons/common/whack.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::WhackALetter;
+using WhackALetter = lessons::common::Whack;
 
 TEST(WhackALetter, WordsAreDrawnFromTheLettersListAndOnlyTheFirstHasOtherLooks) {
     const WordList words = {"ball", "bear", "boat"};
@@ -114,8 +114,8 @@ TEST(WhackALetter, TheSameConsonantAtTwoHolesKeepsEachOnesSounds) {
         h.tapOn(*m[a].pic);
         h.wait(6000);
         ASSERT_EQ(l->moles().size(), 4u) << "the hit hole was refilled";
-        EXPECT_FALSE(l->moles()[a].letterSound->loaded()) << "the one that left let its sounds go";
-        EXPECT_TRUE(l->moles()[b].letterSound->loaded()) << "the other keeps its own";
+        EXPECT_FALSE(l->moles()[a].sound->loaded()) << "the one that left let its sounds go";
+        EXPECT_TRUE(l->moles()[b].sound->loaded()) << "the other keeps its own";
         EXPECT_TRUE(l->moles()[b].wordSound->loaded());
         h.tapOn(*l->moles()[b].pic);
         const auto ch2 = h.soundsOn(2);

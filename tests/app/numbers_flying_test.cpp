@@ -6,14 +6,14 @@
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/bubble_box.hpp"
-#include "lessons/numbers/rising_numbers.hpp"
+#include "lessons/common/rising_items.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using namespace lessons::numbers;
 using NumberBubbleBox = lessons::common::BubbleBox;
+using RisingNumbers = lessons::common::RisingItems;
 
 // ---- rising balloons and falling drops ----------------------------------------------
 
@@ -23,17 +23,18 @@ class RisingNumbersLesson : public ::testing::TestWithParam<int> {};
 // spawn pool has been filled with the asked number and input is free.
 bool waitPlaying(CategoryHarness& h, RisingNumbers& l) {
     const double end = h.now() + 10000;
-    while (h.now() < end && l.spawnPool().size() != 36) h.wait(lk::Clock::kFrameMs);
-    return l.spawnPool().size() == 36 && h.waitReady();
+    while (h.now() < end && l.pool().size() != 36) h.wait(lk::Clock::kFrameMs);
+    return l.pool().size() == 36 && h.waitReady();
 }
 
 // The index of the first balloon (of the asked number, or of another) on
 // the stage and taking taps. (The list grows as balloons spawn: hold indices.)
 std::optional<std::size_t> inFlight(RisingNumbers& l, bool ok = true) {
-    const auto& bb = l.balloons();
+    const auto& bb = l.items();
     for (std::size_t i = 0; i < bb.size(); ++i) {
         const auto& b = bb[i];
-        if (!b.gone && b.armed && b.isOk == ok && b.group->y > 0 && b.group->y < 480) return i;
+        if (b->live() && b->listening && b->isOk == ok && b->group->y > 0 && b->group->y < 480)
+            return i;
     }
     return std::nullopt;
 }
@@ -43,7 +44,7 @@ void popRight(CategoryHarness& h, RisingNumbers& l, int pops) {
     const double end = h.now() + 120000;
     while (l.count() < pops && h.now() < end) {
         if (!h.g().isTouch) {
-            if (auto i = inFlight(l)) h.tapOn(*l.balloons()[*i].group);
+            if (auto i = inFlight(l)) h.tapOn(*l.items()[*i]->group);
         }
         h.wait(100);
     }
@@ -56,53 +57,53 @@ TEST_P(RisingNumbersLesson, PoppingThePopGoalWinsWithTheBigNumberInTheMiddle) {
     auto* l = h.open<RisingNumbers>(n);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
-    const int asked = l->asked();
+    const int asked = std::stoi(l->target());
     // Both ask with learn2's entry, followed by the number.
     expectQuestion(h, before.caption + " " + std::to_string(asked), before.voice);
-    EXPECT_GE(l->popGoal(), 5);
-    EXPECT_LE(l->popGoal(), 10);
+    EXPECT_GE(l->need(), 5);
+    EXPECT_LE(l->need(), 10);
     // The first four carry four different values, the asked one first.
     std::set<int> first;
-    for (std::size_t i = 0; i < 4; ++i) first.insert(l->balloons()[i].name);
+    for (std::size_t i = 0; i < 4; ++i) first.insert(std::stoi(l->items()[i]->name));
     EXPECT_EQ(first.size(), 4u);
-    EXPECT_EQ(l->balloons()[0].name, asked);
+    EXPECT_EQ(l->items()[0]->name, std::to_string(asked));
     ASSERT_TRUE(waitPlaying(h, *l));
     // The spawn pool: the 21 numbers and 15 more of the asked one.
-    const auto& pool = l->spawnPool();
+    const auto& pool = l->pool();
     EXPECT_EQ(pool.size(), 36u);
-    EXPECT_EQ(std::count(pool.begin(), pool.end(), asked), 16);
+    EXPECT_EQ(std::count(pool.begin(), pool.end(), std::to_string(asked)), 16);
     // A wrong balloon gets the try-again and keeps flying.
     if (auto wrong = inFlight(*l, false)) {
-        const double y = l->balloons()[*wrong].group->y;
-        h.tapOn(*l->balloons()[*wrong].group);
+        const double y = l->items()[*wrong]->group->y;
+        h.tapOn(*l->items()[*wrong]->group);
         ASSERT_TRUE(h.waitReady());
         EXPECT_EQ(h.mascotWrong(), 1);
-        EXPECT_NE(l->balloons()[*wrong].group->y, y);
-        EXPECT_FALSE(l->balloons()[*wrong].gone);
+        EXPECT_NE(l->items()[*wrong]->group->y, y);
+        EXPECT_TRUE(l->items()[*wrong]->live());
     }
     const int wins = h.g().countWin;
-    popRight(h, *l, l->popGoal());
-    ASSERT_EQ(l->count(), l->popGoal());
+    popRight(h, *l, l->need());
+    ASSERT_EQ(l->count(), l->need());
     EXPECT_TRUE(l->decided());
     // Every other balloon is cleared; the big number stands in the middle.
     const double end = h.now() + 3000;
     std::optional<std::size_t> big;
     while (h.now() < end && !big) {
         h.wait(lk::Clock::kFrameMs);
-        for (std::size_t i = 0; i < l->balloons().size(); ++i)
-            if (!l->balloons()[i].gone && l->balloons()[i].group->x == 400) big = i;
+        for (std::size_t i = 0; i < l->items().size(); ++i)
+            if (l->items()[i]->live() && l->items()[i]->group->x == 400) big = i;
     }
     ASSERT_TRUE(big.has_value());
     h.wait(300);
-    for (std::size_t i = 0; i < l->balloons().size(); ++i)
+    for (std::size_t i = 0; i < l->items().size(); ++i)
         if (i != *big) {
-            EXPECT_TRUE(l->balloons()[i].gone) << i;
+            EXPECT_FALSE(l->items()[i]->live()) << i;
         }
-    EXPECT_GT(l->balloons()[*big].group->y, 240);
+    EXPECT_GT(l->items()[*big]->group->y, 240);
     // Big, and it stays big after its squash.
     h.wait(1000);
     ASSERT_EQ(h.scene(), scene);
-    const auto& obj = *l->balloons()[*big].obj;
+    const auto& obj = *l->items()[*big]->obj;
     EXPECT_NEAR(std::max(obj.xScale, obj.yScale), 0.8, 1e-6);
     expectCleanWin(h, scene);
     EXPECT_EQ(h.g().countWin, wins + 1);
@@ -117,8 +118,8 @@ TEST_P(RisingNumbersLesson, ReplayClearsTheSkyAndNeedsTheWholeGoalAgain) {
     auto* l = h.open<RisingNumbers>(GetParam());
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
-    const int goal = l->popGoal();
-    const int asked = l->asked();
+    const int goal = l->need();
+    const int asked = std::stoi(l->target());
     ASSERT_TRUE(waitPlaying(h, *l));
     popRight(h, *l, 1);
     ASSERT_EQ(l->count(), 1);
@@ -126,14 +127,14 @@ TEST_P(RisingNumbersLesson, ReplayClearsTheSkyAndNeedsTheWholeGoalAgain) {
     h.control().pressReplay();
     EXPECT_EQ(l->count(), 0);
     h.wait(300);
-    for (const auto& b : l->balloons()) EXPECT_TRUE(b.gone);
+    for (const auto& b : l->items()) EXPECT_FALSE(b->live());
     // The first tick of the new spawner frees input; the game is the same.
     ASSERT_TRUE(h.waitReady(4000));
-    EXPECT_EQ(l->popGoal(), goal);
-    EXPECT_EQ(l->asked(), asked);
+    EXPECT_EQ(l->need(), goal);
+    EXPECT_EQ(std::stoi(l->target()), asked);
     h.wait(3000);
-    EXPECT_TRUE(std::any_of(l->balloons().begin(), l->balloons().end(), [](const auto& b) {
-        return !b.gone;
+    EXPECT_TRUE(std::any_of(l->items().begin(), l->items().end(), [](const auto& b) {
+        return b->live();
     })) << "the spawner runs again";
     expectAutoSolveWin(h, scene);
 }
@@ -144,8 +145,8 @@ TEST_P(RisingNumbersLesson, AnUnpoppedBalloonLeavesTheStageAndIsRemoved) {
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(waitPlaying(h, *l));
     h.wait(11000);
-    EXPECT_TRUE(l->balloons()[0].gone);
-    EXPECT_EQ(l->balloons()[0].group->parent(), nullptr);
+    EXPECT_FALSE(l->items()[0]->live());
+    EXPECT_EQ(l->items()[0]->group->parent(), nullptr);
     EXPECT_EQ(l->count(), 0);
 }
 
@@ -159,14 +160,14 @@ TEST_P(RisingNumbersLesson, AutoSolveShowsTheAskedNumberBigAtTheCentre) {
     while (h.now() < end && !l->decided()) h.wait(100);
     ASSERT_TRUE(l->decided());
     h.wait(50);
-    const auto& last = l->balloons().back();
-    EXPECT_EQ(last.name, l->asked());
-    EXPECT_DOUBLE_EQ(last.group->x, 400);
-    EXPECT_DOUBLE_EQ(last.group->y, 240);
+    const auto& last = l->items().back();
+    EXPECT_EQ(last->name, l->target());
+    EXPECT_DOUBLE_EQ(last->group->x, 400);
+    EXPECT_DOUBLE_EQ(last->group->y, 240);
     h.wait(300);
     ASSERT_EQ(h.scene(), scene);
-    for (std::size_t i = 0; i + 1 < l->balloons().size(); ++i)
-        EXPECT_TRUE(l->balloons()[i].gone) << i;
+    for (std::size_t i = 0; i + 1 < l->items().size(); ++i)
+        EXPECT_FALSE(l->items()[i]->live()) << i;
     expectAutoSolveWin(h, scene);
 }
 
@@ -178,17 +179,17 @@ TEST(RisingNumbers, DropsFallFromAboveAndBalloonsRiseFromBelow) {
         CategoryHarness h("numbers");
         auto* l = h.open<RisingNumbers>(n);
         ASSERT_NE(l, nullptr);
-        const double y = l->balloons()[0].group->y;
+        const double y = l->items()[0]->group->y;
         ASSERT_TRUE(waitPlaying(h, *l));
         h.wait(1000);
-        const auto& b = l->balloons()[0];
+        const auto& b = l->items()[0];
         if (n == 2) {
             EXPECT_GT(y, 480);
-            EXPECT_LT(b.group->y, y);
+            EXPECT_LT(b->group->y, y);
         } else {
             EXPECT_LT(y, 0);
-            EXPECT_GT(b.group->y, y);
-            EXPECT_NEAR(b.bg->alpha, 0.5, 1e-6) << "a drop shows through";
+            EXPECT_GT(b->group->y, y);
+            EXPECT_NEAR(b->bg->alpha, 0.5, 1e-6) << "a drop shows through";
         }
     }
 }
@@ -254,8 +255,7 @@ TEST(NumberBubbleBox, ReplayAfterAPopBringsEveryBubbleBackWhole) {
     }
     expectAutoSolveWin(h, scene);
     // All three are said by the auto-solve after the Replay.
-    for (const auto& b : l->bb())
-        EXPECT_GE(h.countHeard("number/" + b.name + "."), 1);
+    for (const auto& b : l->bb()) EXPECT_GE(h.countHeard("number/" + b.name + "."), 1);
 }
 
 TEST(NumberBubbleBox, TheRemotePopsEachBubble) {
@@ -283,28 +283,29 @@ namespace {
 TEST(RisingNumbers, TheRemoteAlonePopsThePopGoal) {
     for (int n : {2, 5}) {
         CategoryHarness h("numbers", "tvos", 3);
-        auto* l = h.open<lessons::numbers::RisingNumbers>(n);
+        auto* l = h.open<lessons::common::RisingItems>(n);
         ASSERT_NE(l, nullptr);
         const std::string scene = h.scene();
         const double end = h.now() + 120000;
         while (h.now() < end && !l->decided()) {
             if (!h.waitReady()) continue;
             const lk::DisplayObject* f = h.focused();
-            const auto& bb = l->balloons();
+            const auto& bb = l->items();
             auto isAsked = [&](const auto& b) {
-                return b.group.get() == f && b.isOk && b.armed && !b.gone;
+                return b->group.get() == f && b->isOk && b->listening && b->live();
             };
             if (f && std::any_of(bb.begin(), bb.end(), isAsked)) {
                 h.button("select");
-            } else if (std::any_of(bb.begin(), bb.end(),
-                                   [](const auto& b) { return b.isOk && b.armed && !b.gone; })) {
+            } else if (std::any_of(bb.begin(), bb.end(), [](const auto& b) {
+                           return b->isOk && b->listening && b->live();
+                       })) {
                 h.button("right");
             } else {
                 h.wait(300);
             }
         }
         ASSERT_TRUE(l->decided()) << n;
-        EXPECT_EQ(l->count(), l->popGoal()) << "won by the pops, not by the auto-solve";
+        EXPECT_EQ(l->count(), l->need()) << "won by the pops, not by the auto-solve";
         expectCleanWin(h, scene);
         EXPECT_EQ(h.g().countWin, 1) << n;
     }

@@ -3,13 +3,13 @@
 #include <map>
 
 #include "app/shapes_first_kit.hpp"
-#include "lessons/shapes_colors/rising_bubbles.hpp"
+#include "lessons/common/rising_items.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::shapes_colors::RisingBubbles;
-using BubblePtr = std::shared_ptr<RisingBubbles::Bubble>;
+using RisingBubbles = lessons::common::RisingItems;
+using BubblePtr = std::shared_ptr<RisingBubbles::Item>;
 
 struct Case {
     int n;
@@ -19,14 +19,14 @@ const Case kCases[] = {
     {11, "Pop the bubbles with"}, {12, "Pop the bubbles that are"}, {13, "Pop the"}};
 
 std::string expectedCaption(const Case& c, const RisingBubbles& l) {
-    if (c.n == 11) return c.caption + " " + l.targetShape() + "s";
+    if (c.n == 11) return c.caption + " " + l.target() + "s";
     if (c.n == 12) return c.caption + " " + l.targetColour().name;
-    return c.caption + " " + l.targetShape() + "s that are the color " + l.targetColour().name;
+    return c.caption + " " + l.target() + "s that are the color " + l.targetColour().name;
 }
 
 // A live bubble that takes touches and lies fully on the stage.
 BubblePtr findBubble(const RisingBubbles& l, bool target) {
-    for (const auto& b : l.bb()) {
+    for (const auto& b : l.items()) {
         if (!b->live() || !b->listening || b->isOk != target) continue;
         const lk::Bounds bx = b->group->contentBounds();
         if (bx.centerY() > 60 && bx.centerY() < 440) return b;
@@ -46,11 +46,11 @@ TEST_P(RisingBubblesTest, QuestionThenFourStartBubblesWithOneTarget) {
     EXPECT_TRUE(ShapesKit::anyEnds(k.sounds(1), "title/" + voice + ".mp3"));
     EXPECT_GE(l->need(), 5);
     EXPECT_LE(l->need(), 10);
-    ASSERT_EQ(l->bb().size(), 4u);
+    ASSERT_EQ(l->items().size(), 4u);
     int targets = 0;
-    for (const auto& b : l->bb()) targets += b->isOk;
+    for (const auto& b : l->items()) targets += b->isOk;
     EXPECT_EQ(targets, 1);
-    EXPECT_TRUE(l->bb()[0]->isOk);
+    EXPECT_TRUE(l->items()[0]->isOk);
     // After the question voice: the words, then the start, 1 s later free input.
     k.wait(1600);
     if (c.n == 13) {
@@ -101,7 +101,7 @@ TEST_P(RisingBubblesTest, AWrongPopThenNTargetPopsWin) {
     }
     ASSERT_TRUE(l->decided());
     int spawned = 0, targets = 0;
-    for (const auto& b : l->bb()) {
+    for (const auto& b : l->items()) {
         ++spawned;
         targets += b->isOk;
     }
@@ -129,7 +129,7 @@ TEST_P(RisingBubblesTest, ReplayKeepsThePopsAndTheAutoSolveDoesNotCount) {
     k.wait(200);
     EXPECT_TRUE(k.g().isTouch);
     int live = 0;
-    for (const auto& b : l->bb()) live += b->live();
+    for (const auto& b : l->items()) live += b->live();
     EXPECT_EQ(live, 0);
     EXPECT_EQ(l->count(), 1);
     k.wait(2500);
@@ -158,13 +158,13 @@ TEST_P(RisingBubblesTest, OnTheTvTheRemoteAlonePopsEveryTarget) {
     k.wait(4000);
     ASSERT_TRUE(k.pc().hasList());
     EXPECT_EQ(k.pc().typeView(), "zoom2");
-    EXPECT_EQ(k.pc().focused(), l->bb()[0]->group);
+    EXPECT_EQ(k.pc().focused(), l->items()[0]->group);
     const int wins = k.g().countWin;
     for (int guard = 0; guard < 3000 && !l->decided(); ++guard) {
         if (!k.g().isTouch && k.pc().hasList()) {
             auto f = k.pc().focused();
             bool right = false;
-            for (const auto& b : l->bb())
+            for (const auto& b : l->items())
                 if (b->group == f && b->isOk && b->listening) right = true;
             k.button(right ? "select" : "right");
         } else {
@@ -184,15 +184,15 @@ TEST(RisingBubblesSounds, AShapesSoundGoesWithTheLastBubbleThatCarriesIt) {
     ShapesKit k;
     auto* l = k.enter<RisingBubbles>(11);
     ASSERT_NE(l, nullptr);
-    std::map<const RisingBubbles::Bubble*, bool> wasLive;
+    std::map<const RisingBubbles::Item*, bool> wasLive;
     int kept = 0, released = 0;
     for (int frame = 0; frame < 1200; ++frame) {  // until the idle auto-solve ends it
-        for (const auto& b : l->bb()) {
+        for (const auto& b : l->items()) {
             const bool live = b->live();
             auto it = wasLive.find(b.get());
             if (it != wasLive.end() && it->second && !live) {
                 bool another = false;
-                for (const auto& o : l->bb())
+                for (const auto& o : l->items())
                     if (o != b && o->live() && o->name == b->name) another = true;
                 EXPECT_EQ(k.g().audio.has(b->name), another) << b->name;
                 (another ? kept : released) += 1;

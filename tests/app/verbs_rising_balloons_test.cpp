@@ -6,17 +6,17 @@
 #include <set>
 
 #include "fixtures/category_harness.hpp"
-#include "lessons/verbs_nouns/rising_balloons.hpp"
+#include "lessons/common/rising_items.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::verbs_nouns::RisingBalloons;
-using Balloon = RisingBalloons::Balloon;
+using RisingBalloons = lessons::common::RisingItems;
+using Balloon = RisingBalloons::Item;
 
 // A balloon that takes taps and stands well inside the stage, right or wrong.
 std::shared_ptr<Balloon> findOnStage(const RisingBalloons& l, bool right) {
-    for (const auto& b : l.balloons()) {
+    for (const auto& b : l.items()) {
         if (!b->listening || b->isOk != right || b->group->isRemoved()) continue;
         const lk::Bounds box = b->group->contentBounds();
         const double y = (box.yMin + box.yMax) / 2;
@@ -47,11 +47,11 @@ TEST(RisingBalloons, TheQuestionNamesTheFruitOnOneOfTheFourStartBalloons) {
     auto* l = h.open<RisingBalloons>(7);
     ASSERT_NE(l, nullptr);
     expectQuestion(h, before.caption + " " + capitalizeFirst(l->target()), before.voice);
-    ASSERT_GE(l->balloons().size(), 4u);
+    ASSERT_GE(l->items().size(), 4u);
     std::set<std::string> fruits;
     int targets = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-        const auto& b = l->balloons()[k];
+        const auto& b = l->items()[k];
         fruits.insert(b->name);
         targets += b->isOk;
         EXPECT_EQ(b->isOk, b->name == l->target());
@@ -61,8 +61,8 @@ TEST(RisingBalloons, TheQuestionNamesTheFruitOnOneOfTheFourStartBalloons) {
     }
     EXPECT_EQ(fruits.size(), 4u);
     EXPECT_EQ(targets, 1);
-    EXPECT_GE(l->needed(), 5);
-    EXPECT_LE(l->needed(), 10);
+    EXPECT_GE(l->need(), 5);
+    EXPECT_LE(l->need(), 10);
     ASSERT_TRUE(h.waitReady(20000));
     EXPECT_TRUE(h.heard("vocabulary/" + l->target())) << "the fruit follows the question";
     // The pool: every fruit once and the target as many more times.
@@ -70,10 +70,10 @@ TEST(RisingBalloons, TheQuestionNamesTheFruitOnOneOfTheFourStartBalloons) {
     EXPECT_EQ(l->pool().size(), 2 * fruit.size());
     EXPECT_EQ(std::count(l->pool().begin(), l->pool().end(), l->target()),
               std::ptrdiff_t(fruit.size() + 1));
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_GT(l->balloons()[k]->obj->alpha, 0.99);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_GT(l->items()[k]->obj->alpha, 0.99);
     h.wait(5000);
-    ASSERT_GT(l->balloons().size(), 4u) << "balloons keep coming";
-    EXPECT_NEAR(l->balloons()[4]->obj->alpha, 0.7, 0.01);
+    ASSERT_GT(l->items().size(), 4u) << "balloons keep coming";
+    EXPECT_NEAR(l->items()[4]->obj->alpha, 0.7, 0.01);
     h.control().pressHome();
     ASSERT_TRUE(h.waitLeft(h.sceneOf(7)));
     h.wait(1000);
@@ -95,16 +95,16 @@ TEST(RisingBalloons, AWrongFruitThenNRightPopsWin) {
     EXPECT_EQ(h.mascotWrong(), 1);
     EXPECT_TRUE(wrong->listening) << "a wrong balloon rises on and can be tapped again";
     EXPECT_EQ(l->count(), 0);
-    ASSERT_TRUE(popRight(h, *l, l->needed()));
+    ASSERT_TRUE(popRight(h, *l, l->need()));
     h.wait(1500);
-    EXPECT_EQ(l->count(), l->needed());
-    const std::size_t made = l->balloons().size();
-    for (const auto& b : l->balloons())
+    EXPECT_EQ(l->count(), l->need());
+    const std::size_t made = l->items().size();
+    for (const auto& b : l->items())
         EXPECT_FALSE(b->listening)
             << b->name << " removed " << b->group->isRemoved() << " parent "
             << (b->group->parent() != nullptr) << " saying " << b->saying << " y " << b->group->y;
     h.wait(3000);
-    EXPECT_EQ(l->balloons().size(), made) << "no new balloon after the last pop";
+    EXPECT_EQ(l->items().size(), made) << "no new balloon after the last pop";
     expectCleanWin(h, h.sceneOf(7));
     EXPECT_EQ(h.g().countWin, wins + 1);
     EXPECT_EQ(h.mascotRight(), 1);
@@ -120,11 +120,11 @@ TEST(RisingBalloons, ReplayKeepsTheCountAndWaitsForTheFirstNewBalloon) {
     h.control().pressReplay();
     const double at = h.now();
     h.wait(300);
-    for (const auto& b : l->balloons()) EXPECT_FALSE(b->listening) << "every balloon popped away";
+    for (const auto& b : l->items()) EXPECT_FALSE(b->listening) << "every balloon popped away";
     ASSERT_TRUE(h.waitReady());
     EXPECT_GE(h.now() - at, 2490) << "input opens with the first new balloon";
     EXPECT_EQ(l->count(), 2);
-    ASSERT_TRUE(popRight(h, *l, l->needed() - 2));
+    ASSERT_TRUE(popRight(h, *l, l->need() - 2));
     expectCleanWin(h, h.sceneOf(7));
 }
 
@@ -141,12 +141,11 @@ TEST(RisingBalloons, TheAutoSolveEndsWithTheFruitBigWhateverTheCount) {
     ASSERT_TRUE(l->decided());
     EXPECT_GE(h.now() - idleFrom, 29000);
     h.wait(400);
-    const auto& big = l->balloons().back();
+    const auto& big = l->items().back();
     EXPECT_EQ(big->name, l->target());
     EXPECT_NEAR(big->group->x, 400, 1);
     EXPECT_GT(big->obj->alpha, 0.99);
-    for (std::size_t k = 0; k + 1 < l->balloons().size(); ++k)
-        EXPECT_FALSE(l->balloons()[k]->listening);
+    for (std::size_t k = 0; k + 1 < l->items().size(); ++k) EXPECT_FALSE(l->items()[k]->listening);
     expectAutoSolveWin(h, h.sceneOf(7));
 }
 
@@ -159,8 +158,8 @@ TEST(RisingBalloons, ReplayBeforeTheFirstStartRunsIt) {
     h.control().pressReplay();
     ASSERT_TRUE(h.waitReady(5000));
     EXPECT_EQ(l->pool().size(), 2 * h.g().fruit.size());
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(l->balloons()[k]->tween.isActive()) << k;
-    ASSERT_TRUE(popRight(h, *l, l->needed()));
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_TRUE(l->items()[k]->tween.isActive()) << k;
+    ASSERT_TRUE(popRight(h, *l, l->need()));
     expectCleanWin(h, h.sceneOf(7));
 }
 
@@ -170,7 +169,7 @@ TEST(RisingBalloons, TheRemoteStartsOnTheTargetBalloon) {
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(20000));
     h.wait(100);
-    EXPECT_EQ(h.focused(), l->balloons()[0]->group.get());
+    EXPECT_EQ(h.focused(), l->items()[0]->group.get());
     h.button("select");
     h.wait(200);
     EXPECT_EQ(l->count(), 1);

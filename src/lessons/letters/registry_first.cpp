@@ -1,11 +1,11 @@
 // Rows of the letters lessons: the first group of families.
 #include "lessons/common/hiding.hpp"
+#include "lessons/common/rising_items.hpp"
 #include "lessons/letters/alphabet_board.hpp"
 #include "lessons/letters/consonant_pair.hpp"
 #include "lessons/letters/is_for_stands.hpp"
 #include "lessons/letters/kit.hpp"
 #include "lessons/letters/letter_writing.hpp"
-#include "lessons/letters/rising_letters.hpp"
 #include "lessons/letters/single_letter.hpp"
 #include "lessons/letters/table.hpp"
 
@@ -16,9 +16,10 @@ void addFirstShare(LessonTable& table) {
     auto& rows = table.lessons;
     rows.push_back({1, family<SingleLetter>()});
     rows.push_back({2, family<ConsonantPair>()});
-    using RK = RisingLettersParams::Kind;
-    rows.push_back({3, family<RisingLetters>(RisingLettersParams{.kind = RK::Bubbles})});
-    rows.push_back({4, family<RisingLetters>(RisingLettersParams{.kind = RK::Drops})});
+    using Rising = common::RisingItemsParams;
+    rows.push_back({3, family<common::RisingItems>(Rising{.carries = Rising::Carries::Letter})});
+    rows.push_back({4, family<common::RisingItems>(
+                           Rising{.carries = Rising::Carries::Letter, .drops = true})});
     rows.push_back({5, family<IsForStands>(IsForParams{.source = Source::Alphabet})});
     rows.push_back({6, family<IsForStands>(IsForParams{.source = Source::Fruit})});
     rows.push_back({7, family<IsForStands>(IsForParams{.source = Source::Animal})});

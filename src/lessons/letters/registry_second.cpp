@@ -3,11 +3,11 @@
 #include "lessons/common/bubble_box.hpp"
 #include "lessons/common/sequence_slots.hpp"
 #include "lessons/common/train.hpp"
+#include "lessons/common/whack.hpp"
 #include "lessons/letters/alphabet_tags.hpp"
 #include "lessons/letters/letter_items.hpp"
 #include "lessons/letters/table.hpp"
 #include "lessons/letters/think_bubble_pick.hpp"
-#include "lessons/letters/whack_a_letter.hpp"
 
 namespace lumeko::lessons::letters {
 
@@ -15,7 +15,8 @@ void addSecondShare(LessonTable& table) {
     table.lessons.push_back(
         {24, family<common::BubbleBox>(common::BubbleBoxParams{
                  .kind = common::BubbleBox::Kind::Letters, .pool = consonantsOf})});
-    table.lessons.push_back({26, family<WhackALetter>()});
+    table.lessons.push_back(
+        {26, family<common::Whack>(common::WhackParams{.kind = common::Whack::Kind::Letters})});
     table.lessons.push_back({34, family<ThinkBubblePick>()});
     table.lessons.push_back({39, family<AlphabetTags>()});
     table.lessons.push_back(

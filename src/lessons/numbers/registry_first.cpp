@@ -1,12 +1,12 @@
 // Rows of the numbers lessons: the first group of families.
 #include "lessons/common/ball_kick.hpp"
 #include "lessons/common/bubble_box.hpp"
+#include "lessons/common/rising_items.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
 #include "lessons/numbers/kit.hpp"
 #include "lessons/numbers/named_number_pick.hpp"
-#include "lessons/numbers/rising_numbers.hpp"
 #include "lessons/numbers/table.hpp"
 #include "lessons/numbers/two_numbers.hpp"
 
@@ -21,8 +21,10 @@ void addFirstShare(LessonTable& table) {
                          .kind = common::BallKick::Kind::Numbers, .pool = kit::numberNames})});
     t.push_back(
         {60, family<common::Train>(common::TrainParams{.kind = common::Train::Kind::Numbers})});
-    t.push_back({2, family<RisingNumbers>(RisingNumbersParams{.drops = false})});
-    t.push_back({5, family<RisingNumbers>(RisingNumbersParams{.drops = true})});
+    using Rising = common::RisingItemsParams;
+    t.push_back({2, family<common::RisingItems>(Rising{.carries = Rising::Carries::Number})});
+    t.push_back({5, family<common::RisingItems>(
+                        Rising{.carries = Rising::Carries::Number, .drops = true})});
     t.push_back({23, family<common::BubbleBox>(common::BubbleBoxParams{
                          .kind = common::BubbleBox::Kind::Numbers, .pool = kit::numberNames})});
     t.push_back({45, family<CountUpRow>()});

@@ -1,13 +1,13 @@
 // Rows of the numbers lessons: the second group of families.
 #include "lessons/common/hiding.hpp"
 #include "lessons/common/sequence_slots.hpp"
+#include "lessons/common/whack.hpp"
 #include "lessons/numbers/animal_board_count.hpp"
 #include "lessons/numbers/count_up_bubbles.hpp"
 #include "lessons/numbers/digit_writing.hpp"
 #include "lessons/numbers/dot_card_match.hpp"
 #include "lessons/numbers/kit.hpp"
 #include "lessons/numbers/magic_box_count.hpp"
-#include "lessons/numbers/number_whack.hpp"
 #include "lessons/numbers/table.hpp"
 #include "lessons/numbers/think_bubble_pick.hpp"
 
@@ -22,7 +22,8 @@ void addSecondShare(LessonTable& table) {
     rows.push_back(
         {57, family<common::SequenceSlots>(common::SequenceParams{
                  .kind = common::SequenceSlots::Kind::Numbers, .pool = kit::numberNames})});
-    rows.push_back({27, family<NumberWhack>()});
+    rows.push_back(
+        {27, family<common::Whack>(common::WhackParams{.kind = common::Whack::Kind::Numbers})});
     rows.push_back({30, family<DotCardMatch>()});
     rows.push_back({32, family<common::Hiding>(common::HidingParams{
                             .kind = common::Hiding::Kind::Numbers, .pool = kit::numberNames})});

@@ -1,6 +1,7 @@
 // Scene name -> family and parameters for the shapes-and-colours lessons.
 #include "lessons/common/bubble_box.hpp"
 #include "lessons/common/hiding.hpp"
+#include "lessons/common/rising_items.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/shapes_colors/colour_naming.hpp"
 #include "lessons/shapes_colors/colour_splats.hpp"
@@ -10,7 +11,6 @@
 #include "lessons/shapes_colors/outline_matching.hpp"
 #include "lessons/shapes_colors/paint_cans.hpp"
 #include "lessons/shapes_colors/real_life_drawing.hpp"
-#include "lessons/shapes_colors/rising_bubbles.hpp"
 #include "lessons/shapes_colors/shape_board.hpp"
 #include "lessons/shapes_colors/single_shape.hpp"
 #include "lessons/shapes_colors/table.hpp"
@@ -19,7 +19,8 @@ namespace lumeko::lessons::shapes_colors {
 
 LessonTable table() {
     using CN = ColourNamingParams::Kind;
-    using RB = RisingBubblesParams::Kind;
+    using Rising = common::RisingItemsParams;
+    using RB = Rising::Carries;
     using OM = OutlineMatchingParams::Kind;
     return {
         "shapes_colors",
@@ -29,9 +30,9 @@ LessonTable table() {
             {3, family<common::Hiding>(
                     common::HidingParams{.kind = common::Hiding::Kind::AskedShape, .pool = {}})},
             {10, family<ColourNaming>(ColourNamingParams{.kind = CN::TwoSplats})},
-            {11, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Shape})},
-            {12, family<RisingBubbles>(RisingBubblesParams{.kind = RB::Colour})},
-            {13, family<RisingBubbles>(RisingBubblesParams{.kind = RB::ShapeInColour})},
+            {11, family<common::RisingItems>(Rising{.carries = RB::Shape})},
+            {12, family<common::RisingItems>(Rising{.carries = RB::Colour})},
+            {13, family<common::RisingItems>(Rising{.carries = RB::ShapeInColour})},
             {14, family<FindAllBoards>()},
             {15, family<OutlineMatching>(OutlineMatchingParams{.kind = OM::HangingBoards})},
             {16, family<DotToDot>(DotToDotParams{.childDraws = true})},

@@ -1,9 +1,9 @@
 // Scene name -> family and parameters for the verbs-and-nouns lessons.
+#include "lessons/common/rising_items.hpp"
 #include "lessons/verbs_nouns/animal_parade.hpp"
 #include "lessons/verbs_nouns/colour_cover.hpp"
 #include "lessons/verbs_nouns/hanging_balloons.hpp"
 #include "lessons/verbs_nouns/named_verb_pick.hpp"
-#include "lessons/verbs_nouns/rising_balloons.hpp"
 #include "lessons/verbs_nouns/silhouette_puzzle.hpp"
 #include "lessons/verbs_nouns/single_picture.hpp"
 #include "lessons/verbs_nouns/spelling.hpp"
@@ -32,7 +32,8 @@ LessonTable table() {
                 {8, family<Spelling>(SpellingParams{.verbs = false})},
                 {9, family<Spelling>(SpellingParams{.verbs = true})},
                 {18, family<ColourCover>()},
-                {7, family<RisingBalloons>()},
+                {7, family<common::RisingItems>(common::RisingItemsParams{
+                        .carries = common::RisingItemsParams::Carries::Fruit})},
                 {33, family<ThinkBubble>()},
                 {62, family<AnimalParade>()},
                 {48, family<SilhouettePuzzle>()},
