@@ -5,15 +5,15 @@
 #include <set>
 
 #include "fixtures/category_harness.hpp"
-#include "lessons/letters/think_bubble_pick.hpp"
+#include "lessons/common/think_bubble.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::letters::ThinkBubblePick;
+using ThinkBubblePick = lessons::common::ThinkBubble;
 
 bool inFront(const ThinkBubblePick& l, std::size_t i) {
-    return l.letters()[i].pic->parent() == l.front().get();
+    return l.peekers()[i].pic->parent() == l.showGroup().get();
 }
 
 TEST(ThinkBubblePick, AWrongPickLeavesTheRightOneOpenAndTheRightOneWins) {
@@ -23,19 +23,19 @@ TEST(ThinkBubblePick, AWrongPickLeavesTheRightOneOpenAndTheRightOneWins) {
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     expectQuestion(h, before.caption, before.voice);
-    const auto& ls = l->letters();
+    const auto& ls = l->peekers();
     ASSERT_EQ(ls.size(), 2u);
     EXPECT_NE(ls[0].name, ls[1].name);
-    const std::size_t right = std::size_t(l->ran());
+    const std::size_t right = l->ran();
     const std::size_t wrong = 1 - right;
     EXPECT_TRUE(ls[right].correct);
     EXPECT_FALSE(ls[wrong].correct);
-    EXPECT_EQ(l->mau()->name, ls[right].name);
-    EXPECT_NEAR(l->mau()->xScale, 0.5 * h.g().dxScale, 1e-6);
+    EXPECT_EQ(l->thought()->name, ls[right].name);
+    EXPECT_NEAR(l->thought()->xScale, 0.5 * h.g().dxScale, 1e-6);
     EXPECT_EQ(l->word(), h.g().wordsOf(ls[right].name).front());
     // The thought bubble stands over the mascot.
     const lk::Bounds mascot = h.control().tumbi->group->contentBounds();
-    EXPECT_LT(l->think()->contentBounds().centerY(), mascot.yMin);
+    EXPECT_LT(l->bubble()->contentBounds().centerY(), mascot.yMin);
     ASSERT_TRUE(h.waitReady());
     EXPECT_EQ(h.countHeard("letter/" + ls[right].name + "."), 1) << "the mascot's letter";
     EXPECT_TRUE(inFront(*l, 0));
@@ -66,7 +66,7 @@ TEST(ThinkBubblePick, EachLetterPeeksOnItsOwnBeat) {
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady());
     for (std::size_t i = 0; i < 2; ++i) {
-        const double p = l->letters()[i].period;
+        const double p = l->peekers()[i].period;
         EXPECT_GE(p, 2100);
         EXPECT_LE(p, 2500);
         EXPECT_EQ(std::fmod(p, 100), 0);
@@ -81,13 +81,13 @@ TEST(ThinkBubblePick, EachLetterPeeksOnItsOwnBeat) {
             if (inFront(*l, i) != was[i]) {
                 was[i] = !was[i];
                 flips[i].push_back(h.now());
-                EXPECT_EQ(l->letters()[i].hide, !was[i]);
+                EXPECT_EQ(l->peekers()[i].hide, !was[i]);
             }
     }
     for (std::size_t i = 0; i < 2; ++i) {
         ASSERT_GE(flips[i].size(), 3u) << i;
         for (std::size_t k = 1; k < flips[i].size(); ++k)
-            EXPECT_NEAR(flips[i][k] - flips[i][k - 1], l->letters()[i].period,
+            EXPECT_NEAR(flips[i][k] - flips[i][k - 1], l->peekers()[i].period,
                         lk::Clock::kFrameMs + 1)
                 << i;
     }
@@ -98,14 +98,14 @@ TEST(ThinkBubblePick, TheBubbleLetterSaysTheTargetAgainAndCutsChannelFour) {
     auto* l = h.open<ThinkBubblePick>(34);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady());
-    const std::size_t wrong = 1 - std::size_t(l->ran());
-    h.tapOn(*l->letters()[wrong].pic);
+    const std::size_t wrong = 1 - l->ran();
+    h.tapOn(*l->peekers()[wrong].pic);
     h.wait(50);
-    h.tapOn(*l->mau());
+    h.tapOn(*l->thought());
     EXPECT_TRUE(h.g().isTouch);
     const auto ch4 = h.soundsOn(4);
     ASSERT_EQ(ch4.size(), 2u);
-    EXPECT_NE(ch4[1].find("letter/" + l->mau()->name + "."), std::string::npos);
+    EXPECT_NE(ch4[1].find("letter/" + l->thought()->name + "."), std::string::npos);
     ASSERT_TRUE(h.waitReady(3000)) << "free again when the letter has been said";
     EXPECT_FALSE(l->decided());
 }
@@ -116,8 +116,8 @@ TEST(ThinkBubblePick, AutoSolveAfterAWrongPickNamesTheRightLetterWithoutTheWord)
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     ASSERT_TRUE(h.waitReady());
-    const std::size_t right = std::size_t(l->ran());
-    h.tapOn(*l->letters()[1 - right].pic);
+    const std::size_t right = l->ran();
+    h.tapOn(*l->peekers()[1 - right].pic);
     expectAutoSolveWin(h, scene);
     EXPECT_EQ(h.countHeard("alp_voc/"), 0);
     EXPECT_EQ(l->vocabulary()->alpha, 0);
@@ -136,7 +136,7 @@ TEST(ThinkBubblePick, WordPicturesComeInEveryLookAndTheRemoteFindsTheRightLetter
         looks.insert(look == '1' || look == '2' ? std::string(1, look) : "plain");
         ASSERT_TRUE(h.waitReady()) << seed;
         h.wait(100);
-        const auto* right = l->letters()[std::size_t(l->ran())].pic.get();
+        const auto* right = l->peekers()[l->ran()].pic.get();
         if (h.focused() != right) h.button("right");
         ASSERT_EQ(h.focused(), right) << seed;
         h.button("select");

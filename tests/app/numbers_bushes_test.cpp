@@ -6,7 +6,7 @@
 #include "app/numbers_second_kit.hpp"
 #include "framework/control.hpp"
 #include "lessons/common/hiding.hpp"
-#include "lessons/numbers/think_bubble_pick.hpp"
+#include "lessons/common/think_bubble.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -19,7 +19,17 @@ std::vector<lk::SoundPtr> heldVoices(const BushNumbers& l) {
     for (const auto& h : l.hiders()) out.push_back(h.sound);
     return out;
 }
-using lessons::numbers::ThinkBubblePick;
+using ThinkBubblePick = lessons::common::ThinkBubble;
+
+std::vector<lk::SoundPtr> heldVoices(const ThinkBubblePick& l) {
+    std::vector<lk::SoundPtr> out;
+    for (const auto& p : l.peekers()) out.push_back(p.sound);
+    return out;
+}
+// The number a peeker shows.
+int value(const ThinkBubblePick::Peeker& p) {
+    return std::stoi(p.name);
+}
 
 TEST(BushNumbers, TheNumbersComeOutInFrontOfTheFrontBushOneAtATime) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
@@ -121,32 +131,32 @@ TEST(ThinkBubblePick, AWrongPickLeavesTheGameAndTheRightOneWins) {
         auto* l = k.open<ThinkBubblePick>(35);
         ASSERT_NE(l, nullptr);
         expectLessonQuestion(k, 35);
-        const auto& nums = l->numbers();
-        EXPECT_NE(nums[0].name, nums[1].name);
-        const std::size_t right = l->correct();
+        const auto& nums = l->peekers();
+        EXPECT_NE(value(nums[0]), value(nums[1]));
+        const std::size_t right = l->ran();
         const std::size_t wrong = 1 - right;
         // The first start waits for the question voice, then 1500 ms more.
         const double t0 = k.now();
         waitChoosing(k);
         EXPECT_GE(k.now() - t0, l->group().timeAction + 1500 - 200);
-        EXPECT_EQ(k.said(-1).front(), nums[right].name);  // the bubble says it
+        EXPECT_EQ(k.said(-1).front(), value(nums[right]));  // the bubble says it
         const auto voices = heldVoices(*l);
         const int wins = k.g().countWin;
         const int wrongBefore = k.mascotWrong();
         const auto from = k.mark();
-        k.tapOn(*nums[wrong].obj);
-        EXPECT_EQ(k.said(4, from), std::vector<int>{nums[wrong].name});
+        k.tapOn(*nums[wrong].pic);
+        EXPECT_EQ(k.said(4, from), std::vector<int>{value(nums[wrong])});
         EXPECT_FALSE(l->decided());
         waitChoosing(k);
         EXPECT_EQ(k.mascotWrong(), wrongBefore + 1);
         k.wait(400);
         EXPECT_TRUE(nums[wrong].gone);
-        EXPECT_EQ(nums[wrong].obj->alpha, 0);
-        k.tapOn(*nums[wrong].obj);
+        EXPECT_EQ(nums[wrong].pic->alpha, 0);
+        k.tapOn(*nums[wrong].pic);
         EXPECT_EQ(k.said(4, from).size(), 1u);
-        k.tapOn(*nums[right].obj);
+        k.tapOn(*nums[right].pic);
         EXPECT_TRUE(l->decided());
-        EXPECT_EQ(k.said(4, from), (std::vector<int>{nums[wrong].name, nums[right].name}));
+        EXPECT_EQ(k.said(4, from), (std::vector<int>{value(nums[wrong]), value(nums[right])}));
         expectCleanWin(k, k.sceneOf(35));
         EXPECT_EQ(k.g().countWin, wins + 1);
         expectLeftClean(k, voices);
@@ -158,37 +168,37 @@ TEST(ThinkBubblePick, TheNumbersPeekInTurnAndTheBubbleSaysItsNumberAgain) {
     auto* l = k.open<ThinkBubblePick>(35);
     ASSERT_NE(l, nullptr);
     waitChoosing(k);
-    const auto& nums = l->numbers();
+    const auto& nums = l->peekers();
     // Each number flips between hiding behind its bush and out in front.
     std::set<const lk::DisplayObject*> parents;
     for (int i = 0; i < 30; ++i) {
-        parents.insert(nums[0].obj->parent());
+        parents.insert(nums[0].pic->parent());
         k.wait(200);
     }
     EXPECT_EQ(parents.size(), 2u);
     // A hiding number is picked through its bush.
     const auto from = k.mark();
-    k.tapOn(*l->bubbleNumber());
-    EXPECT_EQ(k.said(4, from), std::vector<int>{nums[l->correct()].name});
-    k.tapOn(*nums[l->correct()].obj);  // blocked until the voice has ended
+    k.tapOn(*l->thought());
+    EXPECT_EQ(k.said(4, from), std::vector<int>{value(nums[l->ran()])});
+    k.tapOn(*nums[l->ran()].pic);  // blocked until the voice has ended
     EXPECT_FALSE(l->decided());
     waitChoosing(k);
     // Replay shows everything again 300 ms later, with the same numbers.
-    const int values[2] = {nums[0].name, nums[1].name};
-    const std::size_t right = l->correct();
+    const int values[2] = {value(nums[0]), value(nums[1])};
+    const std::size_t right = l->ran();
     k.replay();
     k.wait(100);
     const double t0 = k.now();
-    EXPECT_EQ(nums[0].obj->alpha, 0);
+    EXPECT_EQ(nums[0].pic->alpha, 0);
     waitChoosing(k);
     EXPECT_LT(k.now() - t0, 1800 + 400);
-    EXPECT_EQ(nums[0].name, values[0]);
-    EXPECT_EQ(nums[1].name, values[1]);
-    EXPECT_EQ(l->correct(), right);
+    EXPECT_EQ(value(nums[0]), values[0]);
+    EXPECT_EQ(value(nums[1]), values[1]);
+    EXPECT_EQ(l->ran(), right);
     // A number hiding behind its bush is picked through the bush.
-    for (int i = 0; i < 40 && nums[right].obj->parent() != l->hidingGroup().get(); ++i) k.wait(100);
-    ASSERT_EQ(nums[right].obj->parent(), l->hidingGroup().get());
-    k.tapOn(*nums[right].obj);
+    for (int i = 0; i < 40 && nums[right].pic->parent() != l->hidingGroup().get(); ++i) k.wait(100);
+    ASSERT_EQ(nums[right].pic->parent(), l->hidingGroup().get());
+    k.tapOn(*nums[right].pic);
     EXPECT_TRUE(l->decided());
     expectCleanWin(k, k.sceneOf(35));
 }
@@ -198,7 +208,7 @@ TEST(ThinkBubblePick, TheAutoSolvePicksTheRightNumberAndCountsNoWin) {
     auto* l = k.open<ThinkBubblePick>(35);
     ASSERT_NE(l, nullptr);
     const auto voices = heldVoices(*l);
-    const int right = l->numbers()[l->correct()].name;
+    const int right = value(l->peekers()[l->ran()]);
     const auto from = k.mark();
     expectAutoSolveWin(k, k.sceneOf(35));
     EXPECT_EQ(k.said(4, from), std::vector<int>{right});
@@ -211,9 +221,9 @@ TEST(ThinkBubblePick, OnTheTvTheCursorStepsBetweenTheTwoNumbers) {
     ASSERT_NE(l, nullptr);
     waitChoosing(k);
     k.wait(200);
-    EXPECT_EQ(k.focused(), l->numbers()[0].obj.get());
-    if (l->correct() == 1) k.button("right");
-    EXPECT_EQ(k.focused(), l->numbers()[l->correct()].obj.get());
+    EXPECT_EQ(k.focused(), l->peekers()[0].pic.get());
+    if (l->ran() == 1) k.button("right");
+    EXPECT_EQ(k.focused(), l->peekers()[l->ran()].pic.get());
     k.button("select");
     EXPECT_TRUE(l->decided());
     expectCleanWin(k, k.sceneOf(35));

@@ -1,6 +1,7 @@
 // Every lesson of the nine tables won by the remote alone on the TV platform:
 // whatever is focused is pressed, and when input is free again the focus
-// moves on; lessons that bring items in while they play offer those too.
+// moves on; lessons that bring items in while they play offer those too, and
+// the demonstrations run to their win whatever the remote presses.
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,25 +25,46 @@ std::vector<Row> everyRow() {
     return rows;
 }
 
-// Lessons the remote does not play: the letter and digit writing offer
-// nothing to the remote's focus set yet (the idle auto-solve decides them on
-// the TV), and the dot-to-dot of learn37 is the pencil's demonstration.
-bool notYetByRemote(const Row& row) {
-    static const std::vector<std::pair<std::string, int>> open = {
+// The demonstrations: the letter and the digit writing and the dot-to-dot of
+// learn37 write or draw by themselves while the child watches. They offer
+// nothing to choose, so the remote has nothing to press; with the remote as
+// the only thing in the child's hand they still run to a win that counts.
+bool demonstration(const Row& row) {
+    static const std::vector<std::pair<std::string, int>> demos = {
         {"letters", 43}, {"numbers", 42}, {"shapes_colors", 37}};
-    for (const auto& [category, lesson] : open)
+    for (const auto& [category, lesson] : demos)
         if (row.category == category && row.lesson == lesson) return true;
     return false;
+}
+
+// Presses of the remote while a demonstration runs neither stop it nor open
+// anything; nothing takes the focus, and the win is the child's.
+void watchDemonstration(CategoryHarness& h, const Lesson& l, const Row& row) {
+    const std::string scene = h.sceneOf(row.lesson);
+    const int wins = h.g().countWin;
+    const double end = h.now() + 60000;
+    while (h.now() < end && !l.decided()) {
+        EXPECT_EQ(h.focused(), nullptr) << scene << " offers nothing to the remote";
+        h.button("select");
+        h.button("right");
+        h.wait(1000);
+    }
+    ASSERT_TRUE(l.decided()) << scene << " did not run to its end";
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.g().countWin, wins + 1) << "a demonstration's win counts";
 }
 
 class RemoteWinsEveryLesson : public ::testing::TestWithParam<Row> {};
 
 TEST_P(RemoteWinsEveryLesson, ByFocusAndPressAlone) {
     const Row& row = GetParam();
-    if (notYetByRemote(row)) GTEST_SKIP() << "no remote play in this lesson";
     CategoryHarness h(row.category, "tvos", 300u + unsigned(row.lesson));
     auto* l = h.open<Lesson>(row.lesson);
     ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
+    if (demonstration(row)) {
+        watchDemonstration(h, *l, row);
+        return;
+    }
     ASSERT_TRUE(h.waitReady(20000));
     h.wait(100);
     const int wins = h.g().countWin;

@@ -2,12 +2,12 @@
 // peeking animals; a wrong pick is named and fades after the try-again, the
 // right one is named with its cry and wins.
 #include "fixtures/category_harness.hpp"
-#include "lessons/verbs_nouns/think_bubble.hpp"
+#include "lessons/common/think_bubble.hpp"
 
 namespace lumeko::fixtures {
 namespace {
 
-using lessons::verbs_nouns::ThinkBubble;
+using lessons::common::ThinkBubble;
 
 double timeOf(const CategoryHarness& h, const std::string& part, std::size_t from) {
     for (std::size_t i = from; i < h.events.size(); ++i)
@@ -23,13 +23,13 @@ TEST(ThinkBubble, AWrongPickFadesThenTheRightOneWinsAfterItsCry) {
     auto* l = h.open<ThinkBubble>(33);
     ASSERT_NE(l, nullptr);
     expectQuestion(h, before.caption, before.voice);
-    ASSERT_EQ(l->animals().size(), 2u);
-    EXPECT_NE(l->animals()[0].name, l->animals()[1].name);
-    const auto& right = l->animals()[l->ran()];
-    const auto& wrong = l->animals()[1 - l->ran()];
+    ASSERT_EQ(l->peekers().size(), 2u);
+    EXPECT_NE(l->peekers()[0].name, l->peekers()[1].name);
+    const auto& right = l->peekers()[l->ran()];
+    const auto& wrong = l->peekers()[1 - l->ran()];
     const HeldSounds held = holdKeys(h, {right.name, wrong.name});
     ASSERT_TRUE(h.waitReady(20000));
-    EXPECT_GT(l->bubblePicture()->alpha, 0.99) << "the thought shows before the animals";
+    EXPECT_GT(l->thought()->alpha, 0.99) << "the thought shows before the animals";
     EXPECT_TRUE(h.heard("vocabulary/" + right.name));
     h.wait(400);
     const int wins = h.g().countWin;
@@ -62,12 +62,12 @@ TEST(ThinkBubble, TheAnimalsComeAndGoOnTheirOwnBeats) {
     auto* l = h.open<ThinkBubble>(33);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(20000));
-    for (const auto& a : l->animals()) EXPECT_FALSE(a.hide) << "both come out when input opens";
+    for (const auto& a : l->peekers()) EXPECT_FALSE(a.hide) << "both come out when input opens";
     int changes = 0;
-    bool was = l->animals()[0].hide;
+    bool was = l->peekers()[0].hide;
     for (int i = 0; i < 200; ++i) {
         h.wait(50);
-        if (l->animals()[0].hide != was) {
+        if (l->peekers()[0].hide != was) {
             ++changes;
             was = !was;
         }
@@ -81,14 +81,14 @@ TEST(ThinkBubble, ReplayBringsBothAnimalsBackAndTheAutoSolveWins) {
     auto* l = h.open<ThinkBubble>(33);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(20000));
-    h.tapOn(*l->animals()[1 - l->ran()].pic);
+    h.tapOn(*l->peekers()[1 - l->ran()].pic);
     ASSERT_TRUE(h.waitReady());
     h.wait(400);
     h.control().pressReplay();
     ASSERT_TRUE(h.waitReady(5000));
     h.wait(400);
-    for (const auto& a : l->animals()) EXPECT_GT(a.pic->alpha, 0.99) << a.name;
-    const std::string name = l->animals()[l->ran()].name;
+    for (const auto& a : l->peekers()) EXPECT_GT(a.pic->alpha, 0.99) << a.name;
+    const std::string name = l->peekers()[l->ran()].name;
     expectAutoSolveWin(h, h.sceneOf(33));
     EXPECT_NE(h.soundsOn(4).back().find("vocabulary/" + name), std::string::npos);
 }
@@ -99,12 +99,12 @@ TEST(ThinkBubble, TheRemotePicksTheAnimal) {
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(20000));
     h.wait(100);
-    EXPECT_EQ(h.focused(), l->animals()[0].pic.get());
+    EXPECT_EQ(h.focused(), l->peekers()[0].pic.get());
     if (l->ran() == 1) {
         h.button("right");
     }
     h.wait(100);
-    EXPECT_EQ(h.focused(), l->animals()[l->ran()].pic.get());
+    EXPECT_EQ(h.focused(), l->peekers()[l->ran()].pic.get());
     h.button("select");
     expectCleanWin(h, h.sceneOf(33));
     EXPECT_EQ(h.mascotRight(), 1);

@@ -8,7 +8,6 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
-#include "platform/engine.hpp"
 #include "platform/input/input.hpp"
 
 namespace lumeko::lessons::body_parts {
@@ -83,8 +82,7 @@ lk::GroupPtr LabelCards::buildContent() {
         c.home = {c.pic->x, c.pic->y};
         c.sound = loadSound("body/" + part);
         fig_.view->insert(c.pic);
-        app.engine().input().addTouchListener(
-            *c.pic, [this, i](const lk::TouchEvent& ev) { return onTouch(i, ev); });
+        onTouch(*c.pic, [this, i](const lk::TouchEvent& ev) { return onCard(i, ev); });
         arr_.push_back(c);
         // After card i, the overlay of the i-th part.
         auto ov = f.picture(overlayPicture(p_.figure, partNames()[i]));
@@ -169,16 +167,7 @@ void LabelCards::fly(std::size_t i, bool dragged, std::function<void()> onArrive
         props.push_back({lk::Prop::YScale, 1.3});
     }
     c.trail.cancel();
-    std::weak_ptr<lk::DisplayObject> pic = c.pic;
-    c.trail = after(
-        10,
-        [this, pic] {
-            if (auto o = pic.lock())
-                if (const auto at = GFunc::getGlobalXY(o.get()))
-                    group().insert(
-                        app.func().doTouch(*at, {.img = "eff2", .yroi = 10, .scale = 0.45}));
-        },
-        0);
+    c.trail = sparkleTrail(c.pic, trailSparkle());
     tween(*c.pic, std::move(props), {.time = 500, .onComplete = bind([this, i, onArrive] {
                                                       arr_[i].trail.cancel();
                                                       if (onArrive) onArrive();
@@ -192,7 +181,7 @@ void LabelCards::arrive(std::size_t i) {
     app.animation().hide(c.pic, {.name = "alpha", .time = 200});
 }
 
-bool LabelCards::onTouch(std::size_t i, const lk::TouchEvent& e) {
+bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
     Card& c = arr_[i];
     Control& ctl = control();
     switch (e.phase) {
@@ -205,18 +194,9 @@ bool LabelCards::onTouch(std::size_t i, const lk::TouchEvent& e) {
             c.placed = true;
             if (p_.drag) {
                 holding_ = e.id;
-                app.engine().input().setFocus(c.pic.get(), e.id);
+                holdTouch(c.pic.get(), e.id);
                 tween(*c.pic, {{lk::Prop::XScale, 1.35}, {lk::Prop::YScale, 1.35}}, {.time = 100});
-                std::weak_ptr<lk::DisplayObject> pic = c.pic;
-                c.trail = after(
-                    10,
-                    [this, pic] {
-                        if (auto o = pic.lock())
-                            if (const auto at = GFunc::getGlobalXY(o.get()))
-                                group().insert(app.func().doTouch(
-                                    *at, {.img = "eff2", .yroi = 10, .scale = 0.45}));
-                    },
-                    0);
+                c.trail = sparkleTrail(c.pic, trailSparkle());
                 return true;
             }
             app.animation().doScale(c.pic);
@@ -261,7 +241,7 @@ bool LabelCards::onTouch(std::size_t i, const lk::TouchEvent& e) {
         case lk::TouchPhase::Cancelled: {
             if (holding_ != e.id) return true;
             holding_ = -1;
-            app.engine().input().setFocus(nullptr, e.id);
+            holdTouch(nullptr, e.id);
             if (decided()) return true;  // the auto-solve took over while it was held
             if (count_ < 3) {
                 ctl.unLock();

@@ -48,7 +48,7 @@ class LabelCards : public Lesson {
     double leave() override;
 
   private:
-    bool onTouch(std::size_t i, const lk::TouchEvent& e);
+    bool onCard(std::size_t i, const lk::TouchEvent& e);
     void burst(const lk::DisplayObject& at, const std::string& img, int sl, double scale);
     Point landing(const Card& c, bool dragged) const;
     void fly(std::size_t i, bool dragged, std::function<void()> onArrive);

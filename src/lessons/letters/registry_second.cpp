@@ -2,12 +2,12 @@
 #include "lessons/common/ball_kick.hpp"
 #include "lessons/common/bubble_box.hpp"
 #include "lessons/common/sequence_slots.hpp"
+#include "lessons/common/think_bubble.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/common/whack.hpp"
 #include "lessons/letters/alphabet_tags.hpp"
 #include "lessons/letters/letter_items.hpp"
 #include "lessons/letters/table.hpp"
-#include "lessons/letters/think_bubble_pick.hpp"
 
 namespace lumeko::lessons::letters {
 
@@ -17,7 +17,9 @@ void addSecondShare(LessonTable& table) {
                  .kind = common::BubbleBox::Kind::Letters, .pool = consonantsOf})});
     table.lessons.push_back(
         {26, family<common::Whack>(common::WhackParams{.kind = common::Whack::Kind::Letters})});
-    table.lessons.push_back({34, family<ThinkBubblePick>()});
+    table.lessons.push_back(
+        {34, family<common::ThinkBubble>(common::ThinkBubbleParams{
+                 .kind = common::ThinkBubble::Kind::Letters, .pool = consonantsOf, .look = {}})});
     table.lessons.push_back({39, family<AlphabetTags>()});
     table.lessons.push_back(
         {53, family<common::BallKick>(common::BallKickParams{

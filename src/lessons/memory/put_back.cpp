@@ -228,7 +228,7 @@ void PutBack::start() {
                 x = pictures_[spot].home.x;
                 y = p.home.y + 1.6 * h;
             }
-            lk::DisplayObject* o = p.obj.get();
+            const lk::DisplayRef o = p.obj;
             p.flight =
                 tween(*p.obj,
                       {{lk::Prop::X, x},
@@ -236,7 +236,7 @@ void PutBack::start() {
                        {lk::Prop::XScale, s7x},
                        {lk::Prop::YScale, s7y}},
                       {.time = 1500, .easing = lk::Ease::OutQuad, .onComplete = [this, o, frames] {
-                           if (!frames) app.animation().doScale(o->shared_from_this());
+                           if (auto obj = o.lock(); obj && !frames) app.animation().doScale(obj);
                        }});
         }
         ownTimer(1500, [this] {
@@ -341,11 +341,7 @@ void PutBack::autoSolve() {
             playSound(global().audio.get("aclick1"), 32, [this, i, word, frames] {
                 playSound(word, 0, [this, i, frames] {
                     Picture& r = pictures_[i];
-                    lk::DisplayObject* o = r.obj.get();
-                    r.trail = after(
-                        10,
-                        [this, o] { group().insert(app.func().doTouch(stageCentre(*o), kTrail)); },
-                        -1);
+                    r.trail = sparkleTrail(r.obj, kTrail);
                     const auto [sx, sy] = scaled(frames ? 0.9 : 0.7);
                     r.flight = tween(*r.obj,
                                      {{lk::Prop::X, r.home.x},

@@ -1,6 +1,7 @@
 // Rows of the numbers lessons: the second group of families.
 #include "lessons/common/hiding.hpp"
 #include "lessons/common/sequence_slots.hpp"
+#include "lessons/common/think_bubble.hpp"
 #include "lessons/common/whack.hpp"
 #include "lessons/numbers/animal_board_count.hpp"
 #include "lessons/numbers/count_up_bubbles.hpp"
@@ -9,7 +10,6 @@
 #include "lessons/numbers/kit.hpp"
 #include "lessons/numbers/magic_box_count.hpp"
 #include "lessons/numbers/table.hpp"
-#include "lessons/numbers/think_bubble_pick.hpp"
 
 namespace lumeko::lessons::numbers {
 
@@ -27,7 +27,10 @@ void addSecondShare(LessonTable& table) {
     rows.push_back({30, family<DotCardMatch>()});
     rows.push_back({32, family<common::Hiding>(common::HidingParams{
                             .kind = common::Hiding::Kind::Numbers, .pool = kit::numberNames})});
-    rows.push_back({35, family<ThinkBubblePick>()});
+    rows.push_back({35, family<common::ThinkBubble>(common::ThinkBubbleParams{
+                            .kind = common::ThinkBubble::Kind::Numbers,
+                            .pool = kit::numberNames,
+                            .look = {}})});
 }
 
 }  // namespace lumeko::lessons::numbers

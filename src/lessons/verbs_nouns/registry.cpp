@@ -1,17 +1,26 @@
 // Scene name -> family and parameters for the verbs-and-nouns lessons.
 #include "lessons/common/rising_items.hpp"
+#include "lessons/common/think_bubble.hpp"
 #include "lessons/verbs_nouns/animal_parade.hpp"
 #include "lessons/verbs_nouns/colour_cover.hpp"
 #include "lessons/verbs_nouns/hanging_balloons.hpp"
+#include "lessons/verbs_nouns/kit.hpp"
 #include "lessons/verbs_nouns/named_verb_pick.hpp"
 #include "lessons/verbs_nouns/silhouette_puzzle.hpp"
 #include "lessons/verbs_nouns/single_picture.hpp"
 #include "lessons/verbs_nouns/spelling.hpp"
 #include "lessons/verbs_nouns/table.hpp"
-#include "lessons/verbs_nouns/think_bubble.hpp"
 #include "lessons/verbs_nouns/verb_flashcards.hpp"
 
 namespace lumeko::lessons::verbs_nouns {
+
+namespace {
+// The peeking animals whose pictures come in three looks.
+int peekingLook(Global& g, const std::string& animal) {
+    static const WordList variants = {"dog", "elephant", "fish", "monkey", "zebra"};
+    return drawPicture(g, animal, variants).variant;
+}
+}  // namespace
 
 LessonTable table() {
     using SP = SinglePictureParams::Kind;
@@ -34,7 +43,10 @@ LessonTable table() {
                 {18, family<ColourCover>()},
                 {7, family<common::RisingItems>(common::RisingItemsParams{
                         .carries = common::RisingItemsParams::Carries::Fruit})},
-                {33, family<ThinkBubble>()},
+                {33, family<common::ThinkBubble>(common::ThinkBubbleParams{
+                         .kind = common::ThinkBubble::Kind::Animals,
+                         .pool = [](const Global& g) { return g.animal1; },
+                         .look = peekingLook})},
                 {62, family<AnimalParade>()},
                 {48, family<SilhouettePuzzle>()},
             }};
