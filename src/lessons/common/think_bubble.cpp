@@ -31,8 +31,8 @@ struct KindRow {
     bool armWhenIn;              // they take picks once faded in (else as they begin to)
     bool idleAfterTryAgain;      // the idle timers start again when a try-again ends
     bool clickInAutoSolve;
-    bool solveAfterFade;        // the auto-solve names the right one once the other has faded
-    bool takesEveryTouch;       // a peeker keeps every touch, also one it refuses
+    bool solveAfterFade;          // the auto-solve names the right one once the other has faded
+    bool takesEveryTouch;         // a peeker keeps every touch, also one it refuses
     bool bubbleLetsTouchThrough;  // a tap on the bubble goes on to what lies below
 };
 
@@ -285,22 +285,23 @@ void ThinkBubble::start() {
     firstStart_ = false;
     after(wait, [this] {
         app.animation().show(
-            think_,
-            {.name = "bottomAlpha", .time = 300, .len = 50, .onComplete = bind([this] { thinkOf(); })});
+            think_, {.name = "bottomAlpha", .time = 300, .len = 50, .onComplete = bind([this] {
+                                                                        thinkOf();
+                                                                    })});
     });
 }
 
 // The thought is said and its picture comes up; a moment later both come out.
 void ThinkBubble::thinkOf() {
     playSound(obj_[ran_].sound);
-    app.animation().show(mau_, {.name = "alpha", .time = 300, .onComplete = bind([this] {
-                                                                   if (rowOf(p_.kind).peeksWithThought)
-                                                                       for (std::size_t i = 0;
-                                                                            i < obj_.size(); ++i)
-                                                                           startPeek(i);
-                                                                   if (cry_) playSound(cry_);
-                                                                   after(600, [this] { comeOut(); });
-                                                               })});
+    app.animation().show(
+        mau_, {.name = "alpha", .time = 300, .onComplete = bind([this] {
+                                                 if (rowOf(p_.kind).peeksWithThought)
+                                                     for (std::size_t i = 0; i < obj_.size(); ++i)
+                                                         startPeek(i);
+                                                 if (cry_) playSound(cry_);
+                                                 after(600, [this] { comeOut(); });
+                                             })});
 }
 
 void ThinkBubble::comeOut() {

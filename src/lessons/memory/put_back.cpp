@@ -146,8 +146,7 @@ lk::GroupPtr PutBack::buildContent() {
         p.obj->setField("touch", FocusTouch([this, i](const lk::TouchEvent& e) {
                             return onPictureTouch(i, e);
                         }));
-        onTouch(
-            *ref, [this, i](const lk::TouchEvent& e) { return onPictureTouch(i, e); });
+        onTouch(*ref, [this, i](const lk::TouchEvent& e) { return onPictureTouch(i, e); });
     }
     group().slots.gbangtreo = scenery_ ? scenery_->gbangtreo : nullptr;
     if (scenery_) group().slots.bgGbangtreo = scenery_->gbangtreo;

@@ -27,10 +27,10 @@ void addSecondShare(LessonTable& table) {
     rows.push_back({30, family<DotCardMatch>()});
     rows.push_back({32, family<common::Hiding>(common::HidingParams{
                             .kind = common::Hiding::Kind::Numbers, .pool = kit::numberNames})});
-    rows.push_back({35, family<common::ThinkBubble>(common::ThinkBubbleParams{
-                            .kind = common::ThinkBubble::Kind::Numbers,
-                            .pool = kit::numberNames,
-                            .look = {}})});
+    rows.push_back(
+        {35,
+         family<common::ThinkBubble>(common::ThinkBubbleParams{
+             .kind = common::ThinkBubble::Kind::Numbers, .pool = kit::numberNames, .look = {}})});
 }
 
 }  // namespace lumeko::lessons::numbers
