@@ -12,6 +12,7 @@
 //   bench_frame_bench --soak-ms 60000         a shorter memory run
 //   bench_frame_bench --scan                  every lesson briefly, costliest first
 //   bench_frame_bench --lessons script.letters.learn26,script.numbers.learn3
+//   bench_frame_bench --lessons , --soak-ms 0 --menu-frames 3000   the idle menu alone (profiling)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -216,17 +217,21 @@ std::string pct(double msPerFrame) {
 int main(int argc, char** argv) {
     double soakMs = 15 * 60 * 1000;
     bool scan = false;
+    int menuFrames = 300;
     std::vector<std::string> lessons = kCostliest;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--soak-ms" && i + 1 < argc) {
             soakMs = std::atof(argv[++i]);
+        } else if (a == "--menu-frames" && i + 1 < argc) {
+            menuFrames = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--scan") {
             scan = true;
         } else if (a == "--lessons" && i + 1 < argc) {
             lessons = split(argv[++i]);
         } else {
-            std::cerr << "usage: bench_frame_bench [--scan] [--lessons a,b] [--soak-ms MS]\n";
+            std::cerr << "usage: bench_frame_bench [--scan] [--lessons a,b] [--soak-ms MS] "
+                         "[--menu-frames N]\n";
             return 2;
         }
     }
@@ -249,8 +254,11 @@ int main(int argc, char** argv) {
     auto booted = lumeko::bootApp(engine, {.seed = 1});
     auto* app = static_cast<lumeko::App*>(booted.get());  // the boot's object is the App
     Bench b(engine, *app);
-    std::printf("renderer: %s, %dx%d window\n", engine.backend()->rendererName().c_str(),
-                engine.backend()->outputWidth(), engine.backend()->outputHeight());
+    std::printf("renderer: %s, %dx%d window, %s\n", engine.backend()->rendererName().c_str(),
+                engine.backend()->outputWidth(), engine.backend()->outputHeight(),
+                engine.backend()->keepsWindowPixels()
+                    ? "keeps its pixels (only changed parts are drawn and shown)"
+                    : "swaps whole frames (changed parts are drawn on a kept canvas)");
 
     if (!b.waitFor([&] { return b.onScreen(lumeko::kMenuScene); }, 900)) {
         std::printf("the menu never came\n");
@@ -259,7 +267,7 @@ int main(int argc, char** argv) {
     b.frames(60);
     std::printf("after start: RSS %.1f MiB, anonymous %.1f MiB\n", statusMiB("VmRSS"),
                 statusMiB("RssAnon"));
-    const double menu = b.measure(300);
+    const double menu = b.measure(menuFrames);
     std::printf("menu idle: %.2f ms CPU a frame (%s of a core at 30 fps)\n  %s\n", menu,
                 pct(menu).c_str(), b.drawn.c_str());
 

@@ -135,6 +135,13 @@ class Backend {
     // The pixels of the last render (output size, straight alpha, opaque):
     // the whole stage as the window shows it.
     PixelBuffer readPixels();
+    // True when the window keeps its pixels from frame to frame (it shows
+    // changed parts of a back buffer that is never swapped): each frame is
+    // drawn straight into the window.
+    bool keepsWindowPixels() const;
+    // What the window's back buffer holds (output size, opaque): with
+    // keepsWindowPixels(), what the window shows. Empty without it.
+    PixelBuffer readWindowPixels();
     // Writes readPixels() to a PNG file; false (logged) on failure.
     bool savePng(const std::string& path);
     static bool savePng(const PixelBuffer& pixels, const std::string& path);

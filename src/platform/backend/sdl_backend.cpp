@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/partial_present.hpp"
 #include "platform/backend/raster.hpp"
 #include "platform/backend/sdl_internal.hpp"
 #include "platform/display/decoding.hpp"
@@ -289,9 +290,13 @@ struct Backend::Impl {
     bool lastValid = false;      // lastItems is what the canvas or the window holds
     bool canvasCurrent = false;  // the stage canvas holds the last frame
     // What present() has to show: nothing new, the canvas, or the window's
-    // back buffer (drawn straight into).
-    enum class Pending { Nothing, Canvas, Window };
+    // back buffer (drawn straight into), whole or only its `shown` boxes.
+    enum class Pending { Nothing, Canvas, Window, WindowParts };
     Pending toPresent = Pending::Nothing;
+    // Where the window can show parts of a back buffer it keeps, every frame
+    // is drawn into that buffer and only its changed boxes are shown.
+    std::unique_ptr<detail::PartialPresent> partialPresent;
+    std::vector<SDL_Rect> shown;
     std::weak_ptr<const DisplayObject> lastStage;
     RenderStats stats;
     SDL_Texture* currentTarget = nullptr;
@@ -328,7 +333,7 @@ struct Backend::Impl {
     std::vector<SDL_Rect> damage(bool& all) const;
     void drawItem(const Item& it);
     void drawAll(SDL_Texture* target);
-    void drawAreas(const std::vector<SDL_Rect>& areas);
+    void drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* target);
     void setTarget(SDL_Texture* t, int w, int h);
 
     // Drawing.
@@ -924,8 +929,8 @@ void Backend::Impl::drawAll(SDL_Texture* target) {
     flush();
 }
 
-void Backend::Impl::drawAreas(const std::vector<SDL_Rect>& areas) {
-    setTarget(stageTarget, outW, outH);
+void Backend::Impl::drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* target) {
+    setTarget(target, outW, outH);
     const SDL_Color c = toSdl(options.clearColor, 1);
     depth = 0;
     for (const SDL_Rect& r : areas) {
@@ -1136,6 +1141,9 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
         return nullptr;
     }
     impl->rendererName = info.name;
+    if (!options.headless) {
+        impl->partialPresent = detail::PartialPresent::create(impl->window, impl->renderer);
+    }
 #if defined(LK_ASAN)
     pinGlDrivers();
 #endif
@@ -1191,8 +1199,22 @@ void Backend::render(const Group& stage) {
     // copying the canvas; headless runs keep the canvas, where screenshots
     // are read.
     const bool few = !all && changed * 2 <= total;
-    if (few && d.canvasCurrent && d.stageTarget) {
-        d.drawAreas(areas);
+    if (d.partialPresent) {
+        // The window's back buffer holds the last frame (it is never swapped).
+        if (few) {
+            d.drawAreas(areas, nullptr);
+            d.shown.insert(d.shown.end(), areas.begin(), areas.end());
+            ++d.stats.partial;
+        } else {
+            d.drawAll(nullptr);
+            d.shown.assign(1, SDL_Rect{0, 0, d.outW, d.outH});
+            ++d.stats.full;
+            ++d.stats.direct;
+        }
+        d.canvasCurrent = false;
+        d.toPresent = Impl::Pending::WindowParts;
+    } else if (few && d.canvasCurrent && d.stageTarget) {
+        d.drawAreas(areas, d.stageTarget);
         d.toPresent = Impl::Pending::Canvas;
         ++d.stats.partial;
     } else if ((few || d.options.headless) && d.stageTarget) {
@@ -1225,6 +1247,14 @@ RenderStats Backend::stats() const {
 void Backend::present() {
     Impl& d = *impl_;
     if (d.toPresent == Impl::Pending::Nothing) return;  // the window already shows this frame
+    if (d.toPresent == Impl::Pending::WindowParts) {
+        d.setTarget(nullptr, d.outW, d.outH);
+        d.partialPresent->show(d.shown, d.outH);
+        d.shown.clear();
+        d.toPresent = Impl::Pending::Nothing;
+        ++d.stats.presented;
+        return;
+    }
     if (d.toPresent == Impl::Pending::Canvas) {
         d.setTarget(nullptr, d.outW, d.outH);
         SDL_RenderCopy(d.renderer, d.stageTarget, nullptr, nullptr);
@@ -1279,6 +1309,22 @@ PixelBuffer Backend::readPixels() {
     SDL_SetRenderTarget(d.renderer, d.stageTarget);
     PixelBuffer px = readTarget(d.renderer, d.stageW, d.stageH, false);
     SDL_SetRenderTarget(d.renderer, keep);
+    for (auto& p : px.pixels) p.a = 255;
+    return px;
+}
+
+bool Backend::keepsWindowPixels() const {
+    return impl_->partialPresent != nullptr;
+}
+
+PixelBuffer Backend::readWindowPixels() {
+    Impl& d = *impl_;
+    if (!d.partialPresent) return {};
+    SDL_Texture* keep = d.currentTarget;
+    const int kw = d.targetW, kh = d.targetH;
+    d.setTarget(nullptr, d.outW, d.outH);
+    PixelBuffer px = readTarget(d.renderer, d.outW, d.outH, false);
+    d.setTarget(keep, kw, kh);
     for (auto& p : px.pixels) p.a = 255;
     return px;
 }

@@ -422,84 +422,100 @@ long differing(const lk::PixelBuffer& a, const lk::PixelBuffer& b) {
     return n;
 }
 
-// Each change, drawn by the changed-area path, shows what a whole redraw of
-// the same stage shows; the last frame's picture is read back each time.
-TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
-    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
-    bg->x = 400;
-    bg->y = 240;
-    stage_->insert(bg);
-    std::vector<std::shared_ptr<lk::Rect>> boxes;
-    for (int i = 0; i < 4; ++i) {
-        auto r = lk::Rect::create(200 + 30 * i, 200, 80, 80, i == 1 ? 10 : 0);
-        r->setFillColor({0.2 * i, 1 - 0.2 * i, 0.5});
-        r->alpha = 0.8;
-        stage_->insert(r);
-        boxes.push_back(r);
+// A stage of every kind of thing the renderer draws, and changes to it.
+struct ChangingStage {
+    explicit ChangingStage(lk::Group& stage) : stage_(stage) {
+        bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
+        bg->x = 400;
+        bg->y = 240;
+        stage.insert(bg);
+        for (int i = 0; i < 4; ++i) {
+            auto r = lk::Rect::create(200 + 30 * i, 200, 80, 80, i == 1 ? 10 : 0);
+            r->setFillColor({0.2 * i, 1 - 0.2 * i, 0.5});
+            r->alpha = 0.8;
+            stage.insert(r);
+            boxes.push_back(r);
+        }
+        group = lk::Group::create();
+        group->x = 600;
+        group->y = 120;
+        label = lk::Text::create({.text = "one", .font = "fonts/absent.ttf", .fontSize = 30});
+        group->insert(label);
+        stage.insert(group);
+        masked = lk::Image::fromPixels(lk::PixelBuffer(200, 200, kWhite));
+        masked->x = 120;
+        masked->y = 380;
+        masked->setMask(halfMask());
+        stage.insert(masked);
+        lk::PixelBuffer sheetPx(20, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) sheetPx.at(x, y) = x < 10 ? kRed : kBlue;
+        sprite = lk::Sprite::create(std::make_shared<lk::ImageSheet>(
+            lk::TextureCache::fromPixels(sheetPx), lk::SheetOptions{10, 10, 2}));
+        sprite->x = 700;
+        sprite->y = 400;
+        sprite->xScale = sprite->yScale = 3;
+        stage.insert(sprite);
+        thin = lk::Line::create({{0, 0}, {100, 30}}, 6, {1, 1, 0});
+        thin->x = 450;
+        thin->y = 60;
+        stage.insert(thin);
     }
-    auto group = lk::Group::create();
-    group->x = 600;
-    group->y = 120;
-    auto label = lk::Text::create({.text = "one", .font = "fonts/absent.ttf", .fontSize = 30});
-    group->insert(label);
-    stage_->insert(group);
-    auto masked = lk::Image::fromPixels(lk::PixelBuffer(200, 200, kWhite));
-    masked->x = 120;
-    masked->y = 380;
-    masked->setMask(halfMask());
-    stage_->insert(masked);
-    lk::PixelBuffer sheetPx(20, 10);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) sheetPx.at(x, y) = x < 10 ? kRed : kBlue;
-    auto sprite = lk::Sprite::create(std::make_shared<lk::ImageSheet>(
-        lk::TextureCache::fromPixels(sheetPx), lk::SheetOptions{10, 10, 2}));
-    sprite->x = 700;
-    sprite->y = 400;
-    sprite->xScale = sprite->yScale = 3;
-    stage_->insert(sprite);
-    auto thin = lk::Line::create({{0, 0}, {100, 30}}, 6, {1, 1, 0});
-    thin->x = 450;
-    thin->y = 60;
-    stage_->insert(thin);
-    backend_->render(*stage_);
 
     struct Change {
         const char* what;
         std::function<void()> apply;
     };
-    const Change changes[] = {
-        {"move", [&] { boxes[0]->x += 7.3; }},
-        {"alpha", [&] { boxes[2]->alpha = 0.3; }},
-        {"tint",
-         [&] {
-             boxes[3]->tint = {1, 0, 0};
-         }},
-        {"rotate a group", [&] { group->rotation = 20; }},
-        {"new text", [&] { label->setText("three"); }},
-        {"remove", [&] { boxes[1]->removeSelf(); }},
-        {"insert below", [&] { stage_->insert(lk::Rect::create(260, 240, 40, 40), 1); }},
-        // a P b Q -> b Q a P: neither P nor Q moves among its neighbours'
-        // order, yet their own order flips where they overlap.
-        {"reorder",
-         [&] {
-             stage_->toFront(*boxes[0]);
-             stage_->toFront(*boxes[2]);
-             stage_->toBack(*boxes[3]);
-             stage_->toBack(*bg);
-         }},
-        {"move the mask", [&] { masked->maskX = 30; }},
-        {"move the masked", [&] { masked->y -= 15; }},
-        {"sprite frame", [&] { sprite->setFrame(2); }},
-        {"bend the line",
-         [&] {
-             thin->append({140, 90});
-         }},
-        {"hide", [&] { group->isVisible = false; }},
-        {"off the stage and back", [&] { boxes[2]->x = -500; }},
-        {"stroke", [&] { boxes[3]->strokeWidth = 6; }},
-        {"nothing", [] {}},
-    };
-    for (const auto& c : changes) {
+    std::vector<Change> changes() {
+        return {
+            {"move", [this] { boxes[0]->x += 7.3; }},
+            {"alpha", [this] { boxes[2]->alpha = 0.3; }},
+            {"tint",
+             [this] {
+                 boxes[3]->tint = {1, 0, 0};
+             }},
+            {"rotate a group", [this] { group->rotation = 20; }},
+            {"new text", [this] { label->setText("three"); }},
+            {"remove", [this] { boxes[1]->removeSelf(); }},
+            {"insert below", [this] { stage_.insert(lk::Rect::create(260, 240, 40, 40), 1); }},
+            // a P b Q -> b Q a P: neither P nor Q moves among its neighbours'
+            // order, yet their own order flips where they overlap.
+            {"reorder",
+             [this] {
+                 stage_.toFront(*boxes[0]);
+                 stage_.toFront(*boxes[2]);
+                 stage_.toBack(*boxes[3]);
+                 stage_.toBack(*bg);
+             }},
+            {"move the mask", [this] { masked->maskX = 30; }},
+            {"move the masked", [this] { masked->y -= 15; }},
+            {"sprite frame", [this] { sprite->setFrame(2); }},
+            {"bend the line",
+             [this] {
+                 thin->append({140, 90});
+             }},
+            {"hide", [this] { group->isVisible = false; }},
+            {"off the stage and back", [this] { boxes[2]->x = -500; }},
+            {"stroke", [this] { boxes[3]->strokeWidth = 6; }},
+            {"nothing", [] {}},
+        };
+    }
+
+    lk::Group& stage_;
+    std::shared_ptr<lk::Image> bg, masked;
+    std::vector<std::shared_ptr<lk::Rect>> boxes;
+    lk::GroupPtr group;
+    std::shared_ptr<lk::Text> label;
+    std::shared_ptr<lk::Sprite> sprite;
+    std::shared_ptr<lk::Line> thin;
+};
+
+// Each change, drawn by the changed-area path, shows what a whole redraw of
+// the same stage shows; the last frame's picture is read back each time.
+TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
+    ChangingStage scene(*stage_);
+    backend_->render(*stage_);
+    for (const auto& c : scene.changes()) {
         const lk::RenderStats before = backend_->stats();
         c.apply();
         backend_->render(*stage_);
@@ -603,6 +619,40 @@ TEST_F(RenderPixels, EmptiedAtlasPagesAreFreed) {
     many.clear();
     draw();
     EXPECT_LE(backend_->stats().atlasPages, std::max(pages, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A window that keeps its pixels between frames (Mesa's GL on an X server:
+// bench/run.sh and a desktop have one, the headless tests skip this) gets
+// only the changed parts drawn into it; after each change it holds what a
+// whole redraw of the stage draws.
+TEST(RenderWindow, ChangedPartsOfAKeptWindowEqualTheWholeRedraw) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    auto backend = lk::Backend::create({.headless = false});
+    if (!backend || !backend->keepsWindowPixels()) GTEST_SKIP() << "the window swaps whole frames";
+    auto stage = lk::Group::create();
+    {
+        ChangingStage scene(*stage);
+        backend->render(*stage);
+        backend->present();
+        for (const auto& c : scene.changes()) {
+            const lk::RenderStats before = backend->stats();
+            c.apply();
+            backend->render(*stage);
+            backend->present();
+            if (std::string(c.what) != "nothing") {
+                EXPECT_EQ(backend->stats().partial, before.partial + 1) << c.what;
+            }
+            const lk::PixelBuffer shown = backend->readWindowPixels();
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(differing(shown, backend->readPixels()), 0) << c.what;
+        }
+    }
+    stage.reset();
+    lk::Log::setSink(nullptr);
 }
 
 }  // namespace
