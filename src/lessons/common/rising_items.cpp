@@ -9,6 +9,7 @@
 #include "framework/func.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::common {
 
@@ -31,43 +32,8 @@ struct Style {
     double sparkleDx = 10;
 };
 
-template <class T>
-const T& pick(Random& rnd, const std::vector<T>& v) {
-    return v[std::size_t(rnd.range(0, int(v.size()) - 1))];
-}
-
-template <class T>
-T takeOne(Random& rnd, std::vector<T>& v) {
-    const std::size_t i = std::size_t(rnd.range(0, int(v.size()) - 1));
-    T out = v[i];
-    v.erase(v.begin() + long(i));
-    return out;
-}
-
 lk::Color tintOf(const ColorRow& row) {
     return {row.rgb[0], row.rgb[1], row.rgb[2], 1};
-}
-
-std::vector<std::string> consonants(const Global& g) {
-    std::vector<std::string> out;
-    for (const auto& l : g.letter)
-        if (!Func::isVowel(l)) out.push_back(l);
-    return out;
-}
-
-// The numbers 0 to 10 of the content table, then 11 to 20, as the texts
-// that name their pictures and voices.
-std::vector<std::string> numberNames(const Global& g) {
-    std::vector<std::string> out;
-    for (const std::string& t : g.number) {
-        try {
-            out.push_back(std::to_string(std::stoi(t)));
-        } catch (const std::exception&) {
-            // A row that is not a number cannot name a picture or a voice.
-        }
-    }
-    for (int v = 11; v <= 20; ++v) out.push_back(std::to_string(v));
-    return out;
 }
 
 std::string upper(std::string s) {

@@ -5,6 +5,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/page.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/display/mask.hpp"
 
 namespace lumeko::lessons::common {
@@ -126,17 +127,10 @@ bool Whack::onBackground(const lk::TouchEvent& e) {
 
 void Whack::spawn(int hole) {
     Global& g = global();
-    std::vector<std::string> pool;
-    if (letters()) {
-        for (const auto& l : g.letter)
-            if (!Func::isVowel(l)) pool.push_back(l);
-    } else {
-        for (const auto& t : g.number) pool.push_back(std::to_string(std::stoi(t)));
-        for (int v = 11; v <= 20; ++v) pool.push_back(std::to_string(v));
-    }
     Mole m;
     m.id = hole;
-    m.name = pool[std::size_t(g.random.range(0, int(pool.size()) - 1))];
+    const std::vector<std::string> pool = letters() ? consonants(g) : numberNames(g);
+    m.name = pick(g.random, pool);
     m.sound = soundOf(m.name);
     m.pic = scaledPicture((letters() ? "letter/" : "number/") + m.name + ".png", 0.5);
     m.pic->name = m.name;

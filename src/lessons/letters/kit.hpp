@@ -13,32 +13,14 @@
 #include "framework/func.hpp"
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/engine.hpp"
 
 namespace lumeko::lessons::letters {
 
-// The letters of the alphabet that are not vowels, in alphabet order.
-inline std::vector<std::string> consonants(const Global& g) {
-    std::vector<std::string> out;
-    for (const auto& l : g.letter)
-        if (!Func::isVowel(l)) out.push_back(l);
-    return out;
-}
-
-// An entry drawn with equal chance (the list must not be empty).
-template <class T>
-const T& pick(Random& rnd, const std::vector<T>& v) {
-    return v[std::size_t(rnd.range(0, int(v.size()) - 1))];
-}
-
-// An entry drawn with equal chance and taken out of the list.
-template <class T>
-T takeOne(Random& rnd, std::vector<T>& v) {
-    const std::size_t i = std::size_t(rnd.range(0, int(v.size()) - 1));
-    T out = v[i];
-    v.erase(v.begin() + long(i));
-    return out;
-}
+using common::consonants;
+using common::pick;
+using common::takeOne;
 
 // "letter/<l>.png" at a scale, aspect-corrected; its name is the letter.
 inline lk::ImagePtr letterPicture(App& app, const std::string& l, double scale = 1) {

@@ -12,6 +12,7 @@
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "lessons/common/each_once.hpp"
 
 namespace lumeko::lessons::letters {
@@ -19,10 +20,7 @@ namespace lumeko::lessons::letters {
 // The letters of the alphabet that are not vowels ("y" is one of them), in
 // alphabet order.
 inline std::vector<std::string> consonantsOf(const Global& g) {
-    std::vector<std::string> out;
-    for (const auto& l : g.letter)
-        if (!Func::isVowel(l)) out.push_back(l);
-    return out;
+    return common::consonants(g);
 }
 
 // n different entries of the pool, each drawn with equal chance among those left.

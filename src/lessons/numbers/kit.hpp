@@ -11,6 +11,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/gfunc.hpp"
 #include "framework/page.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::numbers::kit {
 
@@ -31,11 +32,7 @@ inline std::vector<int> numberPool(const Global& g) {
 }
 
 // The same pool as the texts that name the pictures and the voices.
-inline std::vector<std::string> numberNames(const Global& g) {
-    std::vector<std::string> out;
-    for (int v : numberPool(g)) out.push_back(std::to_string(v));
-    return out;
-}
+using common::numberNames;
 
 // Draws one value by a uniform index and takes it out of the pool, so the
 // next draw cannot repeat it. The pool must not be empty.
