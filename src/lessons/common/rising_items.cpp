@@ -36,30 +36,7 @@ lk::Color tintOf(const ColorRow& row) {
     return {row.rgb[0], row.rgb[1], row.rgb[2], 1};
 }
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-}  // namespace
-
-RisingItems::RisingItems(App& a, LessonInfo info, RisingItemsParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
-RisingItems::Look RisingItems::look() const {
-    switch (p_.carries) {
-        case Carries::Letter:
-            return Look::Letters;
-        case Carries::Number:
-            return Look::Numbers;
-        case Carries::Fruit:
-            return Look::Fruit;
-        default:
-            return Look::Shapes;
-    }
-}
-
-static Style styleOf(RisingItemsParams p) {
+Style styleOf(RisingItemsParams p) {
     using C = RisingItemsParams::Carries;
     Style s;
     switch (p.carries) {
@@ -86,6 +63,29 @@ static Style styleOf(RisingItemsParams p) {
             break;
     }
     return s;
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+RisingItems::RisingItems(App& a, LessonInfo info, RisingItemsParams params)
+    : Lesson(a, std::move(info)), p_(params) {}
+
+RisingItems::Look RisingItems::look() const {
+    switch (p_.carries) {
+        case Carries::Letter:
+            return Look::Letters;
+        case Carries::Number:
+            return Look::Numbers;
+        case Carries::Fruit:
+            return Look::Fruit;
+        default:
+            return Look::Shapes;
+    }
 }
 
 void RisingItems::create(const lk::SceneEvent& e) {
