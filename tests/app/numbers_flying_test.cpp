@@ -311,5 +311,74 @@ TEST(RisingNumbers, TheRemoteAlonePopsThePopGoal) {
     }
 }
 
+// The last right balloon, popped by the remote just before it leaves the top
+// of the stage, still comes up big in the middle: it stays (out of sight)
+// until its number has been said, instead of leaving an empty stage to win on.
+TEST(RisingNumbers, TheLastBalloonPoppedAsItLeavesStillComesUpBig) {
+    CategoryHarness h("numbers", "tvos", 3);
+    auto* l = h.open<lessons::common::RisingItems>(2);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(waitPlaying(h, *l));
+    const auto& bb = l->items();
+    auto flyingRight = [](const auto& b) { return b->isOk && b->listening && b->live(); };
+    auto focusedOne = [&]() -> std::shared_ptr<lessons::common::RisingItems::Item> {
+        for (const auto& b : bb)
+            if (b->group.get() == h.focused()) return b;
+        return nullptr;
+    };
+    // All pops but the last, as they come.
+    double end = h.now() + 120000;
+    while (h.now() < end && l->count() < l->need() - 1) {
+        if (!h.waitReady()) continue;
+        auto f = focusedOne();
+        if (f && flyingRight(f)) {
+            h.button("select");
+        } else if (std::any_of(bb.begin(), bb.end(), flyingRight)) {
+            h.button("right");
+        } else {
+            h.wait(300);
+        }
+    }
+    ASSERT_EQ(l->count(), l->need() - 1);
+    ASSERT_TRUE(h.waitReady());
+    // The last: the remote holds a right balloon in the upper half, follows it
+    // up off the stage and pops it a few frames before it would leave.
+    std::shared_ptr<lessons::common::RisingItems::Item> last;
+    end = h.now() + 60000;
+    while (h.now() < end && !last) {
+        auto f = focusedOne();
+        if (f && flyingRight(f) && f->group->y < 240 && f->group->y > 100) {
+            last = f;
+        } else if (std::any_of(bb.begin(), bb.end(), [&](const auto& b) {
+                       return flyingRight(b) && b->group->y < 240 && b->group->y > 100;
+                   })) {
+            h.button("right");
+        } else {
+            h.wait(lk::Clock::kFrameMs);
+        }
+    }
+    ASSERT_TRUE(last);
+    const double height = last->group->contentBounds().height();
+    while (last->live() && last->group->y > -height + 20) h.wait(lk::Clock::kFrameMs);
+    ASSERT_TRUE(last->live());
+    ASSERT_EQ(h.focused(), last->group.get());
+    h.button("select");
+    ASSERT_TRUE(l->decided());
+    ASSERT_EQ(l->count(), l->need());
+    // Its number is longer than what was left of its way.
+    double highest = last->group->y;
+    end = h.now() + 3000;
+    while (h.now() < end && !(last->group->x == 400 && last->obj->alpha > 0.99)) {
+        if (last->group->x != 400) highest = std::min(highest, last->group->y);
+        h.wait(lk::Clock::kFrameMs);
+    }
+    EXPECT_LE(highest, -height + 5) << "it went off the top while its number was said";
+    EXPECT_TRUE(last->live()) << "the last balloon is on the stage";
+    EXPECT_EQ(last->group->x, 400);
+    EXPECT_GT(last->obj->alpha, 0.99) << "its number shows big";
+    expectCleanWin(h, scene);
+}
+
 }  // namespace
 }  // namespace lumeko::fixtures
