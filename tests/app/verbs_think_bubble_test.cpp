@@ -93,6 +93,32 @@ TEST(ThinkBubble, ReplayBringsBothAnimalsBackAndTheAutoSolveWins) {
     EXPECT_NE(h.soundsOn(4).back().find("vocabulary/" + name), std::string::npos);
 }
 
+// Unlike a letter or a number, a wrong animal keeps its touch: while it fades
+// it is named again and brings another try-again; once gone it takes none.
+TEST(ThinkBubble, AWrongAnimalStillTakesATapWhileItFades) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<ThinkBubble>(33);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    h.wait(400);  // faded in
+    const auto& wrong = l->peekers()[1 - l->ran()];
+    const std::string name = "vocabulary/" + wrong.name + ".";
+    h.tapOn(*wrong.pic);
+    // Until the try-again has ended and the fade begun.
+    for (int i = 0; i < 300 && (h.g().isTouch || wrong.pic->alpha > 0.9); ++i)
+        h.wait(lk::Clock::kFrameMs);
+    ASSERT_GT(wrong.pic->alpha, 0.2) << "fading";
+    h.tapOn(*wrong.pic);
+    EXPECT_EQ(h.countHeard(name), 2);
+    ASSERT_TRUE(h.waitReady());
+    EXPECT_EQ(h.mascotWrong(), 2);
+    h.wait(400);
+    EXPECT_LT(wrong.pic->alpha, 0.01);
+    h.tapOn(*wrong.pic);
+    EXPECT_EQ(h.countHeard(name), 2) << "gone, it takes no tap";
+    EXPECT_FALSE(l->decided());
+}
+
 TEST(ThinkBubble, TheRemotePicksTheAnimal) {
     CategoryHarness h("verbs_nouns", "tvos");
     auto* l = h.open<ThinkBubble>(33);

@@ -17,57 +17,48 @@ struct Bush {
 const Bush kBushes[2] = {{1, {630, 200}}, {3, {360, 200}}};
 const SparkleOptions kBurst{.img = "eff1", .len = 70, .sl = 8};
 
-// What the kinds do differently.
+// What the kinds do differently: the usual, and each kind's own.
 struct KindRow {
-    const char* folder;  // of the pictures and the names' sounds
-    double peekScale, thoughtScale;
-    double peekOne, thoughtOne;  // the scales' factors for a variant-1 picture
-    double lift;                 // the bubble over the mascot's head, of its own height
-    double replayWait;           // a later start waits this long (the first: the question)
-    double nameGap;              // from the right pick's name to what follows it
-    bool sharedSounds;           // the names' sounds under their keys in the shared table
-    bool lockOnPick;             // a pick locks input (else the others stay open)
-    bool peeksWithThought;       // the peeks begin with the bubble's picture, not as they come out
-    bool armWhenIn;              // they take picks once faded in (else as they begin to)
-    bool idleAfterTryAgain;      // the idle timers start again when a try-again ends
-    bool clickInAutoSolve;
-    bool solveAfterFade;          // the auto-solve names the right one once the other has faded
-    bool takesEveryTouch;         // a peeker keeps every touch, also one it refuses
-    bool bubbleLetsTouchThrough;  // a tap on the bubble goes on to what lies below
+    // Of the pictures and the names' sounds.
+    const char* folder = "letter/";
+    double peekScale = 0.9, thoughtScale = 0.5;
+    // The scales' factors for a variant-1 picture.
+    double peekOne = 1, thoughtOne = 1;
+    // The bubble stands over the mascot's head by this much of its own height.
+    double lift = 0.3;
+    // A later start waits this long (the first waits for the question).
+    double replayWait = 600;
+    // From the right pick's name to what follows it.
+    double nameGap = 500;
+    // The names' sounds are kept under their keys in the shared table.
+    bool sharedSounds = true;
+    // A pick locks input; else the other one and the bubble stay open.
+    bool lockOnPick = true;
+    // Each takes one pick; else a wrong one is picked again while it fades.
+    bool onePickEach = true;
+    // The peeks begin with the bubble's picture, not as the two come out.
+    bool peeksWithThought = true;
+    // The two take picks once faded in, not as they begin to.
+    bool armWhenIn = true;
+    // The idle timers start again when a try-again ends.
+    bool idleAfterTryAgain = false;
+    bool clickInAutoSolve = true;
+    // The auto-solve names the right one once the other has faded.
+    bool solveAfterFade = true;
+    // A peeker keeps every touch, also one it refuses.
+    bool takesEveryTouch = false;
+    // A tap on the bubble goes on to what lies below.
+    bool bubbleLetsTouchThrough = false;
 };
 
 const KindRow& rowOf(ThinkBubbleParams::Kind k) {
-    static const KindRow letters{.folder = "letter/",
-                                 .peekScale = 0.9,
-                                 .thoughtScale = 0.5,
-                                 .peekOne = 1,
-                                 .thoughtOne = 1,
-                                 .lift = 0.3,
-                                 .replayWait = 600,
-                                 .nameGap = 500,
-                                 .sharedSounds = true,
-                                 .lockOnPick = false,
-                                 .peeksWithThought = true,
-                                 .armWhenIn = true,
-                                 .idleAfterTryAgain = false,
-                                 .clickInAutoSolve = false,
-                                 .solveAfterFade = true,
-                                 .takesEveryTouch = false,
-                                 .bubbleLetsTouchThrough = false};
+    static const KindRow letters{
+        .folder = "letter/", .lockOnPick = false, .clickInAutoSolve = false};
     static const KindRow numbers{.folder = "number/",
-                                 .peekScale = 0.9,
-                                 .thoughtScale = 0.5,
-                                 .peekOne = 1,
-                                 .thoughtOne = 1,
-                                 .lift = 0.3,
                                  .replayWait = 300,
                                  .nameGap = 0,
                                  .sharedSounds = false,
-                                 .lockOnPick = true,
-                                 .peeksWithThought = true,
-                                 .armWhenIn = true,
                                  .idleAfterTryAgain = true,
-                                 .clickInAutoSolve = true,
                                  .solveAfterFade = false,
                                  .takesEveryTouch = true,
                                  .bubbleLetsTouchThrough = true};
@@ -77,17 +68,9 @@ const KindRow& rowOf(ThinkBubbleParams::Kind k) {
                                  .peekOne = 0.8,
                                  .thoughtOne = 0.7,
                                  .lift = 0.4,
-                                 .replayWait = 600,
-                                 .nameGap = 500,
-                                 .sharedSounds = true,
-                                 .lockOnPick = true,
+                                 .onePickEach = false,
                                  .peeksWithThought = false,
-                                 .armWhenIn = false,
-                                 .idleAfterTryAgain = false,
-                                 .clickInAutoSolve = true,
-                                 .solveAfterFade = true,
-                                 .takesEveryTouch = false,
-                                 .bubbleLetsTouchThrough = false};
+                                 .armWhenIn = false};
     switch (k) {
         case ThinkBubbleParams::Kind::Numbers:
             return numbers;
@@ -356,7 +339,7 @@ bool ThinkBubble::onPeeker(std::size_t i) {
     p.peek.cancel();
     app.animation().doScale(p.pic);
     toFront(i);
-    p.armed = false;
+    if (row.onePickEach) p.armed = false;
     if (p.correct) {
         rightPick(i);
     } else {

@@ -10,8 +10,8 @@
 //   Numbers  two numbers 0 to 20; a wrong pick leaves the game after the
 //            try-again
 //   Animals  two animals, named, with the cry of the one thought of where it
-//            has one; a wrong pick fades after the try-again; the right one
-//            wins after the cry
+//            has one; a wrong pick fades after the try-again (and is picked
+//            again if tapped while it fades); the right one wins after the cry
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,10 +26,10 @@ struct ThinkBubbleParams {
     enum class Kind { Letters, Numbers, Animals };
     Kind kind = Kind::Letters;
     // The names the two are drawn from (each once).
-    std::function<std::vector<std::string>(const Global&)> pool;
+    std::function<std::vector<std::string>(const Global&)> pool = {};
     // The look of a drawn name's picture (0 plain, 1 or 2), drawn as it is
     // taken; none: always the plain picture.
-    std::function<int(Global&, const std::string&)> look;
+    std::function<int(Global&, const std::string&)> look = {};
 };
 
 class ThinkBubble : public Lesson {
@@ -45,7 +45,7 @@ class ThinkBubble : public Lesson {
         Point hiding;  // behind its bush; out in front it stands 20 left and 60 lower
         bool hide = true;
         bool correct = false;
-        bool armed = false;  // takes one pick
+        bool armed = false;  // takes a pick
         bool gone = false;   // faded away after a wrong pick
         lk::TimerHandle peek;
         double period = 0;  // of the current peek cycle

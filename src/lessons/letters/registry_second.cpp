@@ -19,7 +19,7 @@ void addSecondShare(LessonTable& table) {
         {26, family<common::Whack>(common::WhackParams{.kind = common::Whack::Kind::Letters})});
     table.lessons.push_back(
         {34, family<common::ThinkBubble>(common::ThinkBubbleParams{
-                 .kind = common::ThinkBubble::Kind::Letters, .pool = consonantsOf, .look = {}})});
+                 .kind = common::ThinkBubble::Kind::Letters, .pool = consonantsOf})});
     table.lessons.push_back({39, family<AlphabetTags>()});
     table.lessons.push_back(
         {53, family<common::BallKick>(common::BallKickParams{
