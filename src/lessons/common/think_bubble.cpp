@@ -5,6 +5,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/mascot.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::common {
 
@@ -173,9 +174,7 @@ void ThinkBubble::makePeekers(lk::Group& bushes) {
     obj_.clear();
     for (std::size_t i = 0; i < 2 && int(i) < bushes.numChildren() && !pool.empty(); ++i) {
         Peeker p;
-        const std::size_t k = std::size_t(g.random.range(0, int(pool.size()) - 1));
-        p.name = pool[k];
-        pool.erase(pool.begin() + long(k));
+        p.name = takeOne(g.random, pool);
         if (p_.look) p.look = p_.look(g, p.name);
         p.pic = scaledPicture(pictureFile(row, p.name, p.look),
                               p.look == 1 ? row.peekScale * row.peekOne : row.peekScale);
