@@ -278,6 +278,26 @@ TEST(NumberBubbleBox, TheRemotePopsEachBubble) {
 namespace lumeko::fixtures {
 namespace {
 
+// The remote alone pops right balloons until `pops` are popped: select on a
+// right one in the air, else move on to the next.
+void popByRemote(CategoryHarness& h, const RisingNumbers& l, int pops) {
+    const auto& bb = l.items();
+    auto flyingRight = [](const auto& b) { return b->isOk && b->listening && b->live(); };
+    const double end = h.now() + 120000;
+    while (h.now() < end && l.count() < pops && !l.decided()) {
+        if (!h.waitReady()) continue;
+        const lk::DisplayObject* f = h.focused();
+        auto onFocus = [&](const auto& b) { return b->group.get() == f && flyingRight(b); };
+        if (f && std::any_of(bb.begin(), bb.end(), onFocus)) {
+            h.button("select");
+        } else if (std::any_of(bb.begin(), bb.end(), flyingRight)) {
+            h.button("right");
+        } else {
+            h.wait(300);
+        }
+    }
+}
+
 // On the TV platform the remote alone reaches the pop goal: the focus set
 // follows the balloons in the air once the highlighted one has gone.
 TEST(RisingNumbers, TheRemoteAlonePopsThePopGoal) {
@@ -286,24 +306,7 @@ TEST(RisingNumbers, TheRemoteAlonePopsThePopGoal) {
         auto* l = h.open<lessons::common::RisingItems>(n);
         ASSERT_NE(l, nullptr);
         const std::string scene = h.scene();
-        const double end = h.now() + 120000;
-        while (h.now() < end && !l->decided()) {
-            if (!h.waitReady()) continue;
-            const lk::DisplayObject* f = h.focused();
-            const auto& bb = l->items();
-            auto isAsked = [&](const auto& b) {
-                return b->group.get() == f && b->isOk && b->listening && b->live();
-            };
-            if (f && std::any_of(bb.begin(), bb.end(), isAsked)) {
-                h.button("select");
-            } else if (std::any_of(bb.begin(), bb.end(), [](const auto& b) {
-                           return b->isOk && b->listening && b->live();
-                       })) {
-                h.button("right");
-            } else {
-                h.wait(300);
-            }
-        }
+        popByRemote(h, *l, l->need());
         ASSERT_TRUE(l->decided()) << n;
         EXPECT_EQ(l->count(), l->need()) << "won by the pops, not by the auto-solve";
         expectCleanWin(h, scene);
@@ -328,24 +331,13 @@ TEST(RisingNumbers, TheLastBalloonPoppedAsItLeavesStillComesUpBig) {
         return nullptr;
     };
     // All pops but the last, as they come.
-    double end = h.now() + 120000;
-    while (h.now() < end && l->count() < l->need() - 1) {
-        if (!h.waitReady()) continue;
-        auto f = focusedOne();
-        if (f && flyingRight(f)) {
-            h.button("select");
-        } else if (std::any_of(bb.begin(), bb.end(), flyingRight)) {
-            h.button("right");
-        } else {
-            h.wait(300);
-        }
-    }
+    popByRemote(h, *l, l->need() - 1);
     ASSERT_EQ(l->count(), l->need() - 1);
     ASSERT_TRUE(h.waitReady());
     // The last: the remote holds a right balloon in the upper half, follows it
     // up off the stage and pops it a few frames before it would leave.
     std::shared_ptr<lessons::common::RisingItems::Item> last;
-    end = h.now() + 60000;
+    double end = h.now() + 60000;
     while (h.now() < end && !last) {
         auto f = focusedOne();
         if (f && flyingRight(f) && f->group->y < 240 && f->group->y > 100) {

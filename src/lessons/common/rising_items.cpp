@@ -440,14 +440,8 @@ void RisingItems::startSpawner(bool unlockFirst) {
 
 void RisingItems::spawn() {
     Random& rnd = global().random;
-    std::string name;
-    ColorRow colour;
-    if (ofShapes()) {
-        name = pick(rnd, pool_);
-        colour = pick(rnd, colourPool_);
-    } else {
-        name = pick(rnd, pool_);
-    }
+    const std::string name = pick(rnd, pool_);
+    const ColorRow colour = ofShapes() ? pick(rnd, colourPool_) : ColorRow{};
     auto b = makeItem(name, colour, p_.drops ? 0.5 : 1, true);
     placeAsSpawned(*b);
     group().insert(b->group);
