@@ -50,7 +50,9 @@ void Concentration::onCardTouch(Card& c) {
     ++count_;
     c.isClick = true;
     const int n = int(cards().size());
-    openCard(c, [this, p, n] {
+    openCard(c, [this, wp = weakOf(p), n] {
+        const auto p = wp.lock();
+        if (!p) return;
         if (!params_.overlayFree) {
             if (count_ % 2 == 0 && p->val == valid_ && count_ == n) {
                 // The last pair: the game is decided here.
@@ -62,7 +64,9 @@ void Concentration::onCardTouch(Card& c) {
         }
         pulse(*p);
         app.audio().stop(2);
-        playSound(p->sound, 2, [this, p] { judge(*p); });
+        playSound(p->sound, 2, [this, wp] {
+            if (const auto q = wp.lock()) judge(*q);
+        });
     });
 }
 
@@ -80,7 +84,10 @@ void Concentration::judge(Card& c) {
         sparkle(*first, pairSparkle(colour));
         app.audio().stop(12);
         Card* p = &c;
-        playSound(global().audio.get("ting"), 12, [this, p, first] {
+        playSound(global().audio.get("ting"), 12, [this, wp = weakOf(p), wf = weakOf(first)] {
+            const auto p = wp.lock();
+            const auto first = wf.lock();
+            if (!p || !first) return;
             leaveCard(*first, [this] {
                 if (count_ == int(cards().size())) {
                     win(0, 300);
@@ -94,7 +101,9 @@ void Concentration::judge(Card& c) {
     }
     --count_;
     Card* p = &c;
-    closeCard(c, [p] { p->isClick = false; });
+    closeCard(c, [wp = weakOf(p)] {
+        if (const auto q = wp.lock()) q->isClick = false;
+    });
     wrongAnswer();
 }
 
@@ -119,14 +128,20 @@ void Concentration::autoSolve() {
         return;
     }
     first->isClick = twin->isClick = true;
-    openCard(*twin, [this, first, twin] {
+    openCard(*twin, [this, wf = weakOf(first), wt = weakOf(twin)] {
+        const auto first = wf.lock();
+        const auto twin = wt.lock();
+        if (!first || !twin) return;
         pulse(*first);
         pulse(*twin);
         const lk::Color colour = drawColour();
         sparkle(*first, pairSparkle(colour));
         sparkle(*twin, pairSparkle(colour));
         app.audio().stop(2);
-        playSound(first->sound, 2, [this, first, twin] {
+        playSound(first->sound, 2, [this, wf, wt] {
+            const auto first = wf.lock();
+            const auto twin = wt.lock();
+            if (!first || !twin) return;
             leaveCard(*first);
             leaveCard(*twin);
             after(600, [this] { finish(revealRemainingPairs()); });
@@ -146,17 +161,27 @@ double Concentration::revealRemainingPairs() {
             if (!all[j]->isClick && !all[j]->gone && all[j]->val == a->val) b = all[j].get();
         if (!b) continue;
         a->isClick = b->isClick = true;
-        after(d, [this, a, b] {
+        after(d, [this, wa = weakOf(a), wb = weakOf(b)] {
+            const auto a = wa.lock();
+            const auto b = wb.lock();
+            if (!a || !b) return;
             const lk::Color colour = drawColour();
-            openCard(*b, [this, b, colour] {
+            openCard(*b, [this, wb, colour] {
+                const auto b = wb.lock();
+                if (!b) return;
                 pulse(*b);
                 sparkle(*b, pairSparkle(colour), true);
             });
-            openCard(*a, [this, a, b, colour] {
+            openCard(*a, [this, wa, wb, colour] {
+                const auto a = wa.lock();
+                if (!a) return;
                 pulse(*a);
                 sparkle(*a, pairSparkle(colour), true);
                 app.audio().stop(2);
-                playSound(a->sound, 2, [this, a, b] {
+                playSound(a->sound, 2, [this, wa, wb] {
+                    const auto a = wa.lock();
+                    const auto b = wb.lock();
+                    if (!a || !b) return;
                     leaveCard(*a);
                     leaveCard(*b);
                 });

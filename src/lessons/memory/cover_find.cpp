@@ -67,8 +67,9 @@ lk::GroupPtr CoverFind::buildContent() {
         rowH = std::max(rowH, b.height());
         view->insert(it);
         items_.push_back(it);
-        Item* raw = it.get();
-        listenBegan(*it, [this, raw] { onCoverTouch(*raw); });
+        listenBegan(*it, [this, wi = weakOf(it.get())] {
+            if (const auto item = wi.lock()) onCoverTouch(*item);
+        });
     }
     const double shift = 440 - (runX - 50) / 2;
     for (auto& it : items_) {
@@ -136,8 +137,10 @@ void CoverFind::start() {
 
 void CoverFind::openCover(Item& it, std::function<void()> opened, std::function<void()> said) {
     Animation& anim = app.animation();
-    Item* p = &it;
-    auto speak = [this, p, said] {
+    const auto wp = weakOf(&it);
+    auto speak = [this, wp, said] {
+        const auto p = wp.lock();
+        if (!p) return;
         app.audio().stop(2);
         playSound(p->sound, 2, [this, said] {
             rise_.cancel();
@@ -147,7 +150,9 @@ void CoverFind::openCover(Item& it, std::function<void()> opened, std::function<
     if (params_.kind == CoverFindParams::Kind::Egg) {
         anim.hide(it.mask1, {.name = "toSmall", .time = 300});
         anim.show(it.mask2,
-                  {.name = "toBig", .time = 300, .onComplete = bind([this, p, opened, speak] {
+                  {.name = "toBig", .time = 300, .onComplete = bind([this, wp, opened, speak] {
+                                                     const auto p = wp.lock();
+                                                     if (!p) return;
                                                      if (opened) opened();
                                                      p->obj->alpha = 0;
                                                      p->obj->y = p->objY;
@@ -160,7 +165,7 @@ void CoverFind::openCover(Item& it, std::function<void()> opened, std::function<
         return;
     }
     // The cup lifts while the picture shows and says its word.
-    p->obj->alpha = 1;
+    it.obj->alpha = 1;
     speak();
     tween(*it.mask1, {{lk::Prop::Y, it.maskY - 120}}, {.time = 300, .onComplete = opened});
 }
@@ -179,7 +184,7 @@ void CoverFind::closeCover(Item& it) {
 
 void CoverFind::onCoverTouch(Item& it) {
     if (!acceptTouch()) return;
-    Item* p = &it;
+    const auto wp = weakOf(&it);
     control().hideMenu(true);
     click();
     app.animation().doScale(it.obj);
@@ -188,12 +193,15 @@ void CoverFind::onCoverTouch(Item& it) {
             group().insert(app.func().doTouch(*at, kNamedSparkle));
     openCover(
         it,
-        [this, p] {
-            if (p->isOk) return;
+        [this, wp] {
+            const auto p = wp.lock();
+            if (!p || p->isOk) return;
             control().unLock();
             control().callBaby();
         },
-        [this, p] {
+        [this, wp] {
+            const auto p = wp.lock();
+            if (!p) return;
             if (!p->isOk) {
                 wrongAnswer();
                 closeCover(*p);
@@ -211,24 +219,29 @@ void CoverFind::reveal() {
     Item* named = items_.empty() ? nullptr : items_[std::size_t(ran_ - 1)].get();
     if (!named) return;
     for (auto& it : items_) {
-        Item* p = it.get();
-        anim.hide(it, {.name = "toSmall", .time = 300, .onComplete = bind([this, p, named, egg] {
-                                                           if (p != named) return;
-                                                           if (egg) p->obj->y += 100;
-                                                           p->root->isVisible = false;
-                                                           if (p->mask2)
-                                                               p->mask2->isVisible = false;
-                                                           if (!egg) p->mask1->isVisible = false;
-                                                           p->x = 400 - group().view->x;
-                                                           p->obj->xScale = p->obj->yScale =
-                                                               egg ? 1.2 : 1;
-                                                           app.func().ScalseObj(*p->obj);
-                                                       })});
+        // Only the named one takes the middle, uncovered.
+        const bool big = it.get() == named;
+        anim.hide(it, {.name = "toSmall",
+                       .time = 300,
+                       .onComplete = bind([this, wp = weakOf(it.get()), big, egg] {
+                           const auto p = wp.lock();
+                           if (!p || !big) return;
+                           if (egg) p->obj->y += 100;
+                           p->root->isVisible = false;
+                           if (p->mask2) p->mask2->isVisible = false;
+                           if (!egg) p->mask1->isVisible = false;
+                           p->x = 400 - group().view->x;
+                           p->obj->xScale = p->obj->yScale = egg ? 1.2 : 1;
+                           app.func().ScalseObj(*p->obj);
+                       })});
     }
-    ownTimer(500, [this, named] {
-        app.animation().show(named->shared_from_this(),
-                             {.name = "toBig", .time = 300, .onComplete = bind([this, named] {
-                                                                app.animation().doScale(named->obj);
+    ownTimer(500, [this, wn = weakOf(named)] {
+        const auto named = wn.lock();
+        if (!named) return;
+        app.animation().show(named,
+                             {.name = "toBig", .time = 300, .onComplete = bind([this, wn] {
+                                                                if (const auto n = wn.lock())
+                                                                    app.animation().doScale(n->obj);
                                                             })});
         app.audio().stop(2);
         playSound(named->sound, 2, [this] { win(0, 500); });

@@ -136,8 +136,9 @@ lk::GroupPtr CardLesson::buildContent() {
         c->ind = int(i) + 1;
         c->alpha = 0;
         cards_.push_back(c);
-        Card* raw = c.get();
-        listenBegan(*c, [this, raw] { onCardTouch(*raw); });
+        listenBegan(*c, [this, wc = weakOf(c.get())] {
+            if (const auto card = wc.lock()) onCardTouch(*card);
+        });
     }
     // The row by the centre of its contents at (440, 240).
     const lk::Bounds b = view->contentBounds();
@@ -185,12 +186,12 @@ void CardLesson::openInput() {
 // ---- single cards -------------------------------------------------------------------------
 
 void CardLesson::openCard(Card& c, std::function<void()> then) {
-    Card* p = &c;
     c.tween.cancel();
-    c.tween = tween(*c.card, {{lk::Prop::YScale, 0.001}}, {.time = 500, .onComplete = [p, then] {
-                                                               p->card->alpha = 0;
-                                                               if (then) then();
-                                                           }});
+    c.tween = tween(*c.card, {{lk::Prop::YScale, 0.001}},
+                    {.time = 500, .onComplete = [wc = weakOf(&c), then] {
+                         if (const auto p = wc.lock()) p->card->alpha = 0;
+                         if (then) then();
+                     }});
 }
 
 void CardLesson::closeCard(Card& c, std::function<void()> then) {
@@ -229,7 +230,6 @@ lk::Color CardLesson::drawColour() {
 double CardLesson::length(const lk::SoundPtr& s) const {
     return lk::Audio::getDuration(s);
 }
-
 
 double CardLesson::leave() {
     app.animation().hide(group().view, {.name = "topAlpha", .time = 300});

@@ -81,10 +81,14 @@ void NamedCard::onCardTouch(Card& c) {
     Card* p = &c;
     control().hideMenu(true);
     click();
-    openCard(c, [this, p] {
+    openCard(c, [this, wp = weakOf(p)] {
+        const auto p = wp.lock();
+        if (!p) return;
         pulse(*p);
         app.audio().stop(2);
-        playSound(p->sound, 2, [this, p] {
+        playSound(p->sound, 2, [this, wp] {
+            const auto p = wp.lock();
+            if (!p) return;
             if (!p->isOk) {
                 control().unLock();
                 control().callBaby();
@@ -104,18 +108,23 @@ void NamedCard::onCardTouch(Card& c) {
 void NamedCard::bigTarget(std::function<void()> then) {
     Card* t = target();
     for (auto& c : cards()) {
-        Card* p = c.get();
-        app.animation().hide(c, {.name = "toSmall", .time = 300, .onComplete = bind([this, p, t] {
-                                                                     if (p != t) return;
-                                                                     p->x = 440 - group().view->x;
-                                                                     p->bg->isVisible = false;
-                                                                     p->obj->xScale =
-                                                                         p->obj->yScale = 1.5;
-                                                                     app.func().ScalseObj(*p->obj);
-                                                                 })});
+        // Only the target takes the middle, large and without its plate.
+        const bool big = c.get() == t;
+        app.animation().hide(
+            c,
+            {.name = "toSmall", .time = 300, .onComplete = bind([this, wp = weakOf(c.get()), big] {
+                                                 const auto p = wp.lock();
+                                                 if (!p || !big) return;
+                                                 p->x = 440 - group().view->x;
+                                                 p->bg->isVisible = false;
+                                                 p->obj->xScale = p->obj->yScale = 1.5;
+                                                 app.func().ScalseObj(*p->obj);
+                                             })});
     }
-    after(500, [this, t, then] {
-        app.animation().show(t->shared_from_this(), {.name = "toBig", .time = 300});
+    after(500, [this, wt = weakOf(t), then] {
+        const auto t = wt.lock();
+        if (!t) return;
+        app.animation().show(t, {.name = "toBig", .time = 300});
         app.audio().stop(2);
         playSound(t->sound, 2, then);
     });
@@ -136,7 +145,9 @@ void NamedCard::autoSolve() {
         if (c.get() != t && c->faceUp()) closeCard(*c);
         if (c.get() == t && !c->faceUp()) openCard(*c);
     }
-    after(600, [this, t] {
+    after(600, [this, wt = weakOf(t)] {
+        const auto t = wt.lock();
+        if (!t) return;
         app.audio().stop(2);
         sparkle(*t, kTargetSparkle, true);
         pulse(*t);

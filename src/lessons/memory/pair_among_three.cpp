@@ -1,5 +1,7 @@
 #include "lessons/memory/pair_among_three.hpp"
 
+#include <optional>
+
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
@@ -43,7 +45,9 @@ void PairAmongThree::onCardTouch(Card& c) {
     click();
     ++count_;
     c.isOpen = true;
-    openCard(c, [this, p] {
+    openCard(c, [this, wp = weakOf(p)] {
+        const auto p = wp.lock();
+        if (!p) return;
         if (count_ == 2 && valid_ && p->isOk) {
             finalAnswer();
         } else {
@@ -53,7 +57,9 @@ void PairAmongThree::onCardTouch(Card& c) {
         pulse(*p);
         if (p->isOk) sparkle(*p, kPairSparkle);
         app.audio().stop(2);
-        playSound(p->sound, 2, [this, p] { judge(*p); });
+        playSound(p->sound, 2, [this, wp] {
+            if (const auto q = wp.lock()) judge(*q);
+        });
     });
 }
 
@@ -78,7 +84,10 @@ void PairAmongThree::judge(Card& c) {
         tmp_ = c.ind;
         valid_ = true;
     }
-    if (odd) closeCard(*odd, [odd] { odd->isOpen = false; });
+    if (odd)
+        closeCard(*odd, [wo = weakOf(odd)] {
+            if (const auto q = wo.lock()) q->isOpen = false;
+        });
     wrongAnswer();
 }
 
@@ -90,21 +99,26 @@ void PairAmongThree::showPair(double again, std::function<void()> then, bool chi
     // placed by the centre of what it shows).
     const double mid = 440 - group().view->x;
     for (auto& c : cards()) {
-        Card* p = c.get();
-        anim.hide(c, {.name = "toSmall", .time = 300, .onComplete = bind([p, first, second, mid] {
-                                                          if (p == first) p->x = mid - 100;
-                                                          if (p == second) p->x = mid + 100;
-                                                      })});
+        std::optional<double> to;
+        if (c.get() == first) to = mid - 100;
+        if (c.get() == second) to = mid + 100;
+        anim.hide(c,
+                  {.name = "toSmall", .time = 300, .onComplete = bind([wp = weakOf(c.get()), to] {
+                                                       const auto p = wp.lock();
+                                                       if (p && to) p->x = *to;
+                                                   })});
     }
-    after(again, [this, first, second, then, chime] {
+    after(again, [this, wf = weakOf(first), ws = weakOf(second), then, chime] {
+        const auto first = wf.lock();
+        const auto second = ws.lock();
         if (chime) {
             app.audio().stop(12);
             playSound(global().audio.get("ting"), 12);
         }
         app.audio().stop(2);
-        playSound(chime ? second->sound : pairSound_, 2, then);
-        for (Card* p : {first, second})
-            if (p) app.animation().show(p->shared_from_this(), {.name = "toBig", .time = 300});
+        playSound(chime ? (second ? second->sound : nullptr) : pairSound_, 2, then);
+        for (const auto& p : {first, second})
+            if (p) app.animation().show(p, {.name = "toBig", .time = 300});
     });
 }
 
