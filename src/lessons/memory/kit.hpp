@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the memory lessons share: touch listening on an item, focus
-// registration on the TV platform, and colour rows as tints.
+// Small helpers the memory lessons share: colour rows as tints, and the weak
+// handle a callback keeps on a card or item.
 #include <functional>
 #include <memory>
 #include <vector>
