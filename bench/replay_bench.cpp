@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/global.hpp"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/log.hpp"
 
 namespace lumeko::fuzz {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/save_data.hpp"
 #include "fuzz_common.hpp"
 #include "platform/system/files.hpp"

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "controls/preset_controls.hpp"
 #include "fuzz_common.hpp"
 #include "platform/system/files.hpp"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/save_data.hpp"
 #include "fuzz_common.hpp"
 #include "platform/system/files.hpp"

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/config.hpp"
 #include "framework/lib/movieludra.hpp"
 #include "framework/loading.hpp"

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/log.hpp"
 
 namespace lumeko {

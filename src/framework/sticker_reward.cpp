@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"

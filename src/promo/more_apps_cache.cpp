@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/save_data.hpp"
 #include "platform/system/log.hpp"
 

@@ -1,5 +1,7 @@
 #include "screens/app_settings.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/app.hpp"
 #include "framework/func.hpp"
 #include "framework/loading.hpp"

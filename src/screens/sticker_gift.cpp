@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/app.hpp"
 #include "framework/func.hpp"
 #include "framework/lib/animation.hpp"

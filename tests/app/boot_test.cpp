@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "framework/loading.hpp"

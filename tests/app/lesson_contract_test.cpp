@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "fixtures/lesson_harness.hpp"
 #include "framework/sticker_reward.hpp"
 #include "screens/template_lesson.hpp"

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "fixtures/screens_harness.hpp"
 #include "framework/loading.hpp"
 #include "framework/save_data.hpp"

@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "fixtures/screens_harness.hpp"
 #include "platform/system/standins.hpp"
 #include "platform/widget/button.hpp"

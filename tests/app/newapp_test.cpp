@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "fixtures/screens_harness.hpp"
 #include "platform/display/image.hpp"
 #include "platform/system/standins.hpp"

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/save_data.hpp"
 
 namespace lumeko {

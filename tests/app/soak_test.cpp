@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/headless_run.hpp"
 #include "framework/lesson_registry.hpp"
 #include "framework/ranlevel.hpp"

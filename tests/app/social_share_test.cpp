@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "fixtures/screens_harness.hpp"
 #include "platform/system/standins.hpp"
 #include "promo/social.hpp"

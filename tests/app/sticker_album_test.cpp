@@ -3,6 +3,8 @@
 // button that writes the settings unchanged, and the focus list on the TV.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "fixtures/screens_harness.hpp"
 #include "framework/loading.hpp"
 #include "framework/save_data.hpp"

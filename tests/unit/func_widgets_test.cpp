@@ -2,6 +2,8 @@
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/lib/gfunc.hpp"
 #include "func_fixture.hpp"
 #include "platform/display/shapes.hpp"

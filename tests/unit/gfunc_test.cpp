@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/lib/gfunc.hpp"
 #include "platform/motion/motion.hpp"
 #include "platform/system/log.hpp"

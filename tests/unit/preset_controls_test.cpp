@@ -3,6 +3,8 @@
 // the engine's controller input.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "controls/preset_controls.hpp"
 #include "fixtures/screens_harness.hpp"
 #include "framework/control.hpp"

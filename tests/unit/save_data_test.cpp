@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/save_data.hpp"
 #include "platform/system/log.hpp"
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "boot/boot.hpp"
 #include "controls/preset_controls.hpp"
 #include "framework/app.hpp"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/lib/tablelib.hpp"
 #include "platform/system/log.hpp"
 

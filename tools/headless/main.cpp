@@ -12,6 +12,8 @@
 #include <iostream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "boot/boot.hpp"
 #include "framework/app.hpp"
 #include "gallery.hpp"

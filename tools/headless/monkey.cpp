@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"

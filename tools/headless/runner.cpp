@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/app.hpp"
 #include "framework/ranlevel.hpp"
 #include "platform/display/text.hpp"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/raster.hpp"
 #include "platform/backend/sdl_internal.hpp"
 #include "platform/display/assets.hpp"

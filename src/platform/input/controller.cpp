@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/backend.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/errors.hpp"

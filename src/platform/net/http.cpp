@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 

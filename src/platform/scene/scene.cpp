@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/system/log.hpp"
 
 namespace lk {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 namespace lk {
 namespace {
 
@@ -34,6 +36,10 @@ void Log::info(std::string_view msg) {
 void Log::error(std::string_view msg) {
     std::fprintf(stderr, "%.*s\n", int(msg.size()), msg.data());
     event("error", {{"msg", std::string(msg)}});
+}
+
+void Log::event(std::string_view ev) {
+    event(ev, nlohmann::json::object());
 }
 
 void Log::event(std::string_view ev, nlohmann::json fields) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace lk {
 
@@ -26,7 +26,8 @@ public:
     static void error(std::string_view msg);
 
     // A structured event: {"t": app ms, "ev": name, ...fields}.
-    static void event(std::string_view ev, nlohmann::json fields = nlohmann::json::object());
+    static void event(std::string_view ev);
+    static void event(std::string_view ev, nlohmann::json fields);
 
     // The sink and time source are process-wide; a test or the runner sets
     // them and clears them (pass nullptr) when it is done.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.hpp"
 #include "platform/net/http.hpp"
 #include "platform/system/errors.hpp"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "platform/input/input.hpp"

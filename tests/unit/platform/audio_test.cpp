@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio.hpp"
 #include "platform/backend/sdl_audio.hpp"
 #include "platform/system/log.hpp"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/sdl_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/input/controller.hpp"

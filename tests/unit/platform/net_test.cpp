@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/net/http.hpp"
 #include "platform/system/log.hpp"
 

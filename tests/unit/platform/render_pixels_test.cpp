@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
 #include "platform/display/capture.hpp"

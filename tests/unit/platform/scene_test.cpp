@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/stage.hpp"
 #include "platform/system/log.hpp"
 

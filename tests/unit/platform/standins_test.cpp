@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/raster.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"

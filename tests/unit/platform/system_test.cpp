@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/raster.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/stage.hpp"
