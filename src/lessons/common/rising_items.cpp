@@ -500,10 +500,17 @@ void RisingItems::releaseUnused(const std::string& shape) {
     g.audio.erase(shape);
 }
 
+// Letters and shapes stop hearing touches at a pop or a burst; numbers and
+// fruit keep the listener they were made with, which lets touches through
+// once they take no taps.
+void RisingItems::stopHearing(Item& b) {
+    if (look() == Look::Letters || ofShapes()) stopTouches(*b.group);
+}
+
 void RisingItems::burst(const std::shared_ptr<Item>& b) {
     if (!b->live()) return;
     Animation& anim = app.animation();
-    stopTouches(*b->group);
+    stopHearing(*b);
     b->listening = false;
     b->tween.cancel();
     anim.hide(b->bg, {.name = "toBig", .time = 100});
@@ -577,7 +584,7 @@ void RisingItems::tap(const std::shared_ptr<Item>& b, const lk::TouchEvent& e) {
     } else if (look() != Look::Numbers) {
         rightAnswer();
     }
-    stopTouches(*b->group);
+    stopHearing(*b);
     b->listening = false;
     b->saying = true;
     anim.doTouchSquash(look() == Look::Numbers ? b->obj : b->group);

@@ -86,6 +86,7 @@ class RisingItems : public Lesson {
     void move(const std::shared_ptr<Item>& b);
     void leaveStage(const std::shared_ptr<Item>& b);
     void removeItem(Item& b);
+    void stopHearing(Item& b);
     void burst(const std::shared_ptr<Item>& b);
     void burstAllBut(const std::shared_ptr<Item>& keep);
     bool onItemTouch(const std::shared_ptr<Item>& b, const lk::TouchEvent& e);
