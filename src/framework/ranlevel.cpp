@@ -1,5 +1,7 @@
 #include "framework/ranlevel.hpp"
 
+#include <algorithm>
+
 #include "framework/global.hpp"
 #include "platform/system/log.hpp"
 
@@ -162,6 +164,19 @@ void Ranlevel::loadnextlevel() {
     current_ = candidate;
     next_ = candidate;
     refill();
+}
+
+bool Ranlevel::enter(const std::string& category, int lesson) {
+    oneasy(category);
+    if (category_ != category) return false;
+    auto row = std::find_if(list_.begin(), list_.end(),
+                            [lesson](const LessonRow& r) { return r.lesson == lesson; });
+    if (row == list_.end()) return false;
+    current_ = *row;
+    next_ = *row;
+    pool_.erase(std::remove(pool_.begin(), pool_.end(), *row), pool_.end());
+    refill();
+    return true;
 }
 
 }  // namespace lumeko

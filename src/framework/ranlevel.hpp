@@ -39,6 +39,11 @@ class Ranlevel {
     void oneasy(const std::string& category);
     // Draws the next lesson.
     void loadnextlevel();
+    // Chooses `category` with `lesson` as the one on screen, as if the bag had
+    // drawn it: the lesson a page turn leaves is then never drawn again as
+    // its own next. False (and the category chosen, nothing drawn) when the
+    // category's table does not list the lesson.
+    bool enter(const std::string& category, int lesson);
     int getnextlevel() const { return next_.lesson; }
     int getnextmau() const { return next_.mau; }
     int getcurlevel() const { return current_.lesson; }

@@ -146,6 +146,32 @@ TEST(Ranlevel, WrongCallsLeaveTheChooserAsItWas) {
     EXPECT_EQ(r.getcurlevel(), lesson);
 }
 
+// A lesson opened by name (the runner's goto, the soak's leftovers) tells the
+// chooser it is on screen: its page turn must draw another lesson, or the
+// turn would go to the scene already showing and the child would be stuck.
+TEST(Ranlevel, ALessonEnteredByNameIsNeverItsOwnNext) {
+    for (const auto& [category, rows] : Ranlevel::lessonTable()) {
+        for (const auto& row : rows) {
+            Global g;
+            Ranlevel r(g);
+            r.oneasy(category);
+            r.loadnextlevel();  // whatever the chooser drew last
+            ASSERT_TRUE(r.enter(category, row.lesson)) << category << " " << row.lesson;
+            EXPECT_EQ(r.getcurlevel(), row.lesson);
+            EXPECT_EQ(r.getcurmau(), row.mau);
+            EXPECT_EQ(g.levelpath, "script." + category + ".learn");
+            r.loadnextlevel();
+            EXPECT_NE(r.getnextlevel(), row.lesson) << category << " learn" << row.lesson;
+        }
+    }
+    Global g;
+    Ranlevel r(g);
+    EXPECT_FALSE(r.enter("letters", 999));
+    EXPECT_EQ(r.category(), "letters");
+    EXPECT_FALSE(r.enter("no_such_category", 1));
+    EXPECT_EQ(r.category(), "letters");
+}
+
 }  // namespace
 
 namespace {

@@ -502,7 +502,9 @@ bool runSoak(lk::Engine& engine, App& app, int turns, RunWatch& watch) {
     for (const auto& [category, names] : built) {
         for (const auto& name : names) {
             if (seen.count(name)) continue;
-            app.ranlevel().oneasy(category);
+            // Entered as the runner's goto enters it: the chooser then knows
+            // which lesson is on screen, so its page turn draws another.
+            app.ranlevel().enter(category, std::stoi(name.substr(name.rfind("learn") + 5)));
             app.goToScene(name);
             if (!waitScene(engine, name, kStuckMs)) {
                 lk::Log::error("soak: " + name + " did not open within two minutes");

@@ -108,15 +108,10 @@ void Runner::gotoScene(const std::string& name, int lineNo) {
         const std::string number = name.substr(learn + 6);
         const auto& table = Ranlevel::lessonTable();
         if (auto it = table.find(category); it != table.end()) {
-            Ranlevel& r = app_->ranlevel();
-            r.oneasy(category);
             const bool digits = !number.empty() && number.size() < 6 &&
                                 number.find_first_not_of("0123456789") == std::string::npos;
-            const int n = digits ? std::stoi(number) : -1;
-            bool listed = false;
-            for (const auto& row : it->second) listed = listed || row.lesson == n;
             // A lesson no row lists (a variant) is entered with its category chosen.
-            for (int i = 0; listed && i < 500 && r.getcurlevel() != n; ++i) r.loadnextlevel();
+            app_->ranlevel().enter(category, digits ? std::stoi(number) : -1);
         }
     }
     app_->goToScene(name);
