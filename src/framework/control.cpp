@@ -37,6 +37,8 @@ OverlayButton::OverlayButton(App& app, const std::string& name) {
     up = lk::Image::create(base + "1.png", kButton, kButton);
     down = lk::Image::create(base + "2.png", kButton, kButton);
     down->isVisible = false;
+    // Round buttons: a tap in a clear corner of the square reaches what lies below.
+    up->hitOnDrawn = down->hitOnDrawn = true;
     obj->insert(up);
     obj->insert(down);
     // Press shows the pressed picture; a touch that ends on the button releases it.
@@ -454,6 +456,9 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
     bar->name = "title";
     auto pic = lk::Image::create(g.imagePath("play/bg_question.png"));
     pic->xScale = pic->yScale = 0.5;
+    // The ribbon takes the taps, not its rounded ends' clear corners: items
+    // that pass behind the bar stay touchable there.
+    pic->hitOnDrawn = true;
     bar->insert(pic);
     auto dark = lk::Text::create({.text = entry.caption,
                                   .font = "HelveticaNeue.ttf",
@@ -530,6 +535,7 @@ double Control::c_title(int n) {
     auto bar = lk::Group::create();
     bar->name = "title";
     auto pic = lk::Image::create(g.imagePath("title/t" + std::to_string(n) + ".png"));
+    pic->hitOnDrawn = true;
     bar->insert(pic);
     bar->x = 400;
     bar->y = 10 + pic->height() / 2;

@@ -194,6 +194,42 @@ TEST(RisingNumbers, DropsFallFromAboveAndBalloonsRiseFromBelow) {
     }
 }
 
+// A falling number seen in a clear corner of the question bar's ribbon or of
+// the overlay's round button is popped by a tap there: the bar and the
+// button take taps only where they are drawn, and the question is not said
+// again.
+TEST(RisingNumbers, ADropInAClearCornerOfTheBarOrTheButtonIsPopped) {
+    const struct {
+        const char* what;
+        double x, y;
+    } corners[] = {
+        {"the bar's left end", 93, 1},
+        {"the bar's right end", 587, 1},
+        {"the button's lower left corner", 703, 97},
+    };
+    for (const auto& c : corners) {
+        SCOPED_TRACE(c.what);
+        CategoryHarness h("numbers");
+        auto* l = h.open<RisingNumbers>(5);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(waitPlaying(h, *l));
+        std::optional<std::size_t> i;
+        for (int k = 0; k < 200 && !(i = inFlight(*l)); ++k) h.wait(lk::Clock::kFrameMs);
+        ASSERT_TRUE(i.has_value());
+        // The others leave, so that only this one lies there.
+        for (std::size_t k = 0; k < l->balloons().size(); ++k)
+            if (k != *i) l->balloons()[k].group->y = -1000;
+        auto& drop = *l->balloons()[*i].group;
+        drop.x += c.x - drop.contentBounds().centerX();
+        drop.y += c.y - drop.contentBounds().centerY();
+        const std::size_t questions = h.soundsOn(1).size();
+        h.tap(c.x, c.y);
+        EXPECT_EQ(l->count(), 1) << "the drop is popped";
+        h.wait(100);
+        EXPECT_EQ(h.soundsOn(1).size(), questions) << "the question is not said again";
+    }
+}
+
 // ---- bubble box ---------------------------------------------------------------------
 
 TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {

@@ -1,6 +1,68 @@
 #include "platform/display/image.hpp"
 
+#include <algorithm>
+
 namespace lk {
+
+namespace {
+constexpr std::uint8_t kDrawnAlpha = 64;
+}  // namespace
+
+const Image::Coverage* Image::coverage() const {
+    if (!texture_ || texture_->isPlaceholder()) return nullptr;
+    if (coverage_.of != texture_.get()) {
+        const PixelBuffer px = texture_->pixels();
+        Coverage c;
+        c.of = texture_.get();
+        c.width = px.width;
+        c.height = px.height;
+        c.drawn.assign(px.pixels.size(), 0);
+        c.x0 = px.width;
+        c.y0 = px.height;
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x)
+                if (px.at(x, y).a > kDrawnAlpha) {
+                    c.drawn[std::size_t(y) * px.width + x] = 1;
+                    c.x0 = std::min(c.x0, x);
+                    c.y0 = std::min(c.y0, y);
+                    c.x1 = std::max(c.x1, x + 1);
+                    c.y1 = std::max(c.y1, y + 1);
+                }
+        coverage_ = std::move(c);
+    }
+    return coverage_.width > 0 && coverage_.height > 0 ? &coverage_ : nullptr;
+}
+
+bool Image::containsLocal(double lx, double ly) const {
+    if (!DisplayObject::containsLocal(lx, ly)) return false;
+    if (!hitOnDrawn || width() <= 0 || height() <= 0) return true;
+    const Coverage* c = coverage();
+    if (!c) return true;
+    const double u = (lx - localLeft()) / width(), v = (ly - localTop()) / height();
+    const int x = std::clamp(int(u * c->width), 0, c->width - 1);
+    const int y = std::clamp(int(v * c->height), 0, c->height - 1);
+    return c->drawn[std::size_t(y) * c->width + x] != 0;
+}
+
+Bounds Image::drawnBounds() const {
+    const Coverage* c = coverage();
+    if (!c) return contentBounds();
+    if (c->x1 <= c->x0 || c->y1 <= c->y0) return {};
+    const double w = width(), h = height();
+    const double l = localLeft(), t = localTop();
+    const Affine m = worldMatrix();
+    Bounds r{1e300, 1e300, -1e300, -1e300};
+    for (double fx : {double(c->x0) / c->width, double(c->x1) / c->width})
+        for (double fy : {double(c->y0) / c->height, double(c->y1) / c->height}) {
+            double sx, sy;
+            m.apply(l + fx * w, t + fy * h, sx, sy);
+            r.xMin = std::min(r.xMin, sx);
+            r.yMin = std::min(r.yMin, sy);
+            r.xMax = std::max(r.xMax, sx);
+            r.yMax = std::max(r.yMax, sy);
+        }
+    return r;
+}
 
 Image::Image(TexturePtr texture) : texture_(std::move(texture)) {
     if (texture_) {

@@ -4,8 +4,10 @@
 //   auto ball = lk::Image::create("image/play/ball.png");          // natural size
 //   auto card = lk::Image::create("image/play/card.png", 120, 80);  // given size
 //   group->insert(ball);
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/display_object.hpp"
 #include "platform/display/texture.hpp"
@@ -34,10 +36,30 @@ class Image : public DisplayObject {
     void setTexture(TexturePtr texture) { texture_ = std::move(texture); }
     bool isPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
 
-    // Hit testing by the picture's rectangle (transparent pixels count).
+    // Hit testing is by the picture's rectangle (transparent pixels count),
+    // unless hitOnDrawn is set: then only where the picture is drawn (alpha
+    // above a quarter) takes touches, so a picture with clear corners or
+    // margins lets taps there through to what lies below it.
+    bool hitOnDrawn = false;
+    bool containsLocal(double lx, double ly) const override;
+
+    // The box of the drawn part of the picture (alpha above a quarter) in
+    // stage space; the whole box when its pixels cannot be read, nothing
+    // when it is all clear.
+    Bounds drawnBounds() const;
 
   private:
+    // Which pixels are drawn, read once per picture shown.
+    struct Coverage {
+        const Texture* of = nullptr;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> drawn;  // width * height, 1 where drawn
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drawn part, x1/y1 past its end
+    };
+    const Coverage* coverage() const;
+
     TexturePtr texture_;
+    mutable Coverage coverage_;
 };
 using ImagePtr = std::shared_ptr<Image>;
 

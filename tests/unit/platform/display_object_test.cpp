@@ -185,6 +185,49 @@ TEST(DisplayHit, AlphaVisibilityAndHitTestable) {
     }
 }
 
+// A round picture in a clear square: by default its whole box takes taps;
+// with hitOnDrawn only the drawn disc does, under scale and anchor too, and
+// its drawn bounds are the disc's box.
+TEST(DisplayHit, PictureHitOnItsDrawnPartOnly) {
+    lk::PixelBuffer px(40, 40);  // clear
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((x - 19.5) * (x - 19.5) + (y - 19.5) * (y - 19.5) < 18 * 18)
+                px.at(x, y) = {255, 0, 0, 255};
+    for (int y = 36; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (px.at(x, y).a == 0) px.at(x, y) = {0, 0, 255, 40};  // a faint shadow
+    auto img = lk::Image::fromPixels(px, 80, 80);  // shown at twice its pixels
+    img->x = 200;
+    img->y = 100;  // box 160..240 x 60..140
+    const struct {
+        double x, y;
+        bool byBox, byDrawn;
+    } taps[] = {
+        {200, 100, true, true},  // the middle
+        {163, 63, true, false},  // a clear corner
+        {236, 137, true, false},  // under the faint shadow
+        {200, 64, true, true},   // the top of the disc
+        {250, 100, false, false},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(testing::Message() << t.x << "," << t.y);
+        img->hitOnDrawn = false;
+        EXPECT_EQ(img->hitTest(t.x, t.y), t.byBox);
+        img->hitOnDrawn = true;
+        EXPECT_EQ(img->hitTest(t.x, t.y), t.byDrawn);
+    }
+    expectBounds(img->drawnBounds(), 164, 64, 236, 136);
+    img->anchorX = 0;
+    img->anchorY = 1;
+    img->yScale = 0.5;  // box 200..280 x 60..100
+    EXPECT_TRUE(img->hitTest(240, 80));
+    EXPECT_FALSE(img->hitTest(203, 62));
+    expectBounds(img->drawnBounds(), 204, 62, 276, 98);
+    auto clear = lk::Image::fromPixels(lk::PixelBuffer(10, 10), 10, 10);
+    EXPECT_TRUE(clear->drawnBounds().isEmpty());
+}
+
 TEST(DisplayHit, ZeroScaleAndMaskClip) {
     auto r = lk::Rect::create(100, 100, 50, 50);
     r->xScale = 0;
