@@ -1,12 +1,16 @@
 #pragma once
-// The mascot stands in the stage's lower-left corner during the lessons.
-// These move a thing that a lesson's place formula puts beside it to the
-// right, so that the child sees all of it.
+// The mascot stands in the stage's lower-left corner during the lessons, and
+// the question bar lies along the top edge. These keep a thing that a
+// lesson's place formula puts beside them clear of them, so that the child
+// sees all of it.
 #include "platform/display/display_object.hpp"
 
 namespace lumeko {
 
 class Control;
+
+// The question bar's lower edge on the stage (the ribbon's foot and its shadow).
+constexpr double kQuestionBarBottom = 55;
 
 // How far right a thing with these stage bounds must move to stand clear of
 // the mascot: 0 when it is clear (above it or right of it), never so far that

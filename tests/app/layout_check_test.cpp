@@ -4,7 +4,7 @@
 // tree, whatever the child must see or touch lies on the stage and is covered
 // by at most a tenth by the question bar, the overlay's button, the mascot or
 // another such item. Placements that lessons make so on purpose are listed in
-// kExceptions with their reason.
+// kExceptions with their reason; any other fault fails the check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,11 +55,6 @@ struct Exception {
 };
 const Exception kExceptions[] = {
 #include "layout_exceptions.inc"
-};
-// Faults seen and not mended yet, each to be taken off when its screen is
-// clean: the check fails on any fault not listed here or above.
-const Exception kOpen[] = {
-#include "layout_open.inc"
 };
 
 constexpr double kTenth = 0.1;
@@ -130,49 +125,8 @@ bool isDecor(const std::string& file) {
 // points: the pack's pictures have clear margins, which hide nothing.
 lk::Bounds drawnBounds(const lk::DisplayObject& o) {
     auto* img = dynamic_cast<const lk::Image*>(&o);
-    if (!img || !img->texture() || img->isPlaceholder() || img->mask) return o.contentBounds();
-    struct Box {
-        double x0, y0, x1, y1;  // 0..1 of the picture
-    };
-    // By file: a texture's address may be reused once it is freed.
-    static std::map<std::string, Box> cache;
-    const std::string key =
-        o.fileImage.empty()
-            ? "@" + std::to_string(reinterpret_cast<std::uintptr_t>(img->texture().get()))
-            : o.fileImage;
-    auto it = o.fileImage.empty() ? cache.end() : cache.find(key);
-    if (it == cache.end()) {
-        const lk::PixelBuffer px = img->texture()->pixels();
-        int x0 = px.width, y0 = px.height, x1 = -1, y1 = -1;
-        for (int y = 0; y < px.height; ++y)
-            for (int x = 0; x < px.width; ++x)
-                if (px.pixels[std::size_t(y) * px.width + x].a > 64) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        Box b{0, 0, 1, 1};
-        if (x1 >= 0 && px.width > 0 && px.height > 0)
-            b = {double(x0) / px.width, double(y0) / px.height, double(x1 + 1) / px.width,
-                 double(y1 + 1) / px.height};
-        it = cache.insert_or_assign(key, b).first;
-    }
-    const Box& f = it->second;
-    const double w = o.width(), h = o.height();
-    const double lx = -o.anchorX * w, ly = -o.anchorY * h;
-    const lk::Affine m = o.worldMatrix();
-    lk::Bounds r{1e9, 1e9, -1e9, -1e9};
-    for (double fx : {f.x0, f.x1})
-        for (double fy : {f.y0, f.y1}) {
-            double sx, sy;
-            m.apply(lx + fx * w, ly + fy * h, sx, sy);
-            r.xMin = std::min(r.xMin, sx);
-            r.yMin = std::min(r.yMin, sy);
-            r.xMax = std::max(r.xMax, sx);
-            r.yMax = std::max(r.yMax, sy);
-        }
-    return r;
+    if (!img || img->mask) return o.contentBounds();
+    return img->drawnBounds();
 }
 
 // The pixels of a picture, by file (a texture's address may be reused).
@@ -381,10 +335,6 @@ class LayoutCheck {
             };
             for (const auto& e : kExceptions)
                 if (listed(e)) return;
-            // LUMEKO_LAYOUT_ALL=1 shows the open faults too.
-            static const bool all = std::getenv("LUMEKO_LAYOUT_ALL") != nullptr;
-            for (const auto& e : kOpen)
-                if (!all && listed(e)) return;
             out.push_back(line);
         };
         auto pct = [](double f) { return std::to_string(int(f * 100 + 0.5)) + "%"; };

@@ -1,9 +1,12 @@
 #include "lessons/common/hiding.hpp"
 
+#include <algorithm>
+
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::common {
 
@@ -100,9 +103,17 @@ Point Hiding::waitingPlace(std::size_t i) const {
         case Kind::Letters:
             // In the scenery's own space (the scenery is lifted on the stage).
             return {kBushes[i].x, bush->contentBounds().yMax - scenery_->y - h / 2 - 20};
-        case Kind::Numbers:
-            // Its lower edge 40 above its bush's.
-            return {kBushes[i].x, bottomOf(bush) - 40 - h / 2};
+        case Kind::Numbers: {
+            // Its lower edge 40 above its bush's. The first bush stands high:
+            // its number would peek out under the question bar, so a number
+            // waits no higher than with its drawn top just below the bar.
+            const double y = bottomOf(bush) - 40 - h / 2;
+            const lk::Image& n = *obj_[i].obj;
+            const double margin = n.drawnBounds().yMin - n.contentBounds().yMin;
+            // (The scenery is lifted on the stage; the page may still be sliding in.)
+            const double top = scenery_->y + y - h / 2 + margin;
+            return {kBushes[i].x, y + std::max(0.0, kQuestionBarBottom + 4 - top)};
+        }
         case Kind::AskedShape:
             break;
     }

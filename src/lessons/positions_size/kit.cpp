@@ -7,6 +7,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "framework/mascot_room.hpp"
 #include "platform/engine.hpp"
 #include "platform/input/input.hpp"
 
@@ -37,7 +38,6 @@ void PositionsLesson::listen(lk::DisplayObject& obj,
         return true;
     });
 }
-
 
 void PositionsLesson::blink(const lk::DisplayPtr& obj) {
     app.animation().loopAlpha(obj, {.time = 200});
@@ -322,11 +322,9 @@ double PositionsLesson::leaveShelves(const std::vector<Item>& items,
 }
 
 void PositionsLesson::keepBelowQuestion(lk::Group& g) {
-    // The lower edge of the question bar on the stage.
-    constexpr double kBarBottom = 55;
     const lk::Bounds b = g.contentBounds();
-    if (b.yMin >= kBarBottom) return;
-    g.y += std::min(kBarBottom - b.yMin, std::max(0.0, 478 - b.yMax));
+    if (b.yMin >= kQuestionBarBottom) return;
+    g.y += std::min(kQuestionBarBottom - b.yMin, std::max(0.0, 478 - b.yMax));
 }
 
 lk::GroupPtr PositionsLesson::barBoard() {

@@ -26,6 +26,11 @@ lk::GroupPtr ColourSplats::buildScenery() {
     const double w = g->contentBounds().width();
     g->x = 400 - w / 2 + 40 - small->x;
     g->y = 100 - small->y;
+    // The two boards side by side are wider than the stage: the small board,
+    // where the splats land, would hang half past the left edge. It hangs
+    // just inside it, its right side behind the big board's frame.
+    const double past = 4 - small->drawnBounds().xMin;
+    if (past > 0) small->x += past / std::abs(g->xScale);
     g->alpha = 0;
     smallTbl_ = small;
     return g;

@@ -6,6 +6,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "framework/mascot_room.hpp"
 #include "lessons/shapes_colors/kit.hpp"
 
 namespace lumeko::lessons::shapes_colors {
@@ -102,6 +103,9 @@ lk::GroupPtr OutlineMatching::buildContent() {
         gb->x = 440 - (bb.xMin + bb.xMax) / 2 + 0;
         const lk::Bounds big = scenery_->board->contentBounds();
         gb->y = big.yMax - 0.58 * bb.height();
+        // The row of boards is wider than the room right of the mascot: the
+        // first board would hang against it.
+        clearOfMascot(control(), *gb);
         double x = 0;
         for (auto& p : pairs_) {
             p->sound = loadShared(p->name, "shape/" + p->name);

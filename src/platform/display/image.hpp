@@ -53,7 +53,7 @@ class Image : public DisplayObject {
     struct Coverage {
         const Texture* of = nullptr;
         int width = 0, height = 0;
-        std::vector<std::uint8_t> drawn;  // width * height, 1 where drawn
+        std::vector<std::uint8_t> drawn;     // width * height, 1 where drawn
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drawn part, x1/y1 past its end
     };
     const Coverage* coverage() const;

@@ -197,17 +197,17 @@ TEST(DisplayHit, PictureHitOnItsDrawnPartOnly) {
     for (int y = 36; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             if (px.at(x, y).a == 0) px.at(x, y) = {0, 0, 255, 40};  // a faint shadow
-    auto img = lk::Image::fromPixels(px, 80, 80);  // shown at twice its pixels
+    auto img = lk::Image::fromPixels(px, 80, 80);                   // shown at twice its pixels
     img->x = 200;
     img->y = 100;  // box 160..240 x 60..140
     const struct {
         double x, y;
         bool byBox, byDrawn;
     } taps[] = {
-        {200, 100, true, true},  // the middle
-        {163, 63, true, false},  // a clear corner
+        {200, 100, true, true},   // the middle
+        {163, 63, true, false},   // a clear corner
         {236, 137, true, false},  // under the faint shadow
-        {200, 64, true, true},   // the top of the disc
+        {200, 64, true, true},    // the top of the disc
         {250, 100, false, false},
     };
     for (const auto& t : taps) {
