@@ -217,9 +217,9 @@ TEST(RisingNumbers, ADropInAClearCornerOfTheBarOrTheButtonIsPopped) {
         for (int k = 0; k < 200 && !(i = inFlight(*l)); ++k) h.wait(lk::Clock::kFrameMs);
         ASSERT_TRUE(i.has_value());
         // The others leave, so that only this one lies there.
-        for (std::size_t k = 0; k < l->balloons().size(); ++k)
-            if (k != *i) l->balloons()[k].group->y = -1000;
-        auto& drop = *l->balloons()[*i].group;
+        for (std::size_t k = 0; k < l->items().size(); ++k)
+            if (k != *i) l->items()[k]->group->y = -1000;
+        auto& drop = *l->items()[*i]->group;
         drop.x += c.x - drop.contentBounds().centerX();
         drop.y += c.y - drop.contentBounds().centerY();
         const std::size_t questions = h.soundsOn(1).size();

@@ -186,6 +186,7 @@ void Whack::start() {
         if (m.img) m.img->removeSelf();
     }
     obj_.clear();
+    wordJustBeganMs_ = 0;
     for (int h = 1; h <= 3; ++h) spawn(h);
     end_.cancel();
     end_ = after(letters() ? kLettersMs : kNumbersMs, [this] { win(0, kPraiseAfterBurstMs); });
@@ -231,15 +232,26 @@ void Whack::hit(std::size_t i, const lk::TouchEvent& e) {
 }
 
 void Whack::showWord(std::size_t i) {
-    app.animation().show(
-        obj_[i].img,
-        {.name = "topAlpha", .time = 300, .onComplete = bind([this, i] {
-                                              Mole& m = obj_[i];
-                                              app.animation().doScale(m.img);
-                                              app.audio().stop(3);
-                                              const double wordMs = playSound(m.wordSound, 3);
-                                              after(wordMs + 1000, [this, i] { leaveHole(i); });
-                                          })});
+    app.animation().show(obj_[i].img,
+                         {.name = "topAlpha", .time = 300, .onComplete = bind([this, i] {
+                                                               app.animation().doScale(obj_[i].img);
+                                                               sayWord(i);
+                                                           })});
+}
+
+void Whack::sayWord(std::size_t i) {
+    // Two letters hit close together may bring their words in one frame:
+    // the second would cut the first before a sound of it is heard, so it
+    // waits for the first one's end.
+    if (wordJustBeganMs_ > 0) {
+        after(wordJustBeganMs_, [this, i] { sayWord(i); });
+        return;
+    }
+    app.audio().stop(3);
+    const double wordMs = playSound(obj_[i].wordSound, 3);
+    wordJustBeganMs_ = wordMs;
+    after(0, [this] { wordJustBeganMs_ = 0; });
+    after(wordMs + 1000, [this, i] { leaveHole(i); });
 }
 
 void Whack::leaveHole(std::size_t i) {

@@ -67,6 +67,7 @@ class Whack : public Lesson {
     bool onPicTouch(std::size_t i, const lk::TouchEvent& e);
     void hit(std::size_t i, const lk::TouchEvent& e);
     void showWord(std::size_t i);
+    void sayWord(std::size_t i);
     void leaveHole(std::size_t i);
     bool onBackground(const lk::TouchEvent& e);
     void swingAt(double stageX, double stageY);
@@ -80,6 +81,7 @@ class Whack : public Lesson {
     std::vector<Mole> obj_;
     std::map<std::string, lk::SoundPtr> voices_;  // numbers: each value's voice, loaded once
     lk::TimerHandle end_;
+    double wordJustBeganMs_ = 0;  // the length of a word begun this frame
 };
 
 }  // namespace lumeko::lessons::common
