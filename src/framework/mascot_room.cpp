@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kGap = 4;
 constexpr double kRightEdge = 796;
+// The top of the mascot's box is clear: a thing may reach this far into it.
+constexpr double kAbove = 0.25;
 
 bool mascotBounds(const Control& control, lk::Bounds& out) {
     if (!control.tumbi || !control.tumbi->group) return false;
@@ -22,8 +24,15 @@ double mascotClearShift(const Control& control, const lk::Bounds& b) {
     lk::Bounds m;
     if (!mascotBounds(control, m) || b.xMax <= b.xMin) return 0;
     // Only what stands beside the mascot: a thing above it or right of it stays.
-    if (b.yMax <= m.yMin + 0.25 * (m.yMax - m.yMin) || b.xMin >= m.xMax) return 0;
+    if (b.yMax <= m.yMin + kAbove * (m.yMax - m.yMin) || b.xMin >= m.xMax) return 0;
     return std::max(0.0, std::min(m.xMax + kGap - b.xMin, kRightEdge - b.xMax));
+}
+
+double mascotClearLift(const Control& control, const lk::Bounds& b) {
+    lk::Bounds m;
+    if (!mascotBounds(control, m) || b.xMax <= b.xMin || b.xMin >= m.xMax) return 0;
+    const double above = m.yMin + kAbove * (m.yMax - m.yMin);
+    return std::max(0.0, std::min(b.yMax - above, b.yMin - kQuestionBarBottom));
 }
 
 void clearOfMascot(const Control& control, lk::DisplayObject& obj) {

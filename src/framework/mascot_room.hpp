@@ -17,6 +17,11 @@ constexpr double kQuestionBarBottom = 55;
 // it passes the stage's right edge.
 double mascotClearShift(const Control& control, const lk::Bounds& b);
 
+// How far up a thing with these stage bounds must move to stand above the
+// mascot: 0 when it is clear, never so far that its top passes under the
+// question bar.
+double mascotClearLift(const Control& control, const lk::Bounds& b);
+
 // Moves the object right until it is clear of the mascot; one too wide for the
 // room right of the mascot is made smaller first, its foot kept where it was.
 void clearOfMascot(const Control& control, lk::DisplayObject& obj);

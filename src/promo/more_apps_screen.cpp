@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <numeric>
 
@@ -25,6 +26,9 @@
 namespace lumeko {
 
 namespace {
+
+// The grid's columns stand this far apart in a view's content.
+constexpr double kColumnWidth = 232;
 
 BuiltInApp row(const std::string& kind, int n) {
     const std::string name = kind + std::to_string(n);
@@ -70,7 +74,8 @@ class MoreAppsScreen : public lk::Scene {
                                                    builtInStoryApps().size(),
                                                    builtInOtherApps().size()};
         for (int v = 0; v < 4; ++v) {
-            const double w = double((std::max<std::size_t>(counts[v], 1) - 1) / 3 + 1) * 232;
+            const double w =
+                double((std::max<std::size_t>(counts[v], 1) - 1) / 3 + 1) * kColumnWidth;
             auto sv = lk::ScrollView::create(app_.engine().input(), {.left = 455 - 345,
                                                                      .top = 240 - 235,
                                                                      .width = 690,
@@ -88,7 +93,10 @@ class MoreAppsScreen : public lk::Scene {
             views_[v] = sv;
         }
         layout(0);
-        for (auto& sv : views_) sv->scrollTo(-340, 0);
+        // The first scroll is a whole column: 340 points would leave the first
+        // column in view cut by the window's edge, beside the category buttons.
+        const double first = -kColumnWidth * std::round(340 / kColumnWidth);
+        for (auto& sv : views_) sv->scrollTo(first, 0);
         makeCategoryButtons();
         makeFooter();
     }
@@ -383,7 +391,7 @@ const std::vector<BuiltInApp>& builtInOtherApps() {
 }
 
 double moreAppsGridX(int k) {
-    return 110 + 232 * ((k - 1) / 3);
+    return 110 + kColumnWidth * ((k - 1) / 3);
 }
 double moreAppsGridY(int k) {
     return 70 + 130 * ((k - 1) % 3);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -58,6 +59,12 @@ const Exception kExceptions[] = {
 };
 
 constexpr double kTenth = 0.1;
+// The height on the screen (in pixels of the 480-high screens) below which
+// a count or letter picture, or a line of text, is too small to read.
+constexpr double kReadable = 26;
+constexpr double kReadableText = 18;
+// The frame of the white boards that pictures lie on.
+constexpr const char* kBoardFrame = "play/bang21.png";
 
 double area(const lk::Bounds& b) {
     return std::max(0.0, b.xMax - b.xMin) * std::max(0.0, b.yMax - b.yMin);
@@ -163,22 +170,42 @@ bool opaqueAt(const lk::DisplayObject& o, double sx, double sy) {
     return px->pixels[std::size_t(y) * px->width + x].a > 64;
 }
 
-// The share of what `a` shows (within its drawn box b) that `cover` hides,
-// or that lies off the stage when cover is null; sampled on a grid.
-double coveredShare(const lk::DisplayObject& a, const lk::Bounds& b,
-                    const lk::DisplayObject* cover) {
+// The share of what `a` shows (within its drawn box b) at the points where
+// `hides` holds, and where those points lie (their mean); sampled on a grid.
+struct Share {
+    double share = 0;
+    double x = 0, y = 0;
+};
+template <class Hides>
+Share shareWhere(const lk::DisplayObject& a, const lk::Bounds& b, Hides hides) {
     constexpr int kN = 24;
     int shown = 0, hidden = 0;
+    double sx = 0, sy = 0;
     for (int i = 0; i < kN; ++i)
         for (int j = 0; j < kN; ++j) {
             const double x = b.xMin + (i + 0.5) * b.width() / kN;
             const double y = b.yMin + (j + 0.5) * b.height() / kN;
             if (!opaqueAt(a, x, y)) continue;
             ++shown;
-            const bool off = x < 0 || x > 800 || y < 0 || y > 480;
-            if (cover ? opaqueAt(*cover, x, y) : off) ++hidden;
+            if (!hides(x, y)) continue;
+            ++hidden;
+            sx += x;
+            sy += y;
         }
-    return shown ? double(hidden) / shown : 0.0;
+    if (!shown) return {};
+    return {double(hidden) / shown, hidden ? sx / hidden : 0, hidden ? sy / hidden : 0};
+}
+
+// The share of what `a` shows that `cover` hides, or that lies off the
+// stage when cover is null.
+double coveredShare(const lk::DisplayObject& a, const lk::Bounds& b,
+                    const lk::DisplayObject* cover) {
+    return shareWhere(a, b,
+                      [cover](double x, double y) {
+                          return cover ? opaqueAt(*cover, x, y)
+                                       : x < 0 || x > 800 || y < 0 || y > 480;
+                      })
+        .share;
 }
 
 // The drawn part of an object: of a picture its drawn part, of a group the
@@ -202,9 +229,9 @@ lk::Bounds drawn(const lk::DisplayObject& o) {
 }
 
 // What the child must see or touch below root: every object that takes
-// touches (a listener and visible), and every picture and text that is
-// plainly shown and smaller than a board (a picture as large as a quarter
-// of the stage is scenery the items stand on).
+// touches (a listener and visible), and every picture (on the shell screens
+// only counts and letters) and text that is plainly shown and smaller than a board (a picture as
+// large as a quarter of the stage is scenery the items stand on).
 void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, bool pictures,
              const std::set<const lk::DisplayObject*>& skip, std::vector<Item>& out) {
     if (!shows(o) || skip.count(&o)) return;
@@ -212,8 +239,11 @@ void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, b
     if (alpha < 0.05) return;
     const lk::Bounds b = drawn(o);
     const bool touch = input.hasTouchListener(o);
+    // A count or a letter is read even where the pictures are scenery.
+    const bool glyph = o.fileImage.find("image/number/") != std::string::npos ||
+                       o.fileImage.find("image/letter/") != std::string::npos;
     const bool leaf =
-        o.kind() == std::string("text") ||
+        o.kind() == std::string("text") || glyph ||
         (pictures && (o.kind() == std::string("image") || o.kind() == std::string("sprite")));
     const bool small = area(b) < 800.0 * 480.0 / 4;
     const bool decor = isDecor(o.fileImage);
@@ -224,6 +254,23 @@ void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, b
         out.push_back({&o, describe(o), b, touch && small});
     if (auto* g = dynamic_cast<const lk::Group*>(&o))
         for (const auto& c : g->children()) collect(*c, input, alpha, pictures, skip, out);
+}
+
+// Which side of a box a point lies towards.
+std::string sideOf(const lk::Bounds& b, double x, double y) {
+    const double dx = (x - b.centerX()) / std::max(1.0, b.width());
+    const double dy = (y - b.centerY()) / std::max(1.0, b.height());
+    if (std::abs(dx) >= std::abs(dy)) return dx < 0 ? "left" : "right";
+    return dy < 0 ? "top" : "bottom";
+}
+
+// Calls fn on every shown object below o.
+template <class Fn>
+void forEachShown(const lk::DisplayObject& o, Fn fn) {
+    if (!shows(o)) return;
+    fn(o);
+    if (auto* g = dynamic_cast<const lk::Group*>(&o))
+        for (const auto& c : g->children()) forEachShown(*c, fn);
 }
 
 // The stage edge a box reaches past farthest.
@@ -338,6 +385,12 @@ class LayoutCheck {
             out.push_back(line);
         };
         auto pct = [](double f) { return std::to_string(int(f * 100 + 0.5)) + "%"; };
+        // The frames of the boards things lie on: what lies on a board keeps
+        // inside its frame.
+        std::vector<const lk::DisplayObject*> frames;
+        forEachShown(*root, [&](const lk::DisplayObject& o) {
+            if (o.fileImage.find(kBoardFrame) != std::string::npos) frames.push_back(&o);
+        });
         // Boxes first (cheap), then what the pictures show where the boxes meet.
         for (const auto& it : items) {
             if (area(intersect(it.b, stage)) < area(it.b) * (1 - kTenth)) {
@@ -349,6 +402,40 @@ class LayoutCheck {
                 const double cov = coveredShare(*it.obj, it.b, bl.obj);
                 if (cov > kTenth) report(it, "under " + bl.what + " " + pct(cov));
             }
+            // Cut by the window of a scrolling list it stands in (an item
+            // wholly outside is scrolled away, not cut).
+            std::vector<const lk::DisplayObject*> windows;
+            for (auto* p = it.obj->parent(); p; p = p->parent())
+                if (p->mask) windows.push_back(p);
+            if (!windows.empty()) {
+                const Share cut = shareWhere(*it.obj, it.b, [&](double x, double y) {
+                    for (auto* w : windows)
+                        if (!w->maskAllowsStage(x, y)) return true;
+                    return false;
+                });
+                if (cut.share > kTenth && cut.share < 1 - kTenth)
+                    report(it, "cut by its window's " + sideOf(it.b, cut.x, cut.y) + " edge " +
+                                   pct(cut.share));
+            }
+            if (!it.touch) continue;
+            for (auto* fr : frames) {
+                if (area(intersect(it.b, drawn(*fr))) <= 0) continue;
+                const double over = coveredShare(*it.obj, it.b, fr);
+                if (over > kTenth) report(it, "over its board's frame " + pct(over));
+            }
+        }
+        // On the shell screens what a child reads (a count, a word) is large
+        // enough to read from a parent's lap. (The lessons' letters and
+        // numbers are the things themselves, sized by their lessons.)
+        for (const auto& it : items) {
+            if (pictures) break;
+            const bool glyph =
+                it.what.rfind("image/number/", 0) == 0 || it.what.rfind("image/letter/", 0) == 0;
+            const bool text = it.what.rfind("text ", 0) == 0;
+            // On the screen: a tall screen shows each point of the stage taller.
+            const double px = it.b.height() * screen_.height / 480.0;
+            if ((glyph && px < kReadable) || (text && px < kReadableText))
+                report(it, "too small to read (" + std::to_string(int(px)) + " pixels high)");
         }
         for (size_t i = 0; i < items.size(); ++i) {
             if (!items[i].touch) continue;

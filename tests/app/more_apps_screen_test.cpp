@@ -3,6 +3,7 @@
 // button, and the parental gate before every opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -128,7 +129,16 @@ TEST_F(MoreAppsScreen, AnEmptyCacheGivesTheBuiltInTilesInTheirViews) {
     EXPECT_DOUBLE_EQ(view("viewOther").scrollWidth(), 1 * 232);
     EXPECT_TRUE(view("viewApps").isVisible);
     for (const char* v : {"viewEdu", "viewStory", "viewOther"}) EXPECT_FALSE(view(v).isVisible);
-    EXPECT_DOUBLE_EQ(view("viewApps").contentPosition().x, -340);
+    // Scrolled by a whole column: the first column in view stands whole at
+    // the window's left edge, right of the category buttons.
+    EXPECT_DOUBLE_EQ(view("viewApps").contentPosition().x, -232);
+    double leftmost = 1e9;
+    for (const auto& t : tiles("viewApps")) {
+        const lk::Bounds b = t->contentBounds();
+        if (b.xMax > 110) leftmost = std::min(leftmost, b.xMin);
+    }
+    EXPECT_GE(leftmost, 110);
+    EXPECT_LE(leftmost, 120);
     // Every grid place is taken once.
     std::set<std::pair<double, double>> places;
     for (const auto& t : tiles("viewApps")) places.insert({t->x, t->y});
@@ -185,12 +195,12 @@ TEST_F(MoreAppsScreen, AFilledCachePutsTheAdvertsFirstWithTheBadge) {
 TEST_F(MoreAppsScreen, TheViewsScrollAndWhatIsScrolledOutTakesNoTaps) {
     boot("android", false);
     auto& v = view("viewApps");
-    EXPECT_DOUBLE_EQ(v.contentPosition().x, -340);
+    EXPECT_DOUBLE_EQ(v.contentPosition().x, -232);
     h->touch(lk::TouchPhase::Began, 500, 300);
     h->touch(lk::TouchPhase::Moved, 400, 300);
     h->touch(lk::TouchPhase::Moved, 300, 300);
     h->touch(lk::TouchPhase::Ended, 300, 300);
-    EXPECT_DOUBLE_EQ(v.contentPosition().x, -540);
+    EXPECT_DOUBLE_EQ(v.contentPosition().x, -432);
     EXPECT_TRUE(events.empty());  // a drag opens nothing
     v.scrollTo(-340, 0);
     // Left of the window, between two category buttons, a tile stands hidden.

@@ -1,7 +1,10 @@
 #include "lessons/counting/find_all_kind.hpp"
 
+#include <algorithm>
+
 #include "framework/content.hpp"
 #include "framework/control.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -54,10 +57,38 @@ lk::GroupPtr FindAllKind::buildContent() {
         });
         obj_.push_back(p);
     }
+    fitOnBoard(*view);
     const lk::Bounds vb = view->contentBounds();
     view->x = 440 - vb.centerX();
     view->y = (onTablet() ? 270 : 240) - vb.centerY();
+    view->y -= mascotClearLift(control(), view->contentBounds());
     return view;
+}
+
+// Seven pictures a row at their size are wider than the board's face, and
+// the third row would stand beside the mascot: the pictures and their homes
+// are made smaller to fit the face, and the rows are raised above the mascot.
+void FindAllKind::fitOnBoard(lk::Group& view) {
+    std::shared_ptr<BoardGroup> board;
+    if (auto bg = group().bg)
+        for (const auto& c : bg->children())
+            if (auto b = std::dynamic_pointer_cast<BoardGroup>(c)) board = b;
+    if (!board || !board->obj2) return;
+    constexpr double kInset = 12;
+    const lk::Bounds face = board->obj2->drawnBounds();
+    const lk::Bounds vb = view.contentBounds();
+    if (vb.width() <= 0 || vb.height() <= 0) return;
+    const double f = std::min({1.0, (face.width() - 2 * kInset) / vb.width(),
+                               (face.height() - 2 * kInset) / vb.height()});
+    if (f >= 1) return;
+    for (std::size_t i = 0; i < obj_.size(); ++i) {
+        auto& o = *obj_[i].obj;
+        o.xScale *= f;
+        o.yScale *= f;
+        o.x *= f;
+        o.y *= f;
+        homes_[i] = {o.x, o.y};
+    }
 }
 
 Question FindAllKind::question() {

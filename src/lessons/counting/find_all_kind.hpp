@@ -38,6 +38,7 @@ class FindAllKind : public CountingLesson {
     // Counts the picture: its number k, shown on it and loaded.
     int countPicture(std::size_t i);
     void finale(std::size_t last);
+    void fitOnBoard(lk::Group& view);
 
     int ran_ = 5;
     int count_ = 1;
