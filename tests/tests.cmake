@@ -12,6 +12,37 @@ include(GoogleTest)
 find_library(LUMEKO_HTTPLIB cpp-httplib)
 
 set(LUMEKO_TEST_CLAIMED "")
+# What every test executable is compiled with. Test code compiles for speed:
+# unoptimised even in an optimised tree (the app's libraries it exercises
+# keep their optimisation), with what nearly every test file includes
+# precompiled once, by a small library of its own that the test executables
+# share (it waits for nothing: a test executable waits for the asset pack).
+# Only outside headers, not the app's, so a test file still includes what it
+# uses of the app. (The app's libraries are not precompiled: gcc 12 then
+# reports the standard library's own false array-bounds warnings, which its
+# headers otherwise silence.)
+add_library(lumeko_test_flags INTERFACE)
+target_compile_options(lumeko_test_flags INTERFACE ${LUMEKO_WARNINGS}
+  $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
+target_compile_definitions(lumeko_test_flags INTERFACE
+  LUMEKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  LUMEKO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+target_link_libraries(lumeko_test_flags INTERFACE GTest::gtest GTest::gmock GTest::gtest_main
+  nlohmann_json::nlohmann_json)
+if(LUMEKO_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/test_pch.cpp CONTENT "// the tests' precompiled headers\n")
+  add_library(lumeko_test_pch OBJECT ${CMAKE_BINARY_DIR}/test_pch.cpp)
+  target_link_libraries(lumeko_test_pch PRIVATE lumeko_test_flags)
+  target_precompile_headers(lumeko_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>
+    <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+    <optional> <set> <string> <string_view> <unordered_map> <utility> <vector>)
+endif()
+
+# The longest runs (gtest filter), started first so that a parallel ctest
+# does not end on a long run begun last: ctest learns the tests' costs only
+# from a first run, and a fresh build has none.
+set(LUMEKO_SLOW_TESTS "Platforms/Monkey.*:MonkeyLog.*:Soak.*:SoakFixture.*:PowerLoss.*:RunnerTest.*:*Shots.*:*Category.Shot*:LoadingTest.*")
 
 # lumeko_test_group(NAME LINK <libraries> PATTERNS <globs relative to tests/>
 #                   [SOURCES <tool sources the tests exercise>])
@@ -37,22 +68,25 @@ function(lumeko_test_group name)
   foreach(src ${G_SOURCES})
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${src})
   endforeach()
-  target_compile_options(${target} PRIVATE ${LUMEKO_WARNINGS})
+  if(LUMEKO_PCH)
+    target_precompile_headers(${target} REUSE_FROM lumeko_test_pch)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-  target_link_libraries(${target} PRIVATE ${G_LINK} GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${target} PRIVATE ${G_LINK} lumeko_test_flags
     SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
     CURL::libcurl Threads::Threads)
   if(LUMEKO_HTTPLIB)
     target_link_libraries(${target} PRIVATE ${LUMEKO_HTTPLIB})
   endif()
-  target_compile_definitions(${target} PRIVATE
-    LUMEKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    LUMEKO_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LUMEKO_ASSET_DIR=${CMAKE_BINARY_DIR}/assets")
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LUMEKO_ASSET_DIR=${CMAKE_BINARY_DIR}/assets")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "${LUMEKO_SLOW_TESTS}"
+    PROPERTIES ENVIRONMENT "${environment}" COST 1000)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "-${LUMEKO_SLOW_TESTS}"
+    PROPERTIES ENVIRONMENT "${environment}")
+  # The tests read the asset pack when they run, so only the link waits for
+  # it: the test files compile while the pack is generated.
   if(TARGET lumeko_assets)
-    add_dependencies(${target} lumeko_assets)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LUMEKO_ASSET_STAMP})
   endif()
 endfunction()
 
