@@ -79,8 +79,6 @@ lk::GroupPtr PutBack::buildScenery() {
         s->x = 440;
         s->y = s->contentBounds().height() * 0.36;
         s->y += s->y - (s->bang->contentBounds().yMin + s->bang->contentBounds().yMax) / 2;
-        // The first tag, where a picture is put back, hangs against the mascot.
-        clearOfMascot(control(), *s);
     } else {
         s->gbangtreo = lk::Group::create();
         s->insert(s->gbangtreo);

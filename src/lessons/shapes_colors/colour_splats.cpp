@@ -33,6 +33,7 @@ lk::GroupPtr ColourSplats::buildScenery() {
     if (past > 0) small->x += past / std::abs(g->xScale);
     g->alpha = 0;
     smallTbl_ = small;
+    bang_ = board;
     return g;
 }
 
@@ -88,7 +89,16 @@ lk::GroupPtr ColourSplats::buildContent() {
         obj_.push_back(s);
     }
     const lk::Bounds all = view->contentBounds();
-    view->x = 0.55 * 800 - all.centerX();
+    // The splats stand on the big board's face, which the small board beside
+    // it moves off 55% of the stage's width: the rows keep to its middle.
+    double middle = 0.55 * 800;
+    if (bang_ && bang_->obj2) {
+        // In the lesson group's space: the page may still be sliding in.
+        const lk::Bounds face = bang_->obj2->drawnBounds();
+        double ly = 0;
+        group().stageToLocal(face.centerX(), face.centerY(), middle, ly);
+    }
+    view->x = middle - all.centerX();
     // Raised by a tenth of its height on the tablet.
     view->y = 240 - all.centerY() - (onTablet() ? 0.1 * all.height() : 0.0);
     firstStart_ = true;

@@ -49,6 +49,7 @@ class ColourSplats : public Lesson {
     std::string colorName_;
     lk::SoundPtr addSound_;
     lk::ImagePtr smallTbl_;
+    BoardPtr bang_;  // the big board the splats stand on
     int k_ = 0;
     int count_ = 0;
     bool firstStart_ = true;
