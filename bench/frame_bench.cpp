@@ -13,6 +13,7 @@
 //   bench_frame_bench --scan                  every lesson briefly, costliest first
 //   bench_frame_bench --lessons script.letters.learn26,script.numbers.learn3
 //   bench_frame_bench --lessons , --soak-ms 0 --menu-frames 3000   the idle menu alone (profiling)
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "framework/loading.hpp"
 #include "framework/ranlevel.hpp"
 #include "platform/backend/backend.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
 
@@ -97,6 +99,7 @@ class Bench {
         // The frame that starts a change and the few after it (the new scene's
         // create, its first steps) count as the scene change.
         if (changing_ || sceneChangeFrames_ > 0) {
+            if (update > longestChange_) longestAt_ = engine_.scenes().current();
             longestChange_ = std::max(longestChange_, update);
             if (sceneChangeFrames_ > 0) --sceneChangeFrames_;
         }
@@ -171,6 +174,8 @@ class Bench {
     }
 
     double longestChange() const { return longestChange_; }
+    // The scene current after the longest update.
+    const std::string& longestAt() const { return longestAt_; }
     void resetLongestChange() { longestChange_ = 0; }
 
   private:
@@ -180,6 +185,7 @@ class Bench {
     int sceneChangeFrames_ = 0;
     bool changing_ = false;
     double longestChange_ = 0;
+    std::string longestAt_;
     double changed_ = 0;
 };
 
@@ -265,8 +271,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     b.frames(60);
+    if (std::getenv("LK_TRIM")) malloc_trim(0);
     std::printf("after start: RSS %.1f MiB, anonymous %.1f MiB\n", statusMiB("VmRSS"),
                 statusMiB("RssAnon"));
+    std::printf("  held by nobody: %d pictures (%.1f MiB), sounds %.1f MiB; %d atlas pages\n",
+                lk::TextureCache::idleCount(), lk::TextureCache::idleBytes() / 1048576.0,
+                app->audio().cachedBytes() / 1048576.0, engine.backend()->stats().atlasPages);
+    if (std::getenv("LK_EXIT_START")) { std::system("cat /proc/$PPID/smaps > /tmp/i22/smaps.txt"); std::_Exit(0); }
     const double menu = b.measure(menuFrames);
     std::printf("menu idle: %.2f ms CPU a frame (%s of a core at 30 fps)\n  %s\n", menu,
                 pct(menu).c_str(), b.drawn.c_str());
@@ -297,7 +308,8 @@ int main(int argc, char** argv) {
         std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.ms > y.ms; });
         for (const auto& r : rows) std::printf("%-34s %.2f ms\n", r.scene.c_str(), r.ms);
     }
-    std::printf("longest update at a scene change: %.1f ms\n", b.longestChange());
+    std::printf("longest update at a scene change: %.1f ms (into %s)\n", b.longestChange(),
+                b.longestAt().c_str());
     if (scan || soakMs <= 0) return 0;
 
     // Lessons one after another, each won by its auto-solve after a while,
@@ -323,7 +335,9 @@ int main(int argc, char** argv) {
         "(growth %.1f, peak %.1f), anonymous %.1f MiB\n",
         (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1, rss1 - rss0,
         peak, statusMiB("RssAnon"));
-    std::printf("longest update at a scene change (all): %.1f ms\n", b.longestChange());
+    std::printf("longest update at a scene change (all): %.1f ms (into %s)\n", b.longestChange(),
+                b.longestAt().c_str());
+    if (std::getenv("LK_EXIT_EARLY")) std::_Exit(0);
     booted.reset();
     return 0;
 }

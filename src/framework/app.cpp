@@ -36,8 +36,11 @@ App::App(lk::Engine& engine, AppOptions options) : engine_(engine), options_(std
     if (options_.assets.empty()) options_.assets = engine_.files().assetRoot();
     store_ = std::make_unique<LocalStore>(options_.documents);
 
+    // The pack's sounds are all 22.05 kHz mono: a mixer of that format keeps
+    // each decoded sound at a quarter of its size at 44.1 kHz stereo.
     std::unique_ptr<lk::AudioBackend> out =
-        options_.audioBackend ? options_.audioBackend() : engine_.openAudioOutput();
+        options_.audioBackend ? options_.audioBackend()
+                              : engine_.openAudioOutput({.frequency = 22050, .channels = 1});
     lk::Clock& clock = engine_.clock();
     audio_ = std::make_unique<lk::Audio>(std::move(out), [&clock] { return clock.now(); });
     audio_->setAssetRoot(options_.assets);

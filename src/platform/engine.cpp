@@ -76,9 +76,9 @@ Engine::~Engine() {
     }
 }
 
-std::unique_ptr<AudioBackend> Engine::openAudioOutput() {
+std::unique_ptr<AudioBackend> Engine::openAudioOutput(AudioFormat format) {
     if (options_.audio == AudioOutput::None) return nullptr;
-    return openAudioDevice(options_.audio == AudioOutput::Silent);
+    return openAudioDevice(options_.audio == AudioOutput::Silent, format);
 }
 
 std::unique_ptr<PadSource> Engine::openGamePads(Controllers& into) {

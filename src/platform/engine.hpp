@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.hpp"
 #include "platform/input/input.hpp"
 #include "platform/motion/clock.hpp"
 #include "platform/motion/motion.hpp"
@@ -108,7 +109,7 @@ class Engine {
 
     // The backends of the modules beside the engine, as its options choose.
     // The sound output for lk::Audio; null when there is none.
-    std::unique_ptr<AudioBackend> openAudioOutput();
+    std::unique_ptr<AudioBackend> openAudioOutput(AudioFormat format = {});
     // The game controllers connected now and later, fed into `into`; null
     // when the options leave them out or the machine cannot read them.
     // Destroy it before `into` and the engine.

@@ -14,6 +14,15 @@
 
 namespace lk {
 
+// The mixer's output format. Sounds are decoded to it and kept that way, so
+// an app whose sounds are all of a lower rate or mono opens the mixer at
+// theirs: nothing is lost and every decoded sound takes a fraction of the
+// memory. The device may give another format; lengths follow what it gave.
+struct AudioFormat {
+    int frequency = 44100;
+    int channels = 2;
+};
+
 // Decoded sound data owned by a backend (or a stream opened on its file).
 class AudioClip {
   public:

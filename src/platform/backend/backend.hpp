@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/audio.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/pixel_buffer.hpp"
 
@@ -38,7 +39,7 @@ class PadSource;
 // openAudioOutput, Engine::openGamePads choose by the engine's options).
 // The sound device (or, silent, the silent driver alone); null when not even
 // the silent driver opens.
-std::unique_ptr<AudioBackend> openAudioDevice(bool silent);
+std::unique_ptr<AudioBackend> openAudioDevice(bool silent, AudioFormat format = {});
 // The game controllers, feeding `into` on the engine's frames; null when the
 // machine has no way to read them.
 std::unique_ptr<PadSource> openGamePads(Controllers& into, Engine& engine);

@@ -37,6 +37,7 @@ class MixClip : public AudioClip {
     }
     ~MixClip() override { Mix_FreeChunk(chunk_); }
     double durationMs() const override { return duration_; }
+    std::size_t bytes() const override { return chunk_->alen; }
     Mix_Chunk* chunk() const { return chunk_; }
 
   private:
@@ -77,9 +78,12 @@ class MusicClip : public AudioClip {
     double duration_ = 0;
 };
 
-bool openMixer() {
+bool openMixer(const AudioFormat& format) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // About 23 ms a buffer whatever the rate (a power of two in samples).
+    int samples = 256;
+    while (samples < 4096 && samples * 44100 < format.frequency * 1024) samples *= 2;
+    if (Mix_OpenAudio(format.frequency, AUDIO_S16SYS, format.channels, samples) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -169,14 +173,16 @@ std::unique_ptr<AudioBackend> makeSdlAudioBackend() {
     return openAudioDevice(false);
 }
 
-std::unique_ptr<AudioBackend> openAudioDevice(bool silent) {
+std::unique_ptr<AudioBackend> openAudioDevice(bool silent, AudioFormat format) {
+    if (format.frequency < 8000 || format.frequency > 192000) format.frequency = 44100;
+    if (format.channels < 1 || format.channels > 8) format.channels = 2;
     if (silent) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    bool open = openMixer();
+    bool open = openMixer(format);
     if (!open) {
         Log::info(std::string("No audio device (") + SDL_GetError() + "), using a silent one");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        open = openMixer();
+        open = openMixer(format);
     }
     if (!open) {
         Log::error(std::string("Cannot open audio: ") + Mix_GetError());
@@ -184,10 +190,10 @@ std::unique_ptr<AudioBackend> openAudioDevice(bool silent) {
         return nullptr;
     }
     auto session = std::make_shared<MixerSession>();
-    Uint16 format = 0;
+    Uint16 given = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&session->frequency, &format, &channels) != 0) {
-        session->bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (Mix_QuerySpec(&session->frequency, &given, &channels) != 0) {
+        session->bytesPerFrame = int(SDL_AUDIO_BITSIZE(given) / 8) * channels;
     }
     return std::make_unique<SdlAudioBackend>(std::move(session));
 }
