@@ -2,6 +2,10 @@
 
 #include "platform/display/sprite.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -56,6 +60,26 @@ std::string documentsFor(EngineOptions& o, std::string& ownTemp) {
 
 }  // namespace
 
+namespace {
+
+// Pictures and sounds come and go by the megabyte with every scene. glibc
+// serves a large block from the heap once a block of that size has been
+// freed (its mmap threshold follows the largest freed block), and a heap
+// keeps what it holds below its top: freed pictures then stay resident. A
+// fixed threshold gives every large block its own mapping, returned whole
+// when freed.
+void tuneAllocator() {
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       motion_(clock_),
@@ -63,6 +87,7 @@ Engine::Engine(EngineOptions options)
       files_(assetRootFor(options_), documentsFor(options_, ownTempDocuments_)),
       system_(options_.system, input_, stage_.alertLayer()),
       scenes_(stage_.sceneLayer(), motion_) {
+    tuneAllocator();
     input_.setTimeSource([this] { return clock_.now(); });
     Log::setTimeSource([this] { return clock_.now(); });
     if (options_.backend != BackendMode::None) ensureBackend();

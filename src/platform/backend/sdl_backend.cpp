@@ -319,7 +319,11 @@ struct Backend::Impl {
 
     ~Impl();
     void freeLayers();
+    // The output size (a change forgets the last frame) and, where frames
+    // are drawn on it, the canvas.
     void ensureStageTarget();
+    // The canvas, made when missing; false when it cannot be had (logged).
+    bool ensureCanvas();
     Layer& layerAt(int d, int w, int h);
 
     // Change tracking.
@@ -384,21 +388,33 @@ void Backend::Impl::freeLayers() {
 
 void Backend::Impl::ensureStageTarget() {
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    if (stageTarget && stageW == outW && stageH == outH) return;
-    detail::setTextScale(std::max(double(outW) / kStageWidth, double(outH) / kStageHeight));
-    if (stageTarget) SDL_DestroyTexture(stageTarget);
-    stageTarget =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW, outH);
-    if (!stageTarget) Log::error(std::string("renderer: no stage target: ") + SDL_GetError());
-    if (stageTarget) {
-        // Copied 1:1 to the window: no filtering needed.
-        SDL_SetTextureBlendMode(stageTarget, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(stageTarget, SDL_ScaleModeNearest);
+    if (stageW != outW || stageH != outH) {
+        detail::setTextScale(std::max(double(outW) / kStageWidth, double(outH) / kStageHeight));
+        if (stageTarget) SDL_DestroyTexture(stageTarget);
+        stageTarget = nullptr;
+        stageW = outW;
+        stageH = outH;
+        lastValid = false;
+        canvasCurrent = false;
     }
-    stageW = outW;
-    stageH = outH;
-    lastValid = false;
+    // A window that keeps its pixels is drawn into directly: the canvas is
+    // made only when a screenshot asks for it.
+    if (!partialPresent) ensureCanvas();
+}
+
+bool Backend::Impl::ensureCanvas() {
+    if (stageTarget) return true;
+    stageTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    stageW, stageH);
+    if (!stageTarget) {
+        Log::error(std::string("renderer: no stage target: ") + SDL_GetError());
+        return false;
+    }
+    // Copied 1:1 to the window: no filtering needed.
+    SDL_SetTextureBlendMode(stageTarget, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(stageTarget, SDL_ScaleModeNearest);
     canvasCurrent = false;
+    return true;
 }
 
 Backend::Impl::Layer& Backend::Impl::layerAt(int d, int w, int h) {
@@ -1156,12 +1172,15 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
     // Untextured geometry (shapes, lines) blends with the draw blend mode.
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->ensureStageTarget();
-    if (impl->stageTarget && SDL_SetTextureBlendMode(impl->stageTarget, impl->maskMultiply) != 0) {
-        impl->customBlend = false;
-        Log::error("backend: renderer " + impl->rendererName +
-                   " has no custom blend modes; masks are drawn unmasked");
+    if (SDL_Texture* probe = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, 1, 1)) {
+        if (SDL_SetTextureBlendMode(probe, impl->maskMultiply) != 0) {
+            impl->customBlend = false;
+            Log::error("backend: renderer " + impl->rendererName +
+                       " has no custom blend modes; masks are drawn unmasked");
+        }
+        SDL_DestroyTexture(probe);
     }
-    if (impl->stageTarget) SDL_SetTextureBlendMode(impl->stageTarget, SDL_BLENDMODE_NONE);
     Log::info("backend: " + impl->rendererName + " renderer, " + std::to_string(impl->outW) + "x" +
               std::to_string(impl->outH) + (options.headless ? " (headless)" : ""));
     auto backend = std::unique_ptr<Backend>(new Backend(std::move(impl)));
@@ -1290,7 +1309,7 @@ PixelBuffer readTarget(SDL_Renderer* r, int w, int h, bool unpremultiply) {
 
 PixelBuffer Backend::readPixels() {
     Impl& d = *impl_;
-    if (!d.stageTarget) return {};
+    if (!d.ensureCanvas()) return {};
     if (!d.canvasCurrent) {
         // The last frame went straight to the window: draw it again whole
         // into the canvas, which is what the window shows.

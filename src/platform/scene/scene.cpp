@@ -200,6 +200,10 @@ void SceneManager::startGoTo(const std::string& name, GoToOptions options) {
         return;
     }
     inGoTo_ = true;
+    // The scene builds on while the pictures it makes are decoded on
+    // workers; their pixels are attached when next drawn or at the next
+    // frame, whichever comes first.
+    BackgroundDecodes decodeAside;
     ScenePtr to = make(name, options.params);
     if (!to) {
         inGoTo_ = false;

@@ -13,11 +13,16 @@
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
 #include "platform/display/capture.hpp"
+#include "platform/display/decoding.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/mask.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/sprite.hpp"
 #include "platform/display/text.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/motion/motion.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/stage.hpp"
 #include "platform/system/log.hpp"
 
 namespace {
@@ -562,6 +567,42 @@ TEST_F(RenderPixels, PresentsOnlyFramesThatChanged) {
     backend_->present();
     EXPECT_EQ(backend_->stats().presented, s1.presented + 1);
     EXPECT_TRUE(near(backend_->readPixels().at(300, 100), kBlack));
+}
+
+// The pictures a scene makes while a go-to builds it (in its create and its
+// "will") are decoded on workers; drawn in the same frame, they show.
+TEST_F(RenderPixels, AGoToDecodesTheScenesPicturesAside) {
+    lk::TextureCache::dropIdle();  // what earlier tests left
+    lk::Clock clock;
+    lk::Motion motion{clock};
+    lk::Stage stage;
+    lk::SceneManager scenes{stage.sceneLayer(), motion};
+    scenes.registerScene("pictures",
+                         {.create =
+                              [](lk::Scene& s, const lk::SceneEvent&) {
+                                  auto png = lk::Image::create("image/halves.png", 200, 100);
+                                  png->x = 200;
+                                  png->y = 100;
+                                  s.view().insert(png);
+                              },
+                          .show =
+                              [](lk::Scene& s, const lk::SceneEvent& e) {
+                                  if (e.phase != lk::ScenePhase::Will) return;
+                                  auto jpg = lk::Image::create("image/halves.jpg", 200, 100);
+                                  jpg->x = 600;
+                                  jpg->y = 300;
+                                  s.view().insert(jpg);
+                              }});
+    const long before = lk::backgroundDecodesStarted();
+    scenes.goTo("pictures");
+    EXPECT_EQ(lk::backgroundDecodesStarted(), before + 2);
+    backend_->render(stage.root());
+    const lk::PixelBuffer px = backend_->readPixels();
+    EXPECT_TRUE(near(px.at(150, 100), kRed));
+    EXPECT_TRUE(near(px.at(250, 100), kBlue));
+    EXPECT_TRUE(near(px.at(550, 300), kRed, 12));  // a JPEG
+    EXPECT_TRUE(near(px.at(650, 300), kBlue, 12));
+    backend_->invalidate();
 }
 
 TEST_F(RenderPixels, CachedPicturesOutliveTheirHoldersWithinTheBudget) {
