@@ -13,7 +13,6 @@
 //   bench_frame_bench --scan                  every lesson briefly, costliest first
 //   bench_frame_bench --lessons script.letters.learn26,script.numbers.learn3
 //   bench_frame_bench --lessons , --soak-ms 0 --menu-frames 3000   the idle menu alone (profiling)
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -271,13 +270,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     b.frames(60);
-    if (std::getenv("LK_TRIM")) malloc_trim(0);
     std::printf("after start: RSS %.1f MiB, anonymous %.1f MiB\n", statusMiB("VmRSS"),
                 statusMiB("RssAnon"));
     std::printf("  held by nobody: %d pictures (%.1f MiB), sounds %.1f MiB; %d atlas pages\n",
                 lk::TextureCache::idleCount(), lk::TextureCache::idleBytes() / 1048576.0,
                 app->audio().cachedBytes() / 1048576.0, engine.backend()->stats().atlasPages);
-    if (std::getenv("LK_EXIT_START")) { std::system("cat /proc/$PPID/smaps > /tmp/i22/smaps.txt"); std::_Exit(0); }
     const double menu = b.measure(menuFrames);
     std::printf("menu idle: %.2f ms CPU a frame (%s of a core at 30 fps)\n  %s\n", menu,
                 pct(menu).c_str(), b.drawn.c_str());
@@ -337,7 +334,6 @@ int main(int argc, char** argv) {
         peak, statusMiB("RssAnon"));
     std::printf("longest update at a scene change (all): %.1f ms (into %s)\n", b.longestChange(),
                 b.longestAt().c_str());
-    if (std::getenv("LK_EXIT_EARLY")) std::_Exit(0);
     booted.reset();
     return 0;
 }
