@@ -643,7 +643,8 @@ void Backend::Impl::drawMasked(const DisplayObject& obj, const Affine& m, double
     }
     SDL_Texture* outer = currentTarget;
     const int w = targetW, h = targetH;
-    Layer& layer = layerAt(depth, box.w, box.h);
+    // A copy: drawing the content may add a deeper layer and move this one.
+    const Layer layer = layerAt(depth, box.w, box.h);
     SDL_Texture* content = layer.content;
     SDL_Texture* maskTex = layer.mask;
     if (!content || !maskTex) {
