@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all setup build run test test-asan bench assets assets-check assets-sheet fuzz clean format
+.PHONY: all setup build run test test-asan test-asan-clang bench assets assets-check assets-sheet fuzz clean format
 
 all: build
 
@@ -21,12 +21,17 @@ run: build
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-test-asan: setup
+# The sanitizer build, with gcc (build-asan) or, as `make test-asan-clang`,
+# with clang 16 (build-asan-clang: clang 14 rejects lambdas that capture
+# structured bindings); then a short run of each fuzzer.
+test-asan test-asan-clang: setup
 	@bash tools/setup.sh --fuzz
-	@cmake --preset asan >/dev/null
-	@cmake --build build-asan -j $(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
+	@cmake --preset $(ASAN_PRESET_$@) >/dev/null
+	@cmake --build build-$(ASAN_PRESET_$@) -j $(JOBS)
+	@cd build-$(ASAN_PRESET_$@) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
 	@bash tools/fuzz.sh --short
+ASAN_PRESET_test-asan = asan
+ASAN_PRESET_test-asan-clang = asan-clang
 
 bench: build
 	@bash bench/run.sh
@@ -47,4 +52,4 @@ format:
 	@find src tools tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-asan build-debug build-fuzz
+	@rm -rf build build-asan build-asan-clang build-debug build-fuzz
