@@ -158,12 +158,24 @@ void Lesson::hideDid() {
 
 // ---- the question ------------------------------------------------------------------
 
+void Lesson::askWith(std::string key, double captionSize) {
+    askKey_ = std::move(key);
+    askSize_ = captionSize;
+}
+
+double Lesson::leave() {
+    if (!fadeOut_) return 0;
+    app.animation().hide(group().view, {.name = fadeOut_->name, .time = fadeOut_->time});
+    return fadeOut_->length;
+}
+
 Question Lesson::question() {
     Question q;
+    q.size = askSize_;
     auto& ask = app.global().ask;
     auto cat = ask.find(info_.category);
     if (cat != ask.end()) {
-        auto it = cat->second.find(info_.askKey());
+        auto it = cat->second.find(askKey_.empty() ? info_.askKey() : askKey_);
         if (it != cat->second.end()) q.entry = it->second;
     }
     return q;

@@ -87,6 +87,14 @@ struct BoxPart {
     double bounce = 1;
 };
 
+// How a lesson's view fades out when it leaves: the preset, its time, and
+// how long after the fade began the page turns.
+struct FadeOut {
+    std::string name = "topAlpha";
+    double time = 300;
+    double length = 400;
+};
+
 class Lesson : public lk::Scene {
   public:
     Lesson(App& app, LessonInfo info);
@@ -118,8 +126,10 @@ class Lesson : public lk::Scene {
     // game already decided (input locked, idle timers stopped).
     virtual void autoSolve() = 0;
     // The exit animation before a page turn to the same scenery; its length.
-    virtual double leave() { return 0; }
-    // The question; by default this lesson's entry of `ask`.
+    // By default none, or the view's fade that fadeOutOnLeave() sets.
+    virtual double leave();
+    // The question; by default the entry that askWith() names (this lesson's
+    // own entry of `ask` unless told) at its caption size.
     virtual Question question();
     // Shows the question; by default the question bar (c_title_text).
     virtual double showQuestion();
@@ -132,6 +142,14 @@ class Lesson : public lk::Scene {
     // The mascot's praise of a win has ended; the fireworks fade and the page
     // turns next (a family's leaving of the won task).
     virtual void afterPraise() {}
+
+    // ---- what a family gives as data rather than code ---------------------------------
+    // The entry of the lesson's category that the default question() asks
+    // (empty: the lesson's own) and the caption's size. A family sets it in its
+    // constructor, or in a builder when the task draws it.
+    void askWith(std::string key, double captionSize = 32);
+    // The default leave() fades the view out.
+    void fadeOutOnLeave(FadeOut how = {}) { fadeOut_ = std::move(how); }
 
     // ---- what the base gives a family ------------------------------------------------
     App& app;
@@ -276,6 +294,9 @@ class Lesson : public lk::Scene {
     std::map<std::string, lk::SoundPtr> replaced_;  // what loadShared() stood in for
     std::vector<lk::TimerHandle> ownTimers_;
     QuestionEdit edit_;
+    std::string askKey_;  // empty: the lesson's own
+    double askSize_ = 32;
+    std::optional<FadeOut> fadeOut_;
     bool decided_ = false;
     bool onScreen_ = false;
     bool won_ = false;

@@ -46,7 +46,9 @@ const Layout& layoutOf(Figure f) {
 }  // namespace
 
 BlinkingParts::BlinkingParts(App& a, LessonInfo info, BlinkingPartsParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    askWith("learn28");
+}
 
 lk::GroupPtr BlinkingParts::buildContent() {
     Func& f = app.func();
@@ -75,10 +77,6 @@ lk::GroupPtr BlinkingParts::buildContent() {
 }
 
 // Both figures ask the one question of the blinking parts.
-Question BlinkingParts::question() {
-    return {.entry = global().question(info().category, "learn28"), .size = 32, .extraSounds = {}};
-}
-
 lk::SoundPtr BlinkingParts::word(int k) const {
     return global().audio.get(partNames()[std::size_t(k - 1)]);
 }

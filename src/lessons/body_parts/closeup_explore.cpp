@@ -12,19 +12,15 @@ constexpr int kWordChannel = 2;
 }  // namespace
 
 CloseUpExplore::CloseUpExplore(App& a, LessonInfo info, CloseUpExploreParams params)
-    : CloseUpLesson(a, std::move(info), {.closeUp = params.closeUp, .hang = params.hang}) {}
+    : CloseUpLesson(a, std::move(info), {.closeUp = params.closeUp, .hang = params.hang}) {
+    askWith(corner() ? "learn28" : "learn29");
+}
 
 lk::GroupPtr CloseUpExplore::buildContent() {
     auto view = buildCloseUp();
     ok_.assign(points_.size(), false);
     isClick_.assign(points_.size(), false);
     return view;
-}
-
-Question CloseUpExplore::question() {
-    return {.entry = global().question(info().category, corner() ? "learn28" : "learn29"),
-            .size = 32,
-            .extraSounds = {}};
 }
 
 lk::SoundPtr CloseUpExplore::word(std::size_t k) const {

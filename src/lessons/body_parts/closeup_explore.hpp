@@ -29,7 +29,6 @@ class CloseUpExplore : public CloseUpLesson {
 
   protected:
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
 

@@ -43,7 +43,9 @@ const Rule kLanding[2][2][3] = {{{{Ref::Centre, -0.1, Ref::Top, 0.6},
 }  // namespace
 
 LabelCards::LabelCards(App& a, LessonInfo info, LabelCardsParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    if (!p_.drag) askWith("learn1", 26);
+}
 
 lk::GroupPtr LabelCards::buildContent() {
     Func& f = app.func();
@@ -103,13 +105,6 @@ lk::GroupPtr LabelCards::buildContent() {
     const double right = table_->contentBounds().xMax;
     if (right > 795) fig_.view->x -= right - 795;
     return fig_.view;
-}
-
-Question LabelCards::question() {
-    const std::string key = p_.drag ? info().askKey() : "learn1";
-    return {.entry = global().question(info().category, key),
-            .size = p_.drag ? 32.0 : 26.0,
-            .extraSounds = {}};
 }
 
 void LabelCards::start() {

@@ -42,7 +42,6 @@ class LabelCards : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     double leave() override;

@@ -11,7 +11,9 @@
 namespace lumeko::lessons::common {
 
 BubbleBox::BubbleBox(App& a, LessonInfo info, BubbleBoxParams params)
-    : EachOnceLesson(a, std::move(info)), p_(std::move(params)) {}
+    : EachOnceLesson(a, std::move(info)), p_(std::move(params)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr BubbleBox::buildScenery() {
     return lk::Group::create();
@@ -372,11 +374,6 @@ void BubbleBox::autoSolve() {
     } else {
         after(t, [this] { win(0, 500); });
     }
-}
-
-double BubbleBox::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void BubbleBox::cleanUp() {

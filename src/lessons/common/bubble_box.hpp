@@ -46,7 +46,6 @@ class BubbleBox : public EachOnceLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     Question question() override;
     double showQuestion() override;
     void cleanUp() override;

@@ -6,7 +6,9 @@
 namespace lumeko::lessons::common {
 
 Train::Train(App& a, LessonInfo info, TrainParams params)
-    : EachOnceLesson(a, std::move(info)), p_(params) {}
+    : EachOnceLesson(a, std::move(info)), p_(params) {
+    fadeOutOnLeave({.name = "alpha", .length = 300});
+}
 
 lk::GroupPtr Train::buildScenery() {
     return lk::Group::create();
@@ -333,11 +335,6 @@ void Train::autoSolve() {
         t += global().audio.length(arr_[i].lt) + gap;
     }
     after(t + 200, [this] { win(); });
-}
-
-double Train::leave() {
-    app.animation().hide(group().view, {.name = "alpha", .time = 300});
-    return 300;
 }
 
 }  // namespace lumeko::lessons::common

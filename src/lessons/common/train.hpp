@@ -44,7 +44,6 @@ class Train : public EachOnceLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     Question question() override;
     double showQuestion() override;
 

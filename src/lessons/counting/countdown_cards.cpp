@@ -7,12 +7,8 @@
 namespace lumeko::lessons::counting {
 
 CountdownCards::CountdownCards(App& a, LessonInfo info, CountdownCardsParams params)
-    : CountingLesson(a, std::move(info)), p_(params) {}
-
-Question CountdownCards::question() {
-    Question q;
-    q.entry = global().question("counting", "learn1");
-    return q;
+    : CountingLesson(a, std::move(info)), p_(params) {
+    askWith("learn1");
 }
 
 lk::GroupPtr CountdownCards::buildScenery() {

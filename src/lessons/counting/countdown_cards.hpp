@@ -36,7 +36,6 @@ class CountdownCards : public CountingLesson {
     void start() override;
     void autoSolve() override;
     double leave() override;
-    Question question() override;
 
   private:
     void onTouch(std::size_t i);

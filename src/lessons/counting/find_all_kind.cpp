@@ -8,7 +8,9 @@
 
 namespace lumeko::lessons::counting {
 
-FindAllKind::FindAllKind(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
+FindAllKind::FindAllKind(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr FindAllKind::buildScenery() {
     auto bg = lk::Group::create();
@@ -217,11 +219,6 @@ void FindAllKind::autoSolve() {
         return;
     }
     after(d + 200, [this, last] { finale(last); });
-}
-
-double FindAllKind::leave() {
-    hidePreset(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::counting

@@ -29,7 +29,6 @@ class FindAllKind : public CountingLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     Question question() override;
     double showQuestion() override;
 

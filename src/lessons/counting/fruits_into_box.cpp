@@ -7,7 +7,9 @@
 
 namespace lumeko::lessons::counting {
 
-FruitsIntoBox::FruitsIntoBox(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
+FruitsIntoBox::FruitsIntoBox(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 void FruitsIntoBox::create(const lk::SceneEvent& e) {
     // Drawn before the scenery is first built, so a slide-in shows the same fruit.
@@ -187,11 +189,6 @@ void FruitsIntoBox::autoSolve() {
     after(t + 500, [this] { shrinkAll(); });
     after(t + 800, [this] { hideBubble(); });
     win(t + 500, 300);
-}
-
-double FruitsIntoBox::leave() {
-    hidePreset(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::counting

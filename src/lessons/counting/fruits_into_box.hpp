@@ -30,7 +30,6 @@ class FruitsIntoBox : public CountingLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     void onTap(std::size_t i);

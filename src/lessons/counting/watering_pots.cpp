@@ -14,7 +14,9 @@ constexpr Slot kSlots[6] = {{200, 330, true},  {390, 330, true},  {580, 330, tru
                             {260, 435, false}, {450, 435, false}, {640, 435, false}};
 }  // namespace
 
-WateringPots::WateringPots(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
+WateringPots::WateringPots(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr WateringPots::buildScenery() {
     auto bg = lk::Group::create();
@@ -261,11 +263,6 @@ void WateringPots::autoSolve() {
         t += voiceLength(c) + 900;
     }
     win(t, 300);
-}
-
-double WateringPots::leave() {
-    hidePreset(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::counting

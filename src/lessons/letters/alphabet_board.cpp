@@ -18,7 +18,10 @@ constexpr double kMargin = 25;
 const lk::Bounds kBoardRoom{-10, 58, 400, 330};
 }  // namespace
 
-AlphabetBoard::AlphabetBoard(App& a, LessonInfo info) : LetterLesson(a, std::move(info)) {}
+AlphabetBoard::AlphabetBoard(App& a, LessonInfo info) : LetterLesson(a, std::move(info)) {
+    askWith("learn3");  // the question of the letter bubbles
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr AlphabetBoard::makeBoard(std::map<std::string, Slot>* slots) {
     Func& f = app.func();
@@ -123,13 +126,6 @@ lk::GroupPtr AlphabetBoard::buildContent() {
     keepRowOnStage(row);
     for (std::size_t i = 0; i < startSlots_.size(); ++i) startSlots_[i].x = bb_[i]->group->x;
     return view;
-}
-
-Question AlphabetBoard::question() {
-    // The lesson asks the question of the letter bubbles.
-    Question q;
-    q.entry = global().question(info().category, "learn3");
-    return q;
 }
 
 std::shared_ptr<AlphabetBoard::Drop> AlphabetBoard::makeDrop(const std::string& letter) {
@@ -384,11 +380,6 @@ void AlphabetBoard::autoSolve() {
     clearDrops();
     for (auto& [l, s] : slots_) app.animation().hide(s.group, {.name = "toSmall", .time = 100});
     after(500, [this] { toTheMiddle(); });
-}
-
-double AlphabetBoard::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void AlphabetBoard::cleanUp() {

@@ -46,11 +46,9 @@ class AlphabetBoard : public LetterLesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     bool startsAfterQuestion() const override { return true; }
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void cleanUp() override;
 
   private:

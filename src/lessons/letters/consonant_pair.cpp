@@ -11,7 +11,9 @@ namespace {
 constexpr double kPulseMs = 300;
 }
 
-ConsonantPair::ConsonantPair(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+ConsonantPair::ConsonantPair(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr ConsonantPair::buildScenery() {
     return lk::Group::create();
@@ -117,11 +119,6 @@ void ConsonantPair::sayStillShown(std::size_t from) {
         return;
     }
     win(0, 600);
-}
-
-double ConsonantPair::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::letters

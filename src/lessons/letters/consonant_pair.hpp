@@ -27,7 +27,6 @@ class ConsonantPair : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     bool onTap(std::size_t i);

@@ -27,7 +27,9 @@ constexpr double kRowRoom = 620;
 }  // namespace
 
 IsForStands::IsForStands(App& a, LessonInfo info, IsForParams params)
-    : LetterLesson(a, std::move(info)), p_(params) {}
+    : LetterLesson(a, std::move(info)), p_(params) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr IsForStands::buildScenery() {
     return lk::Group::create();
@@ -279,11 +281,6 @@ void IsForStands::autoSolve() {
         const double len = playSound(soundItem_, 3, [this] { takeStandsAway(); });
         after(len + 600, [this] { sayLetterIsForWord(); });
     });
-}
-
-double IsForStands::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::letters

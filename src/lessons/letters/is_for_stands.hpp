@@ -43,7 +43,6 @@ class IsForStands : public LetterLesson {
     bool startsAfterQuestion() const override { return true; }
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     void drawWords(std::vector<std::string>& words);

@@ -25,7 +25,9 @@ const std::vector<Rgb>& LetterWriting::traceColors() {
     return colors;
 }
 
-LetterWriting::LetterWriting(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+LetterWriting::LetterWriting(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr LetterWriting::buildScenery() {
     auto g = lk::Group::create();
@@ -93,11 +95,6 @@ void LetterWriting::written() {
         group().insert(f.doTouch({word_->x + 10, word_->y}, {.img = "eff1", .len = 70, .sl = 8}));
         win(clip);
     });
-}
-
-double LetterWriting::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void LetterWriting::cleanUp() {

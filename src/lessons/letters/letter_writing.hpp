@@ -30,7 +30,6 @@ class LetterWriting : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override {}  // the writing goes on to its end
-    double leave() override;
     void cleanUp() override;
 
   private:

@@ -13,7 +13,9 @@ SparkleOptions pairSparkle(const lk::Color& colour) {
 }  // namespace
 
 Concentration::Concentration(App& a, LessonInfo info, ConcentrationParams params)
-    : CardLesson(a, std::move(info), params.look), params_(params) {}
+    : CardLesson(a, std::move(info), params.look), params_(params) {
+    askWith("learn5", 30);
+}
 
 std::vector<std::string> Concentration::drawValues(ValueDraw& draw) {
     std::vector<std::string> values;
@@ -23,10 +25,6 @@ std::vector<std::string> Concentration::drawValues(ValueDraw& draw) {
         values.push_back(v);
     }
     return values;
-}
-
-Question Concentration::question() {
-    return {.entry = global().question("memory", "learn5"), .size = 30, .extraSounds = {}};
 }
 
 void Concentration::start() {

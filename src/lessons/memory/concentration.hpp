@@ -23,7 +23,6 @@ class Concentration : public CardLesson {
 
   protected:
     std::vector<std::string> drawValues(ValueDraw& draw) override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     void onCardTouch(Card& card) override;

@@ -14,7 +14,9 @@ const SparkleOptions kNamedSparkle{.img = "star1", .len = 50, .sl = 8, .scale = 
 }
 
 CoverFind::CoverFind(App& a, LessonInfo info, CoverFindParams params)
-    : Lesson(a, std::move(info)), params_(params) {}
+    : Lesson(a, std::move(info)), params_(params) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr CoverFind::buildContent() {
     Global& g = global();
@@ -265,11 +267,6 @@ void CoverFind::autoSolve() {
         app.audio().stop(12);
         playSound(global().audio.get("ting"), 12, [this] { reveal(); });
     });
-}
-
-double CoverFind::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::memory

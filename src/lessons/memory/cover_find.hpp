@@ -45,7 +45,6 @@ class CoverFind : public Lesson {
     double showQuestion() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void afterPraise() override;
 
   private:

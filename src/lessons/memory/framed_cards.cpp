@@ -15,7 +15,10 @@ const Point kGrid[4] = {{315, 190}, {485, 190}, {315, 350}, {485, 350}};
 }  // namespace
 
 FramedCards::FramedCards(App& a, LessonInfo info, FramedCardsParams params)
-    : Lesson(a, std::move(info)), params_(params) {}
+    : Lesson(a, std::move(info)), params_(params) {
+    askWith(params_.twoPairs ? "learn50" : "learn49");
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr FramedCards::buildContent() {
     Global& g = global();
@@ -51,12 +54,6 @@ lk::GroupPtr FramedCards::buildContent() {
     }
     if (params_.twoPairs) view->y = -25;
     return view;
-}
-
-Question FramedCards::question() {
-    return {.entry = global().question("memory", params_.twoPairs ? "learn50" : "learn49"),
-            .size = 32,
-            .extraSounds = {}};
 }
 
 double FramedCards::wordLength(std::size_t i) const {
@@ -313,11 +310,6 @@ void FramedCards::autoSolve() {
         w += wordLength(a) + 800;
     }
     after(w + 100, [this] { win(0, 300); });
-}
-
-double FramedCards::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::memory

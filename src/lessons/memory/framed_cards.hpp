@@ -36,10 +36,8 @@ class FramedCards : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     void pick(std::size_t i);

@@ -66,7 +66,9 @@ std::string ValueDraw::next() {
 // ---- building -----------------------------------------------------------------------
 
 CardLesson::CardLesson(App& a, LessonInfo info, CardLook look)
-    : Lesson(a, std::move(info)), look_(look) {}
+    : Lesson(a, std::move(info)), look_(look) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr CardLesson::buildContent() {
     Global& g = global();
@@ -229,11 +231,6 @@ lk::Color CardLesson::drawColour() {
 
 double CardLesson::length(const lk::SoundPtr& s) const {
     return lk::Audio::getDuration(s);
-}
-
-double CardLesson::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void CardLesson::cleanUp() {

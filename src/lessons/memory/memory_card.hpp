@@ -80,7 +80,6 @@ class CardLesson : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
-    double leave() override;
     void cleanUp() override;
 
     // The content of every card, in build order.

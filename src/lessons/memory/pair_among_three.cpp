@@ -13,7 +13,9 @@ const SparkleOptions kPairSparkle{.img = "star1", .len = 50, .sl = 5, .scale = 0
 }
 
 PairAmongThree::PairAmongThree(App& a, LessonInfo info, PairAmongThreeParams params)
-    : CardLesson(a, std::move(info), params.look) {}
+    : CardLesson(a, std::move(info), params.look) {
+    askWith("learn1");
+}
 
 std::vector<std::string> PairAmongThree::drawValues(ValueDraw& draw) {
     const std::string pair = draw.next();
@@ -25,10 +27,6 @@ std::vector<std::string> PairAmongThree::drawValues(ValueDraw& draw) {
     // The pair's word once more, for the auto-solve.
     pairSound_ = loadSound(folder + pair);
     return {pair, pair, odd};
-}
-
-Question PairAmongThree::question() {
-    return {.entry = global().question("memory", "learn1"), .size = 32, .extraSounds = {}};
 }
 
 void PairAmongThree::start() {

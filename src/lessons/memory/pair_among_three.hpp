@@ -20,7 +20,6 @@ class PairAmongThree : public CardLesson {
 
   protected:
     std::vector<std::string> drawValues(ValueDraw& draw) override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     void onCardTouch(Card& card) override;

@@ -19,6 +19,7 @@ const SparkleOptions kTrail{.img = "eff2", .yroi = 10, .scale = 0.45};
 
 PutBack::PutBack(App& a, LessonInfo info, PutBackParams params)
     : Lesson(a, std::move(info)), params_(params) {
+    askWith("learn19", 28);
     // One frame kind for the whole visit: the slide-in and the lesson agree.
     frameKind_ = app.global().random.range(1, 2);
 }
@@ -151,10 +152,6 @@ lk::GroupPtr PutBack::buildContent() {
     group().slots.gbangtreo = scenery_ ? scenery_->gbangtreo : nullptr;
     if (scenery_) group().slots.bgGbangtreo = scenery_->gbangtreo;
     return view;
-}
-
-Question PutBack::question() {
-    return {.entry = global().question("memory", "learn19"), .size = 28, .extraSounds = {}};
 }
 
 void PutBack::stopFlights() {

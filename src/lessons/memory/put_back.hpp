@@ -41,7 +41,6 @@ class PutBack : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     double leave() override;

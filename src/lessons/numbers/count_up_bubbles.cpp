@@ -7,7 +7,9 @@
 
 namespace lumeko::lessons::numbers {
 
-CountUpBubbles::CountUpBubbles(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {}
+CountUpBubbles::CountUpBubbles(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 Point CountUpBubbles::rowPlace(int i, int n) {
     return {75.0 * i - 30 + 35.0 * (10 - n), 150};
@@ -169,11 +171,6 @@ void CountUpBubbles::countUp(double gap, double pause) {
                                            {.onComplete = bind([this, pause] { win(0, pause); })});
                }});
     });
-}
-
-double CountUpBubbles::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void CountUpBubbles::cleanUp() {

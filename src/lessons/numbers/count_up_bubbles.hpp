@@ -26,7 +26,6 @@ class CountUpBubbles : public NumberLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void cleanUp() override;
 
   private:

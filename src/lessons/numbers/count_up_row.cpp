@@ -10,7 +10,9 @@ namespace lumeko::lessons::numbers {
 
 using namespace kit;
 
-CountUpRow::CountUpRow(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+CountUpRow::CountUpRow(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 Point CountUpRow::rowPlace(int i, int n) {
     return {75.0 * i - 30 + 35.0 * (10 - n), 150};
@@ -116,11 +118,6 @@ void CountUpRow::countUp() {
 
 void CountUpRow::autoSolve() {
     countUp();
-}
-
-double CountUpRow::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::numbers

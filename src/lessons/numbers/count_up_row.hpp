@@ -24,7 +24,6 @@ class CountUpRow : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     bool onTap();

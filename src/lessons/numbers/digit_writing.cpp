@@ -7,7 +7,9 @@
 
 namespace lumeko::lessons::numbers {
 
-DigitWriting::DigitWriting(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {}
+DigitWriting::DigitWriting(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 const std::vector<lk::Color>& DigitWriting::traceColors() {
     static const std::vector<lk::Color> colors = {
@@ -131,11 +133,6 @@ void DigitWriting::countAlong() {
         if (i < num_) t += voiceLength(i);
     }
     after(t + voiceLength(num_) + 300, [this] { win(); });
-}
-
-double DigitWriting::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void DigitWriting::cleanUp() {

@@ -34,7 +34,6 @@ class DigitWriting : public NumberLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override {}
-    double leave() override;
     void cleanUp() override;
 
   private:

@@ -11,7 +11,9 @@ namespace lumeko::lessons::numbers {
 
 using namespace kit;
 
-NamedNumberPick::NamedNumberPick(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+NamedNumberPick::NamedNumberPick(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr NamedNumberPick::buildScenery() {
     return lk::Group::create();
@@ -115,11 +117,6 @@ void NamedNumberPick::autoSolve() {
     sparkle(app, group(), {pic->x + 10, pic->y});
     app.audio().stop(2);
     playSound(soundNumber_, 2, [this] { toMiddle(); });
-}
-
-double NamedNumberPick::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::numbers

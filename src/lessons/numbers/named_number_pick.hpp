@@ -25,7 +25,6 @@ class NamedNumberPick : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     Question question() override;
     double showQuestion() override;
 

@@ -10,7 +10,9 @@ namespace lumeko::lessons::numbers {
 
 using namespace kit;
 
-TwoNumbers::TwoNumbers(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+TwoNumbers::TwoNumbers(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr TwoNumbers::buildScenery() {
     return lk::Group::create();
@@ -111,11 +113,6 @@ void TwoNumbers::autoSolve() {
         t += global().audio.length(numberText(number_[i].value)) + 300;
     }
     after(t, [this] { win(0, 600); });
-}
-
-double TwoNumbers::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::numbers

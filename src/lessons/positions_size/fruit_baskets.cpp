@@ -36,7 +36,9 @@ constexpr TreePlace kTree[10] = {{0.5, 0.7, true},    {-1, 1, true},       {1.5,
 }  // namespace
 
 FruitBaskets::FruitBaskets(App& a, LessonInfo info, FruitBasketsParams params)
-    : PositionsLesson(a, std::move(info)), p_(std::move(params)) {}
+    : PositionsLesson(a, std::move(info)), p_(std::move(params)) {
+    askWith(p_.askKey, p_.captionSize);
+}
 
 lk::GroupPtr FruitBaskets::makeFruit(double partScale) {
     Func& f = app.func();
@@ -211,13 +213,6 @@ lk::GroupPtr FruitBaskets::buildContent() {
     numbers_.clear();
     for (int n = 1; n <= 10; ++n) numbers_.push_back(loadSound("number/" + std::to_string(n)));
     return view;
-}
-
-Question FruitBaskets::question() {
-    Question q;
-    q.entry = global().question(info().category, p_.askKey);
-    q.size = p_.captionSize;
-    return q;
 }
 
 double FruitBaskets::showQuestion() {

@@ -52,7 +52,6 @@ class FruitBaskets : public PositionsLesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     double showQuestion() override;
     void start() override;
     void autoSolve() override;

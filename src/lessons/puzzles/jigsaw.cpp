@@ -36,6 +36,7 @@ T takeOne(Random& rnd, std::vector<T>& left) {
 
 Jigsaw::Jigsaw(App& a, LessonInfo info, JigsawParams params)
     : Lesson(a, std::move(info)), p_(params) {
+    if (!press()) askWith(this->info().number == 6 ? "learn2" : "learn1", 27);
     // A four-piece lesson draws its picture when its scene is made (for a
     // lesson that follows another, when the page before preloads it), so its
     // slide-in board is of that picture.
@@ -104,15 +105,6 @@ double Jigsaw::showQuestion() {
         group().insert(gobj_);
     }
     return Lesson::showQuestion();
-}
-
-Question Jigsaw::question() {
-    Question q;
-    const int n = info().number;
-    const std::string key = press() ? info().askKey() : (n == 6 ? "learn2" : "learn1");
-    q.entry = global().question(info().category, key);
-    q.size = press() ? 32 : 27;
-    return q;
 }
 
 // ---- the start --------------------------------------------------------------------------

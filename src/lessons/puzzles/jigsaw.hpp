@@ -38,7 +38,6 @@ class Jigsaw : public Lesson {
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     double showQuestion() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     double leave() override { return 300; }

@@ -25,7 +25,9 @@ double shownW(const lk::DisplayObject& o) {
 }  // namespace
 
 SilhouetteMatch::SilhouetteMatch(App& a, LessonInfo info, SilhouetteMatchParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    askWith("learn7", 27);
+}
 
 lk::GroupPtr SilhouetteMatch::buildScenery() {
     auto bg = lk::Group::create();
@@ -104,10 +106,6 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
 double SilhouetteMatch::showQuestion() {
     group().insert(gobj_);
     return Lesson::showQuestion();
-}
-
-Question SilhouetteMatch::question() {
-    return {.entry = global().question(info().category, "learn7"), .size = 27, .extraSounds = {}};
 }
 
 void SilhouetteMatch::start() {

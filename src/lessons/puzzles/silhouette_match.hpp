@@ -40,7 +40,6 @@ class SilhouetteMatch : public Lesson {
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     double showQuestion() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     double leave() override;

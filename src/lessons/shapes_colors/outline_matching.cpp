@@ -23,7 +23,12 @@ double shownHeight(const lk::DisplayObject& o) {
 }  // namespace
 
 OutlineMatching::OutlineMatching(App& a, LessonInfo info, OutlineMatchingParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    if (p_.kind == Kind::HangingBoards)
+        askWith("learn7");
+    else
+        askWith("", 30);
+}
 
 lk::GroupPtr OutlineMatching::buildScenery() {
     Func& f = app.func();
@@ -176,16 +181,6 @@ lk::GroupPtr OutlineMatching::buildContent() {
     view->y = 264 - (vb.yMin + vb.yMax) / 2;
     group().slots.gobj = shapes_;
     return view;
-}
-
-Question OutlineMatching::question() {
-    Question q = Lesson::question();
-    if (p_.kind == Kind::HangingBoards) {
-        q.entry = global().question(info().category, "learn7");
-    } else {
-        q.size = 30;
-    }
-    return q;
 }
 
 void OutlineMatching::listen(const std::shared_ptr<Pair>& p, lk::DisplayObject& item,

@@ -42,7 +42,6 @@ class OutlineMatching : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     double leave() override { return p_.kind == OutlineMatchingParams::Kind::Rock ? 400 : 300; }

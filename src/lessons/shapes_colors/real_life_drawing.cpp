@@ -18,7 +18,9 @@ double distance(const lk::DisplayObject& a, const lk::DisplayObject& b) {
 }
 }  // namespace
 
-RealLifeDrawing::RealLifeDrawing(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+RealLifeDrawing::RealLifeDrawing(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr RealLifeDrawing::buildScenery() {
     auto g = lk::Group::create();
@@ -213,11 +215,6 @@ void RealLifeDrawing::finish() {
 
 void RealLifeDrawing::autoSolve() {
     nameAndDraw();
-}
-
-double RealLifeDrawing::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::shapes_colors

@@ -9,7 +9,9 @@
 
 namespace lumeko::lessons::shapes_colors {
 
-ShapeBoard::ShapeBoard(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+ShapeBoard::ShapeBoard(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr ShapeBoard::buildScenery() {
     auto g = lk::Group::create();
@@ -112,11 +114,6 @@ void ShapeBoard::autoSolve() {
         t += global().audio.length(shapes_[i]->name);
     }
     after(t, [this] { win(600); });
-}
-
-double ShapeBoard::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::shapes_colors

@@ -19,7 +19,6 @@ class ShapeBoard : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     bool onTap(std::size_t i);

@@ -27,7 +27,9 @@ constexpr double kRowY = 280;
 
 }  // namespace
 
-AnimalParade::AnimalParade(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+AnimalParade::AnimalParade(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave({.name = "alpha", .length = 300});
+}
 
 lk::GroupPtr AnimalParade::buildScenery() {
     return lk::Group::create();
@@ -147,11 +149,6 @@ void AnimalParade::autoSolve() {
         t += lk::Audio::getDuration(arr_[i].sound) + 1000;
     }
     win(t + 200);
-}
-
-double AnimalParade::leave() {
-    app.animation().hide(group().view, {.name = "alpha", .time = 300});
-    return 300;
 }
 
 }  // namespace lumeko::lessons::verbs_nouns

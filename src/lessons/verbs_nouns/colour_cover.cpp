@@ -6,7 +6,9 @@
 
 namespace lumeko::lessons::verbs_nouns {
 
-ColourCover::ColourCover(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+ColourCover::ColourCover(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    askWith("", 26);
+}
 
 lk::GroupPtr ColourCover::buildScenery() {
     auto g = lk::Group::create();
@@ -65,12 +67,6 @@ lk::GroupPtr ColourCover::buildContent() {
     view->x = 400;
     view->y = 240 - 0.08 * b.height();
     return view;
-}
-
-Question ColourCover::question() {
-    Question q = Lesson::question();
-    q.size = 26;
-    return q;
 }
 
 void ColourCover::start() {

@@ -31,7 +31,6 @@ class ColourCover : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
     double leave() override;

@@ -9,7 +9,10 @@
 namespace lumeko::lessons::verbs_nouns {
 
 HangingBalloons::HangingBalloons(App& a, LessonInfo info, HangingBalloonsParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    if (p_.list == HangingBalloonsParams::List::Animal) askWith("", 28);
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr HangingBalloons::buildScenery() {
     return lk::Group::create();
@@ -65,12 +68,6 @@ lk::GroupPtr HangingBalloons::buildContent() {
         left += 0.85 * b.width();
     }
     return view;
-}
-
-Question HangingBalloons::question() {
-    Question q = Lesson::question();
-    if (p_.list == HangingBalloonsParams::List::Animal) q.size = 28;
-    return q;
 }
 
 void HangingBalloons::start() {
@@ -146,11 +143,6 @@ void HangingBalloons::autoSolve() {
         t += lk::Audio::getDuration(arr_[k].sound);
     }
     win(t);
-}
-
-double HangingBalloons::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::verbs_nouns

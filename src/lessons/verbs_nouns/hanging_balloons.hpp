@@ -36,10 +36,8 @@ class HangingBalloons : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     bool onTap(std::size_t i);

@@ -32,7 +32,9 @@ lk::Bounds showingBox(const lk::Mask& m) {
 
 }  // namespace
 
-SilhouettePuzzle::SilhouettePuzzle(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
+SilhouettePuzzle::SilhouettePuzzle(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr SilhouettePuzzle::buildScenery() {
     auto g = lk::Group::create();
@@ -171,11 +173,6 @@ void SilhouettePuzzle::autoSolve() {
         t += 1000;
     }
     after(t + 600, [this] { finale(); });
-}
-
-double SilhouettePuzzle::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::verbs_nouns

@@ -35,7 +35,6 @@ class SilhouettePuzzle : public Lesson {
     Question question() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     bool onTap(std::size_t i);

@@ -7,7 +7,10 @@
 namespace lumeko::lessons::verbs_nouns {
 
 Spelling::Spelling(App& a, LessonInfo info, SpellingParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    askWith("learn8");
+    fadeOutOnLeave({.name = "alpha", .length = 300});
+}
 
 lk::GroupPtr Spelling::buildScenery() {
     return lk::Group::create();
@@ -53,12 +56,6 @@ lk::GroupPtr Spelling::buildContent() {
         view->insert(train_);
     }
     return view;
-}
-
-Question Spelling::question() {
-    Question q;
-    q.entry = global().question(info().category, "learn8");
-    return q;
 }
 
 void Spelling::buildRows() {
@@ -233,11 +230,6 @@ void Spelling::autoSolve() {
         t += letters + 2 * lk::Audio::getDuration(c.sound) + 1500;
     }
     win(t - 500, 300);
-}
-
-double Spelling::leave() {
-    app.animation().hide(group().view, {.name = "alpha", .time = 300});
-    return 300;
 }
 
 void Spelling::cleanUp() {

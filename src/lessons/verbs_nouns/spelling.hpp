@@ -41,10 +41,8 @@ class Spelling : public Lesson {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void cleanUp() override;
 
   private:

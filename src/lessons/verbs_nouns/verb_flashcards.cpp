@@ -7,7 +7,9 @@
 namespace lumeko::lessons::verbs_nouns {
 
 VerbFlashcards::VerbFlashcards(App& a, LessonInfo info, VerbFlashcardsParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
+    : Lesson(a, std::move(info)), p_(params) {
+    fadeOutOnLeave();
+}
 
 lk::GroupPtr VerbFlashcards::buildScenery() {
     auto g = lk::Group::create();
@@ -102,11 +104,6 @@ void VerbFlashcards::autoSolve() {
         t += len + 500;
     }
     win(t + 300);
-}
-
-double VerbFlashcards::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::verbs_nouns
