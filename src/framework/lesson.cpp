@@ -535,6 +535,20 @@ void Lesson::stopTouches(const lk::DisplayObject& obj) {
     app.engine().input().removeListenersOf(obj);
 }
 
+bool Lesson::dragWithFinger(lk::DisplayObject& item, const lk::TouchEvent& e, Grip& grip,
+                            lk::Group* frame) {
+    lk::Group* in = frame ? frame : item.parent();
+    if (!in) return false;
+    double lx = 0, ly = 0;
+    in->stageToLocal(e.x, e.y, lx, ly);
+    if (!grip.taken) {
+        grip = {.taken = true, .dx = lx - item.x, .dy = ly - item.y};
+    }
+    item.x = lx - grip.dx;
+    item.y = ly - grip.dy;
+    return true;
+}
+
 void Lesson::holdTouch(lk::DisplayObject* obj, int touchId) {
     app.engine().input().setFocus(obj, touchId);
 }

@@ -95,6 +95,13 @@ struct FadeOut {
     double length = 400;
 };
 
+// How a dragged item is held: the finger's offset from it, taken at the
+// first move and kept until the lesson lets it go (`taken = false`).
+struct Grip {
+    bool taken = false;
+    double dx = 0, dy = 0;
+};
+
 class Lesson : public lk::Scene {
   public:
     Lesson(App& app, LessonInfo info);
@@ -264,6 +271,11 @@ class Lesson : public lk::Scene {
                                std::function<void(const lk::TouchEvent&)> began);
     lk::ListenerId listenBegan(lk::DisplayObject& obj, std::function<void()> began);
     void stopTouches(const lk::DisplayObject& obj);
+    // A moved touch drags the item: it follows the finger in the coordinates
+    // of `frame` (its parent when null) at the grip's offset. False when
+    // there is no frame to follow in.
+    bool dragWithFinger(lk::DisplayObject& item, const lk::TouchEvent& e, Grip& grip,
+                        lk::Group* frame = nullptr);
     // Gives the object every phase of a touch (null lets the touch go).
     void holdTouch(lk::DisplayObject* obj, int touchId);
     // A per-frame step, tied to the current play, that ends with its owner.

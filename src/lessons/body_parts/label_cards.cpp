@@ -220,16 +220,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
         }
         case lk::TouchPhase::Moved: {
             if (holding_ != e.id) return true;
-            lk::Group* parent = c.pic->parent();
-            if (!parent) return true;
-            double lx = 0, ly = 0;
-            parent->stageToLocal(e.x, e.y, lx, ly);
-            if (!c.grabbed) {
-                c.grabbed = true;
-                c.grab = {c.pic->x - lx, c.pic->y - ly};
-            }
-            c.pic->x = lx + c.grab.x;
-            c.pic->y = ly + c.grab.y;
+            dragWithFinger(*c.pic, e, c.grip);
             return true;
         }
         case lk::TouchPhase::Ended:

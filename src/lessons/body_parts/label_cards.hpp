@@ -29,8 +29,7 @@ class LabelCards : public Lesson {
         lk::SoundPtr sound;
         bool placed = false;
         Point home;
-        bool grabbed = false;  // the finger's offset is taken once
-        Point grab;
+        Grip grip;  // the finger's offset is taken once
         lk::TimerHandle trail;
     };
     // For tests.

@@ -161,7 +161,7 @@ void MissingNumbers::onTouch(std::size_t i, const lk::TouchEvent& e) {
             }
         });
         t.origin = {t.obj->x, t.obj->y};
-        t.hasOffset = false;
+        t.grip.taken = false;
         pulse(t.obj);
         sparkleAt(t.obj, {.img = "star3", .len = 50, .sl = 3});
         holdTouch(t.obj.get(), e.id);
@@ -173,14 +173,7 @@ void MissingNumbers::onTouch(std::size_t i, const lk::TouchEvent& e) {
     }
     if (!e.focused) return;
     if (e.phase == lk::TouchPhase::Moved) {
-        double lx = 0, ly = 0;
-        group().view->stageToLocal(e.x, e.y, lx, ly);
-        if (!t.hasOffset) {
-            t.offset = {lx - t.obj->x, ly - t.obj->y};
-            t.hasOffset = true;
-        }
-        t.obj->x = lx - t.offset.x;
-        t.obj->y = ly - t.offset.y;
+        dragWithFinger(*t.obj, e, t.grip, group().view.get());
         sparkleAt(t.obj, {.img = "star1", .yroi = 10, .scale = 0.45});
         return;
     }

@@ -23,8 +23,8 @@ class MissingNumbers : public CountingLesson {
         std::size_t other = 0;  // index of its frame
         bool isOk = false;
         bool isClicked = false;
-        bool hasOffset = false;
-        Point origin, offset;
+        Grip grip;
+        Point origin;
         lk::TimerHandle trail;
     };
     const std::vector<Frame>& frames() const { return num_; }

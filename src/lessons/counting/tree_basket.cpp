@@ -6,21 +6,9 @@
 #include "framework/control.hpp"
 #include "framework/lib/mathlib.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/fruit_tree.hpp"
 
 namespace lumeko::lessons::counting {
-
-namespace {
-// Fruit places from the tree's centre: x in fruit widths; y in fruit heights,
-// from the tree's top edge (fromTop) or from its centre.
-struct Place {
-    double x, y;
-    bool fromTop;
-};
-constexpr Place kPlaces[10] = {{0.5, 0.7, true},    {-1, 1, true},       {1.5, 1.5, true},
-                               {-1.6, -1.2, false}, {-0.4, -1.6, false}, {0.5, -1.5, false},
-                               {-1, -0.1, false},   {0, -0.3, false},    {1.2, -0.75, false},
-                               {1, 0.5, false}};
-}  // namespace
 
 TreeBasket::TreeBasket(App& a, LessonInfo info, TreeBasketParams params)
     : CountingLesson(a, std::move(info)), p_(params) {}
@@ -40,19 +28,11 @@ lk::GroupPtr TreeBasket::buildScenery() {
     fruits_.clear();
     for (int i = 0; i < 10; ++i) {
         Fruit f;
-        f.obj = lk::Group::create();
         f.pic = picture("play/trai" + std::to_string(rnd.range(1, 4)) + ".png", 0.9);
         const int j = rnd.range(1, 2);
         f.leaf = picture("play/la" + std::to_string(j) + ".png", 0.9);
-        f.leaf->rotation = j == 1 ? -45 : 45;
-        const double half = f.leaf->contentBounds().width() / 2 - 10;
-        f.leaf->x = j == 1 ? -half : half;
-        f.leaf->y = -f.pic->contentBounds().height() / 2 + 25;
-        f.obj->insert(f.pic);
-        f.obj->insert(f.leaf);
-        const lk::Bounds fb = f.obj->contentBounds();
-        const Place& pl = kPlaces[i];
-        f.home = {pl.x * fb.width(), (pl.fromTop ? top : 0) + pl.y * fb.height()};
+        f.obj = common::fruitUnderLeaf(f.pic, f.leaf, j, common::LeafReach::Tilted);
+        f.home = common::placeOnTree(std::size_t(i), f.obj->contentBounds(), top);
         f.obj->x = f.home.x;
         f.obj->y = f.home.y;
         f.obj->alpha = 0;
@@ -276,20 +256,13 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
             },
             0);
         f.dragged = false;
-        f.hasOffset = false;
+        f.grip.taken = false;
         return;
     }
     if (p_.everyFruit || !e.focused) return;
     if (e.phase == lk::TouchPhase::Moved) {
         // The finger in the tree group's coordinates, which hold the fruit.
-        double lx = 0, ly = 0;
-        tree_->stageToLocal(e.x, e.y, lx, ly);
-        if (!f.hasOffset) {
-            f.offset = {lx - f.obj->x, ly - f.obj->y};
-            f.hasOffset = true;
-        }
-        f.obj->x = lx - f.offset.x;
-        f.obj->y = ly - f.offset.y;
+        dragWithFinger(*f.obj, e, f.grip, tree_.get());
         f.dragged = true;
         return;
     }

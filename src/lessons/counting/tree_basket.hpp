@@ -29,8 +29,7 @@ class TreeBasket : public CountingLesson {
         bool shown = true;   // grows in this lesson
         bool listening = false;
         bool dragged = false;
-        bool hasOffset = false;
-        Point offset;
+        Grip grip;
         int takeCount = 0;  // the count its take reached
         lk::TimerHandle hold, oneSecond;
         lk::TweenHandle flyIn;

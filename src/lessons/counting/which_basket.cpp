@@ -123,21 +123,14 @@ void WhichBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
         playSound(numberVoice(b.count), 3);
         holdTouch(b.obj.get(), e.id);
         b.origin = {b.obj->x, b.obj->y};
-        b.hasOffset = false;
+        b.grip.taken = false;
         pulse(b.item);
         sparkleAt(b.obj, {.img = "star3", .len = 50, .sl = 3});
         return;
     }
     if (!e.focused) return;
     if (e.phase == lk::TouchPhase::Moved) {
-        double lx = 0, ly = 0;
-        group().view->stageToLocal(e.x, e.y, lx, ly);
-        if (!b.hasOffset) {
-            b.offset = {lx - b.obj->x, ly - b.obj->y};
-            b.hasOffset = true;
-        }
-        b.obj->x = lx - b.offset.x;
-        b.obj->y = ly - b.offset.y;
+        dragWithFinger(*b.obj, e, b.grip, group().view.get());
         return;
     }
     holdTouch(nullptr, e.id);

@@ -21,8 +21,8 @@ class WhichBasket : public CountingLesson {
         lk::ImagePtr top, front;
         int count = 0;
         bool isOk = false;
-        Point home, origin, offset;
-        bool hasOffset = false;
+        Point home, origin;
+        Grip grip;
         std::vector<Apple> apples;
     };
     const std::vector<Basket>& baskets() const { return num_; }

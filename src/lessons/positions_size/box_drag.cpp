@@ -220,7 +220,7 @@ void BoxDrag::touch(std::size_t i, const lk::TouchEvent& e) {
             click();
             piece.orgPos = {node->x, node->y};
             piece.held = true;
-            piece.offsetTaken = false;
+            piece.grip.taken = false;
             piece.touchId = e.id;
             holdTouch(node.get(), e.id);
             if (p_.kind == Kind::Bars && piece.item.isOk) sparkleWhile(piece);
@@ -228,16 +228,7 @@ void BoxDrag::touch(std::size_t i, const lk::TouchEvent& e) {
             return;
         case lk::TouchPhase::Moved: {
             if (!piece.held || e.id != piece.touchId || decided()) return;
-            lk::Group* parent = node->parent();
-            if (!parent) return;
-            double lx = 0, ly = 0;
-            parent->stageToLocal(e.x, e.y, lx, ly);
-            if (!piece.offsetTaken) {
-                piece.offset = {lx - node->x, ly - node->y};
-                piece.offsetTaken = true;
-            }
-            node->x = lx - piece.offset.x;
-            node->y = ly - piece.offset.y;
+            if (!dragWithFinger(*node, e, piece.grip)) return;
             if (p_.kind != Kind::Bars) sparkleAt(node, {.img = "eff2", .yroi = 10, .scale = 0.45});
             return;
         }

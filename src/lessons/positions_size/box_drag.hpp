@@ -22,8 +22,8 @@ class BoxDrag : public PositionsLesson {
     struct Piece {
         Item item;
         Point orgPos = {};
-        Point offset = {};
-        bool held = false, offsetTaken = false, isClick = false;
+        Grip grip = {};
+        bool held = false, isClick = false;
         int touchId = 0;
         lk::TimerHandle sparkles = {};
     };

@@ -8,6 +8,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "lessons/common/fruit_tree.hpp"
 #include "platform/engine.hpp"
 #include "platform/input/input.hpp"
 
@@ -21,18 +22,6 @@ class FruitScenery : public lk::Group {
     std::vector<lk::GroupPtr> fruits;
 };
 
-// Where each of the ten fruits hangs on the tree: (x, y) from the tree's
-// centre in fruit widths, and from its top edge (first three) or its centre
-// in fruit heights.
-struct TreePlace {
-    double w, h;
-    bool fromTop;
-};
-constexpr TreePlace kTree[10] = {{0.5, 0.7, true},    {-1, 1, true},       {1.5, 1.5, true},
-                                 {-1.6, -1.2, false}, {-0.4, -1.6, false}, {0.5, -1.5, false},
-                                 {-1, -0.1, false},   {0, -0.3, false},    {1.2, -0.75, false},
-                                 {1, 0.5, false}};
-
 }  // namespace
 
 FruitBaskets::FruitBaskets(App& a, LessonInfo info, FruitBasketsParams params)
@@ -43,7 +32,6 @@ FruitBaskets::FruitBaskets(App& a, LessonInfo info, FruitBasketsParams params)
 lk::GroupPtr FruitBaskets::makeFruit(double partScale) {
     Func& f = app.func();
     Random& rnd = global().random;
-    auto fruit = lk::Group::create();
     auto pic = f.picture("play/trai" + std::to_string(rnd.range(1, 4)) + ".png");
     const int j = rnd.range(1, 2);
     auto leaf = f.picture("play/la" + std::to_string(j) + ".png");
@@ -51,13 +39,7 @@ lk::GroupPtr FruitBaskets::makeFruit(double partScale) {
         (*p)->xScale = (*p)->yScale = partScale;
         if (partScale != 1) f.ScalseObj(**p);
     }
-    const lk::Bounds fb = pic->contentBounds();
-    const double leafW = leaf->contentBounds().width();
-    leaf->rotation = j == 1 ? -45 : 45;
-    leaf->x = (j == 1 ? -1 : 1) * (leafW / 2 - 10);
-    leaf->y = fb.yMin + 25;
-    fruit->insert(pic);
-    fruit->insert(leaf);
+    auto fruit = common::fruitUnderLeaf(pic, leaf, j);
     if (partScale == 1) f.ScalseObj(*fruit);
     fruit->alpha = 0;
     return fruit;
@@ -93,11 +75,11 @@ lk::GroupPtr FruitBaskets::buildScenery() {
         f.ScalseObj(*tree);
         sc->insert(tree);
         const lk::Bounds tb = tree->contentBounds();
-        for (const auto& place : kTree) {
+        for (std::size_t k = 0; k < common::kFruitsOnTree; ++k) {
             auto fruit = makeFruit(0.9);
-            const lk::Bounds b = fruit->contentBounds();
-            fruit->x = place.w * b.width();
-            fruit->y = (place.fromTop ? tb.yMin : 0) + place.h * b.height();
+            const Point at = common::placeOnTree(k, fruit->contentBounds(), tb.yMin);
+            fruit->x = at.x;
+            fruit->y = at.y;
             sc->insert(fruit);
             sc->fruits.push_back(fruit);
         }
@@ -298,7 +280,7 @@ void FruitBaskets::touch(std::size_t i, const lk::TouchEvent& e) {
             f.held = true;
             f.touchId = e.id;
             f.moved = false;
-            f.offsetTaken = false;
+            f.grip.taken = false;
             holdTouch(f.node.get(), e.id);
             fruitGroup_->toFront(*f.node);
             auto node = f.node;
@@ -310,16 +292,7 @@ void FruitBaskets::touch(std::size_t i, const lk::TouchEvent& e) {
         }
         case lk::TouchPhase::Moved: {
             if (!f.held || e.id != f.touchId) return;
-            lk::Group* parent = f.node->parent();
-            if (!parent) return;
-            double lx = 0, ly = 0;
-            parent->stageToLocal(e.x, e.y, lx, ly);
-            if (!f.offsetTaken) {
-                f.offset = {lx - f.node->x, ly - f.node->y};
-                f.offsetTaken = true;
-            }
-            f.node->x = lx - f.offset.x;
-            f.node->y = ly - f.offset.y;
+            if (!dragWithFinger(*f.node, e, f.grip)) return;
             f.moved = true;
             return;
         }

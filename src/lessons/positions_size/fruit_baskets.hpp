@@ -37,9 +37,9 @@ class FruitBaskets : public PositionsLesson {
     struct Fruit {
         lk::GroupPtr node;
         double x0 = 0, y0 = 0;
-        bool ok = false, held = false, moved = false, offsetTaken = false;
+        bool ok = false, held = false, moved = false;
         int touchId = 0;
-        Point offset = {};
+        Grip grip = {};
         lk::TimerHandle sparkles = {};
         lk::FrameHandle trail = {};
     };

@@ -265,17 +265,8 @@ bool Jigsaw::onPieceTouch(std::size_t i, const lk::TouchEvent& e) {
         }
         case lk::TouchPhase::Moved: {
             if (holding_ != e.id || press()) return true;
-            lk::Group* parent = p.pic->parent();
-            if (!parent) return true;
-            double lx = 0, ly = 0;
-            parent->stageToLocal(e.x, e.y, lx, ly);
-            if (!p.grabbed) {
-                // The offset is taken at the first move and kept for later drags.
-                p.grabbed = true;
-                p.grab = {p.pic->x - lx, p.pic->y - ly};
-            }
-            p.pic->x = lx + p.grab.x;
-            p.pic->y = ly + p.grab.y;
+            // The offset is taken at the first move and kept for later drags.
+            if (!dragWithFinger(*p.pic, e, p.grip)) return true;
             p.moved = true;
             sparkle(*p.pic, true);
             return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/func.hpp"
+#include "framework/lesson.hpp"
 #include "framework/lib/mathlib.hpp"
 #include "platform/display/display_object.hpp"
 #include "platform/display/image.hpp"
@@ -39,8 +40,7 @@ struct PuzzlePiece {
     // Where it stood, and how large it was, when it was last pressed.
     Point pressedAt;
     double pressedXScale = 1, pressedYScale = 1;
-    bool grabbed = false;  // the grab offset has been taken
-    Point grab;
+    Grip grip;  // the finger's offset, taken at the first move
 };
 
 // The four-piece board: the lesson's scenery.
