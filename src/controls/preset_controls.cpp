@@ -546,12 +546,14 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
     dataViewObjects_ = std::move(options.dataViewObjects);
     typeChoice_ = options.typeChoice == "selectOnce" ? "selectOnce" : "multi";
     const std::vector<lk::DisplayRef> mine = list_;
+    focusPending_ = true;
     later(1, [this, mine] {
         // A list replaced or dropped in the meantime is not focused.
         if (!hasList_ || list_.size() != mine.size()) return;
         for (size_t i = 0; i < mine.size(); ++i) {
             if (list_[i].owner_before(mine[i]) || mine[i].owner_before(list_[i])) return;
         }
+        focusPending_ = false;
         focusIndex_ = 1;
         updateHighlight();
     });
@@ -571,6 +573,7 @@ void PresetControls::removeControls() {
     }
     list_.clear();
     hasList_ = false;
+    focusPending_ = false;
 }
 
 void PresetControls::saveControls() {
@@ -587,6 +590,7 @@ void PresetControls::loadControls() {
         lk::Log::info("--- LOAD CONTROLS ---");
         list_ = snapshot_->button;
         hasList_ = true;
+        focusPending_ = false;
         numberRow_ = snapshot_->numberRow;
         focusIndex_ = snapshot_->focusIndex;
         typeView_ = snapshot_->typeView;

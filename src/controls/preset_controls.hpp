@@ -154,7 +154,12 @@ class PresetControls : public FocusPort, public AppModule {
                             .dataViewObjects = how.dataViewObjects,
                             .typeChoice = how.typeChoice});
     }
-    lk::DisplayPtr focusedItem() const override { return focused(); }
+    // A list offered in this frame focuses its first object a frame later:
+    // that one is what the remote is on, not the object at the old index.
+    lk::DisplayPtr focusedItem() const override {
+        if (focusPending_ && hasList_ && !list_.empty()) return list_.front().lock();
+        return focused();
+    }
     void saveControls() override;
     void loadControls() override;
 
@@ -249,6 +254,7 @@ class PresetControls : public FocusPort, public AppModule {
 
     std::vector<lk::DisplayRef> list_;
     bool hasList_ = false;
+    bool focusPending_ = false;  // the list's first object is focused a frame later
     int focusIndex_ = 0;
     int numberRow_ = 1;
     std::string typeView_ = "cursor";

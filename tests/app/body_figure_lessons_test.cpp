@@ -62,6 +62,10 @@ TEST_P(FindOnBodyTest, PlayedByTouchToACountedWin) {
         EXPECT_EQ(right, part == "head" ? 1 : 2);
         expectCleanWin(h, h.sceneOf(n));
         EXPECT_EQ(h.g().countWin, wins + 1);
+        // The page may have turned to the other lesson that asks with this
+        // entry; once that is left too, the entry is as it was.
+        h.app().goToScene("script.menu");
+        ASSERT_TRUE(h.screens().waitScene("script.menu", 3000));
         EXPECT_EQ(askEntry(h, 3).caption, "Where is the") << "the edit is put back";
         EXPECT_EQ(askEntry(h, 3).voice, "where_is_the");
     }

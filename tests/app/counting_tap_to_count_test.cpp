@@ -194,16 +194,21 @@ TEST(CountingBloomingPots, PotsStandInARowCentredUnderTheNumeral) {
         double sum = 0;
         for (const auto& p : l->pots()) sum += p.obj->x;
         // Centred under the numeral, unless that puts the first pot beside
-        // the mascot: then the row stands right of it, wholly on the stage.
+        // the mascot: then the row stands right of it, wholly on the stage,
+        // or, when the room there is too narrow for it, as far right as the
+        // stage allows.
         const lk::Bounds mascot = h.control().tumbi->group->contentBounds();
         const lk::Bounds first = l->pots().front().obj->contentBounds();
-        if (first.xMin >= mascot.xMax && std::abs(sum / n - 430) > 0.5) {
+        const lk::Bounds last = l->pots().back().obj->contentBounds();
+        const bool fits = last.xMax - first.xMin <= 796 - (mascot.xMax + 4);
+        if (std::abs(sum / n - 430) <= 0.5) {
+            EXPECT_GE(first.xMin, mascot.xMax) << n;
+        } else if (fits) {
             EXPECT_NEAR(first.xMin, mascot.xMax + 4, 0.5) << n;
         } else {
-            EXPECT_NEAR(sum / n, 430, 0.5) << n;
+            EXPECT_NEAR(last.xMax, 796, 0.5) << n;
         }
-        EXPECT_GE(first.xMin, mascot.xMax) << n;
-        EXPECT_LE(l->pots().back().obj->contentBounds().xMax, 800) << n;
+        EXPECT_LE(last.xMax, 800) << n;
         EXPECT_NEAR(l->pots()[1].obj->x - l->pots()[0].obj->x, 120, 0.5);
     }
 }

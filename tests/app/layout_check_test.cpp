@@ -310,10 +310,12 @@ class LayoutCheck {
         if (learn != std::string::npos && name.rfind(prefix, 0) == 0) {
             const std::string category = name.substr(prefix.size(), learn - prefix.size());
             Ranlevel& r = h_.app().ranlevel();
-            r.oneasy(category);
             const std::string n = name.substr(learn + 6);
-            if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos)
-                for (int i = 0; i < 500 && r.getcurlevel() != std::stoi(n); ++i) r.loadnextlevel();
+            if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos) {
+                r.enter(category, std::stoi(n));
+            } else {
+                r.oneasy(category);
+            }
         }
         h_.app().goToScene(name);
         return h_.waitScene(name, 3000);

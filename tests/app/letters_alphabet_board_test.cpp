@@ -77,8 +77,10 @@ bool onStage(const Drop& d) {
 }
 
 TEST(AlphabetBoard, ALetterCountsOnceEvenWhenTwoOfItsDropsAreTappedBeforeItLands) {
-    // Two drops of one letter on the stage at once, neither placed yet; other
-    // drops are tapped now and then, so the idle timer does not end the game.
+    // Two drops of one letter on the stage at once, neither placed yet, the
+    // second high enough to be still on the stage once the first has been
+    // taken; other drops are tapped now and then, so the idle timer does not
+    // end the game.
     std::shared_ptr<Drop> a, b;
     for (std::uint32_t seed = 1; seed <= 12 && !a; ++seed) {
         CategoryHarness h("letters", "linux", seed);
@@ -91,6 +93,7 @@ TEST(AlphabetBoard, ALetterCountsOnceEvenWhenTwoOfItsDropsAreTappedBeforeItLands
             for (const auto& x : l->drops())
                 for (const auto& y : l->drops())
                     if (x != y && x->name == y->name && onStage(*x) && onStage(*y) &&
+                        y->group->contentBounds().yMax < 300 &&
                         l->slots().at(x->name).group->alpha > 0) {
                         a = x;
                         b = y;

@@ -204,6 +204,33 @@ TEST_F(Focus, SelectOnceTakesThePressedObjectOut) {
     EXPECT_EQ(pc->focusIndex(), 0);
 }
 
+// A lesson that offers its items again while the remote is on one puts
+// that one first; until the new list is focused (a frame later) the item
+// the remote is on is that first one, not the one at the old index, so a
+// second offer in the same frame keeps it too.
+TEST_F(Focus, AListNotYetFocusedHasItsFirstObjectAsTheRemotesItem) {
+    make(4);
+    registerAll({.typeView = "none"});
+    focusOn(3);
+    ASSERT_EQ(pc->focusedItem(), items[2]);
+    pc->offerItems({items[2], items[0], items[1], items[3]}, {.typeView = "none"});
+    EXPECT_EQ(pc->focusedItem(), items[2]);
+    pc->offerItems({items[2], items[3]}, {.typeView = "none"});
+    EXPECT_EQ(pc->focusedItem(), items[2]);
+    frame();
+    EXPECT_EQ(pc->focusIndex(), 1);
+    EXPECT_EQ(pc->focusedItem(), items[2]);
+    // A restored snapshot keeps its own focus at once.
+    focusOn(2);
+    pc->saveControls();
+    pc->offerItems({items[0], items[1]}, {.typeView = "none"});
+    pc->loadControls();
+    h.wait(100);
+    EXPECT_EQ(pc->focusedItem(), items[3]);
+    pc->removeControls();
+    EXPECT_EQ(pc->focusedItem(), nullptr);
+}
+
 TEST_F(Focus, AHandlerThatDropsTheListEndsThePress) {
     make(2);
     items[0]->setField<FocusTouch>("touch", [this](const lk::TouchEvent& e) {
