@@ -409,6 +409,18 @@ void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool 
         ms, [chain] { (*chain)(0); }, untilDecided);
 }
 
+void Lesson::takeNextTap() {
+    if (decided_ || !onScreen_) return;
+    ready();
+    control().callBaby();
+}
+
+void Lesson::reopenForNextTap() {
+    if (decided_ || !onScreen_) return;
+    control().unLock();
+    control().callBaby();
+}
+
 double Lesson::click() {
     return playSound(global().audio.get("aclick1"), 32);
 }

@@ -226,6 +226,13 @@ class Lesson : public lk::Scene {
     void sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided = false);
     // The same timer for any step after the question.
     void afterQuestion(double ms, std::function<void()> fn, bool untilDecided = false);
+    // The next tap is the child's: input and the overlay free, the mascot's
+    // idle calls re-armed. Nothing once the game is decided or the lesson has left.
+    void takeNextTap();
+    // The overlay free and the idle calls re-armed while the lesson still
+    // holds input for a step of its own (a word, a flight) that frees it as
+    // it ends. Nothing once the game is decided or the lesson has left.
+    void reopenForNextTap();
     // The click of a tap ("aclick1" on the click channel); its length.
     double click();
     // A tap taken: the overlay's column closes (all of it with `fully`), the

@@ -91,6 +91,35 @@ TEST_F(LessonContract, TheStartLocksUntilTheItemsAreInThenTheTaskIsReady) {
     EXPECT_TRUE(h.control().nextTimer.isActive());
 }
 
+// A tap that leaves more to do: the overlay comes free and the idle timers
+// start again at once, input when the lesson's own step has ended; once the
+// game is decided neither step frees anything or re-arms the timers.
+TEST_F(LessonContract, TheNextTapIsTheChildsOnlyWhileTheGameIsOpen) {
+    enterReady();
+    FixtureLesson* l = h.lesson();
+    Control& c = h.control();
+    ASSERT_TRUE(l->acceptTouch());
+    c.lock();
+    c.stopBaby(true);
+    l->reopenForNextTap();
+    EXPECT_FALSE(c.isTouch);
+    EXPECT_TRUE(h.g().isTouch) << "input stays held until the step ends";
+    EXPECT_TRUE(c.callTimer.isActive());
+    EXPECT_TRUE(c.nextTimer.isActive());
+    l->takeNextTap();
+    EXPECT_FALSE(h.g().isTouch);
+    EXPECT_FALSE(c.isTouch);
+
+    ASSERT_TRUE(l->acceptTouch());
+    ASSERT_TRUE(l->finalAnswer());
+    l->reopenForNextTap();
+    l->takeNextTap();
+    EXPECT_TRUE(h.g().isTouch);
+    EXPECT_TRUE(c.isTouch);
+    EXPECT_FALSE(c.callTimer.isActive());
+    EXPECT_FALSE(c.nextTimer.isActive());
+}
+
 TEST_F(LessonContract, AWrongAnswerPlaysTryAgainOnChannelNineThenFreesInput) {
     enterReady();
     const int wins = h.g().countWin;

@@ -143,8 +143,7 @@ bool BlinkingParts::onTap(int k) {
     app.animation().hide(pic, {.name = "toBig", .time = 500, .scale = 4});
     ++count_;
     if (count_ < 4) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
         after(300, [this] { listenTo(count_); });
         return true;
     }

@@ -46,8 +46,7 @@ bool CloseUpExplore::onTap(std::size_t k) {
     const double len = playSound(word(k), kWordChannel);
     ++count_;
     if (count_ < int(ok_.size())) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
         return true;
     }
     if (finalAnswer()) after(len, [this] { win(0, 300); });
@@ -68,8 +67,7 @@ bool CloseUpExplore::onCornerTap(std::size_t k) {
     if (last) {
         finalAnswer();
     } else {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
     }
     showPart(points_[k].obj);
     playSound(word(k), kWordChannel, [this, k, last] {

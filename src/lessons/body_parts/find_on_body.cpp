@@ -177,8 +177,7 @@ bool FindOnBody::onTap(std::size_t i) {
             winning(false);
             return;
         }
-        ready();
-        control().callBaby();
+        takeNextTap();
     });
     return true;
 }

@@ -147,8 +147,7 @@ void FindOnCloseUp::singleFound(std::size_t k) {
 void FindOnCloseUp::pairFound(std::size_t k) {
     stopPoint(k);
     if (count_ < 2) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
         chime([this] { ready(); });
         return;
     }

@@ -199,8 +199,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
             if (count_ == 3) {
                 finalAnswer();
             } else {
-                ctl.unLock();
-                ctl.callBaby();
+                reopenForNextTap();
             }
             playSound(c.sound, kWordChannel, [this, i] {
                 fly(i, false, [this, i] {
@@ -230,8 +229,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
             holdTouch(nullptr, e.id);
             if (decided()) return true;  // the auto-solve took over while it was held
             if (count_ < 3) {
-                ctl.unLock();
-                ctl.callBaby();
+                reopenForNextTap();
             }
             fly(i, true, [this, i] {
                 arrive(i);

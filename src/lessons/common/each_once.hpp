@@ -55,10 +55,7 @@ class EachOnceLesson : public Lesson {
         ++count;
         control().hideMenu(true);
         if (count < of) {
-            name([this] {
-                ready();
-                control().callBaby();
-            });
+            name([this] { takeNextTap(); });
             return;
         }
         finalAnswer();

@@ -242,11 +242,7 @@ bool Hiding::tapInTurn(std::size_t i) {
     }
     pulse_.cancel();
     if (!letters) found(i);
-    if (!last && !letters)
-        after(lk::Audio::getDuration(h.sound), [this] {
-            ready();
-            control().callBaby();
-        });
+    if (!last && !letters) after(lk::Audio::getDuration(h.sound), [this] { takeNextTap(); });
     auto next = [this, i, last] {
         app.animation().hide(obj_[i].obj, {.name = "topAlpha", .time = 320, .len = 90});
         if (last) {

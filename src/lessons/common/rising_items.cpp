@@ -614,10 +614,7 @@ void RisingItems::nameEnded(const std::shared_ptr<Item>& b, bool last) {
         return;
     }
     if (look() == Look::Numbers) {
-        if (!decided()) {
-            ready();
-            control().callBaby();
-        }
+        takeNextTap();
     } else {
         // Input is free when the name ends, whatever became of the item.
         global().isTouch = false;

@@ -236,11 +236,7 @@ bool SequenceSlots::onTap(std::size_t i) {
             }
         });
     });
-    if (!letters() && !last)
-        after(len, [this] {
-            ready();
-            control().callBaby();
-        });
+    if (!letters() && !last) after(len, [this] { takeNextTap(); });
     return true;
 }
 

@@ -231,10 +231,7 @@ void Train::tapEach(std::size_t i) {
             sparkleOf(i);
             if (count_ < 3) {
                 // The next number may be tapped while this one is still said.
-                riseAndName(i, {}, [this] {
-                    ready();
-                    control().callBaby();
-                });
+                riseAndName(i, {}, [this] { takeNextTap(); });
                 return;
             }
             finalAnswer();

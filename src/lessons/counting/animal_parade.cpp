@@ -105,11 +105,7 @@ void AnimalParade::onTap(std::size_t i) {
     const int c = count_;
     playSound(numberVoice(c), 2, [this, i, c] {
         hidePreset(arr_[i].obj, {.name = "topAlpha", .time = 300, .len = 70});
-        if (c < 4 && !decided()) {
-            global().isTouch = false;
-            control().unLock();
-            control().callBaby();
-        }
+        if (c < 4) takeNextTap();
     });
     pulse(w.obj);
     if (c >= 4) {

@@ -93,11 +93,7 @@ void BloomingPots::onTap(std::size_t i) {
     const int c = ++count_;
     stopChannel(3);
     const double len = playSound(numberVoice(c), 3, [this, c] {
-        if (c < n_ && !decided()) {
-            global().isTouch = false;
-            control().unLock();
-            control().callBaby();
-        }
+        if (c < n_) takeNextTap();
     });
     if (c >= n_) {
         finalAnswer();

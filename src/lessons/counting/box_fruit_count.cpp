@@ -172,11 +172,7 @@ void BoxFruitCount::onTap(std::size_t i) {
     pulse(fruits_[i].obj);
     const int c = count_;
     const double len = playSound(numberVoice(c), 3, [this, c] {
-        if (c < n_ && !decided()) {
-            global().isTouch = false;
-            control().unLock();
-            control().callBaby();
-        }
+        if (c < n_) takeNextTap();
     });
     if (c >= n_) {
         finalAnswer();

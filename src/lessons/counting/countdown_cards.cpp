@@ -161,10 +161,7 @@ double CountdownCards::playCard(std::size_t i, bool byTouch, std::function<void(
     const bool entryHeld = byTouch && !p_.unlisted;
     const double len = playSound(numberVoice(c.value), 2, [this, i, entryHeld, then] {
         Card& card = bb_[i];
-        if (then && count_ < 3 && !decided() && !p_.unlisted) {
-            control().unLock();
-            control().callBaby();
-        }
+        if (then && count_ < 3 && !p_.unlisted) reopenForNextTap();
         hidePreset(card.obj, {.name = "bottomAlpha", .time = 300, .len = 50});
         double t = 300;
         for (int n = card.value; n >= 0; --n) {

@@ -168,10 +168,8 @@ void FindAllKind::onTap(std::size_t i) {
     playSound(numberVoice(k), 2, [this, i, last] {
         if (last) {
             finale(i);
-        } else if (!decided()) {
-            global().isTouch = false;
-            control().unLock();
-            control().callBaby();
+        } else {
+            takeNextTap();
         }
     });
 }

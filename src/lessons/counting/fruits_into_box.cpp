@@ -141,11 +141,7 @@ void FruitsIntoBox::onTap(std::size_t i) {
     stopChannel(3);
     click();
     playSound(numberVoice(c), 3, [this, c] {
-        if (c < n_ && !decided()) {
-            global().isTouch = false;
-            control().unLock();
-            control().callBaby();
-        }
+        if (c < n_) takeNextTap();
     });
     f.ok = true;
     rows_->toFront(*f.obj);

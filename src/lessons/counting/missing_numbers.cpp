@@ -154,11 +154,7 @@ void MissingNumbers::onTouch(std::size_t i, const lk::TouchEvent& e) {
         click();
         const bool wrong = !t.isOk;
         playSound(numberVoice(t.value), 3, [this, wrong] {
-            if (wrong && !decided()) {
-                global().isTouch = false;
-                control().unLock();
-                control().callBaby();
-            }
+            if (wrong) takeNextTap();
         });
         t.origin = {t.obj->x, t.obj->y};
         t.grip.taken = false;
@@ -188,8 +184,7 @@ void MissingNumbers::release(std::size_t i) {
         if (count_ >= 2) {
             finalAnswer();
         } else {
-            control().unLock();
-            control().callBaby();
+            reopenForNextTap();
         }
         t.isOk = false;
         const auto at = GFunc::getGlobalXY(t.obj);

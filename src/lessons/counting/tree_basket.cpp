@@ -234,11 +234,7 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
             click();
             const int c = count_;
             playSound(numberVoice(c), 3, [this, c] {
-                if (c < n_ && !decided()) {
-                    global().isTouch = false;
-                    control().unLock();
-                    control().callBaby();
-                }
+                if (c < n_) takeNextTap();
             });
             stepNumeral(bubble_, c);
             if (c >= n_) endByTouch();
@@ -277,10 +273,7 @@ void TreeBasket::release(std::size_t i, const lk::TouchEvent& e) {
     const double a = MathLib::angleOf(from, to);
     const int c = f.takeCount;
     const bool last = c >= n_ && !decided();
-    if (c < n_ && !decided()) {
-        control().unLock();
-        control().callBaby();
-    }
+    if (c < n_) reopenForNextTap();
     if (last) finalAnswer();
     if (!decided() || last) {
         playSound(numberVoice(c), 3, [this, c] {

@@ -184,9 +184,7 @@ bool WateringPots::onTap(std::size_t i, const lk::TouchEvent& e) {
             if (count_ >= 6) {
                 finish(voiceLength(6));
             } else {
-                global().isTouch = false;
-                control().unLock();
-                control().callBaby();
+                takeNextTap();
             }
         });
     });

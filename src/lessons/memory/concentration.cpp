@@ -56,8 +56,7 @@ void Concentration::onCardTouch(Card& c) {
                 // The last pair: the game is decided here.
                 finalAnswer();
             } else {
-                control().unLock();
-                control().callBaby();
+                reopenForNextTap();
             }
         }
         pulse(*p);

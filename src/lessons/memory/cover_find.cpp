@@ -198,8 +198,7 @@ void CoverFind::onCoverTouch(Item& it) {
         [this, wp] {
             const auto p = wp.lock();
             if (!p || p->isOk) return;
-            control().unLock();
-            control().callBaby();
+            reopenForNextTap();
         },
         [this, wp] {
             const auto p = wp.lock();

@@ -146,8 +146,7 @@ void FramedCards::pickOnePair(std::size_t i) {
                          const bool match = count_ == 2 && tam_ >= 0 &&
                                             obj_[std::size_t(tam_)].name == obj_[i].name;
                          if (!match) {
-                             control().unLock();
-                             control().callBaby();
+                             reopenForNextTap();
                          }
                      });
                  }));

@@ -90,8 +90,7 @@ void NamedCard::onCardTouch(Card& c) {
             const auto p = wp.lock();
             if (!p) return;
             if (!p->isOk) {
-                control().unLock();
-                control().callBaby();
+                reopenForNextTap();
                 closeCard(*p);
                 wrongAnswer();
                 return;

@@ -49,8 +49,7 @@ void PairAmongThree::onCardTouch(Card& c) {
         if (count_ == 2 && valid_ && p->isOk) {
             finalAnswer();
         } else {
-            control().unLock();
-            control().callBaby();
+            reopenForNextTap();
         }
         pulse(*p);
         if (p->isOk) sparkle(*p, kPairSparkle);

@@ -287,8 +287,7 @@ void PutBack::release(std::size_t i) {
     held_ = -1;
     if (decided()) return;  // the auto-solve has taken over
     if (count_ < 3) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
     }
     const auto [sx, sy] = scaled(params_.kind == PutBackParams::Kind::Frames ? 0.9 : 0.8);
     p.flight = tween(*p.obj,

@@ -185,10 +185,7 @@ void DotCardMatch::touch(std::size_t i, bool onCard) {
         app.animation().doScale(p.picture, {.onComplete = then});
     }
     if (!last) {
-        after(300, [this] {
-            ready();
-            control().callBaby();
-        });
+        after(300, [this] { takeNextTap(); });
         return;
     }
     after(len, [this] {

@@ -98,8 +98,7 @@ bool HangingTags::onTap(std::size_t i) {
     if (last) finalAnswer();
     say(i, [this, last] {
         if (last) return;
-        ready();
-        control().callBaby();
+        takeNextTap();
     });
     const double len = global().audio.length(numberText(t.value));
     after(len / 2, [this, i] { app.animation().hide(bangteo_[i].obj, {.name = "toBig"}); });

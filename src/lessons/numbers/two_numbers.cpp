@@ -84,10 +84,7 @@ bool TwoNumbers::onTap(std::size_t i) {
                                      })});
     app.audio().stop(2);
     if (count_ < 2) {
-        playSound(global().audio.get(numberText(it.value)), 2, [this] {
-            ready();
-            control().callBaby();
-        });
+        playSound(global().audio.get(numberText(it.value)), 2, [this] { takeNextTap(); });
         return true;
     }
     finalAnswer();

@@ -297,7 +297,7 @@ void BoxDrag::release(std::size_t i) {
                     dimOthers();
                     win(500, 300);
                 } else {
-                    reopen();
+                    takeNextTap();
                 }
             });
         });
@@ -305,7 +305,7 @@ void BoxDrag::release(std::size_t i) {
     }
     const bool moved = node->x != piece.orgPos.x || node->y != piece.orgPos.y;
     if (!moved) {
-        after(300, [this] { reopen(); });
+        after(300, [this] { takeNextTap(); });
         return;
     }
     control().runincorrect({.onComplete = bind([this, i] {
@@ -313,7 +313,7 @@ void BoxDrag::release(std::size_t i) {
                                 Piece& p = pieces_[i];
                                 tween(*p.item.node,
                                       {{lk::Prop::X, p.orgPos.x}, {lk::Prop::Y, p.orgPos.y}},
-                                      {.time = 300, .onComplete = [this] { reopen(); }});
+                                      {.time = 300, .onComplete = [this] { takeNextTap(); }});
                             })});
 }
 

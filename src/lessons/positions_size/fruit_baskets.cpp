@@ -382,7 +382,7 @@ void FruitBaskets::landed(std::size_t) {
     if (count_ >= int(fruits_.size())) {
         endGame();
     } else {
-        reopen();
+        takeNextTap();
     }
 }
 

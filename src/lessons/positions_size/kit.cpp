@@ -48,13 +48,6 @@ void PositionsLesson::stopBlink(lk::DisplayObject& obj) {
     obj.alpha = 1;
 }
 
-void PositionsLesson::reopen() {
-    if (decided() || !onScreen()) return;
-    global().isTouch = false;
-    control().unLock();
-    control().callBaby();
-}
-
 // ---- builders -------------------------------------------------------------------------
 
 std::vector<lk::ImagePtr> PositionsLesson::stumps(lk::Group& into, bool visible) {

@@ -79,8 +79,6 @@ class PositionsLesson : public Lesson {
     // A blink that the lesson stops itself.
     void blink(const lk::DisplayPtr& obj);
     static void stopBlink(lk::DisplayObject& obj);
-    // Input free again after a reaction that does not end the game.
-    void reopen();
     // A timer in the shared list that fires every `ms` until it is cancelled.
     lk::TimerHandle every(double ms, std::function<void()> fn) { return after(ms, fn, 0); }
 

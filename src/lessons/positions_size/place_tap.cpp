@@ -116,7 +116,7 @@ void PlaceTap::touch(std::size_t i) {
         control().runincorrect({.onComplete = bind([this, i] {
                                     if (decided()) return;
                                     stopBlink(*items_[i].pic);
-                                    reopen();
+                                    takeNextTap();
                                 })});
         return;
     }

@@ -192,8 +192,7 @@ void TapAll::touch(std::size_t i) {
         if (count_ < total && !decided()) global().isTouch = false;
     });
     if (count_ < total) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
         return;
     }
     finalAnswer();

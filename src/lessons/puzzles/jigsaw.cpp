@@ -349,9 +349,7 @@ void Jigsaw::assembled(std::size_t i) {
                                   });
                                   return;
                               }
-                              global().isTouch = false;
-                              control().unLock();
-                              control().callBaby();
+                              takeNextTap();
                           })});
 }
 
@@ -362,8 +360,7 @@ void Jigsaw::rightPiece(std::size_t i) {
     p.missing = false;
     const bool last = count_ >= missing_;
     if (!last) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
     } else if (!(drag() && six())) {
         finalAnswer();
     }
@@ -394,8 +391,7 @@ void Jigsaw::wrongPiece(std::size_t i) {
     Control& c = control();
     if (press() && six()) {
         // An extra stays where it is and can be pressed again.
-        c.unLock();
-        c.callBaby();
+        reopenForNextTap();
         c.runincorrect({.onComplete = bind([this] {
                             if (!decided()) global().isTouch = false;
                         })});
@@ -412,9 +408,7 @@ void Jigsaw::wrongPiece(std::size_t i) {
     };
     const auto free = [this] {
         if (decided()) return;
-        global().isTouch = false;
-        control().unLock();
-        control().callBaby();
+        takeNextTap();
     };
     if (press()) {
         c.runincorrect({.onComplete = bind([backHome, free] { backHome(300, free); })});

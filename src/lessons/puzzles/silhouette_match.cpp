@@ -171,8 +171,7 @@ bool SilhouetteMatch::onTap(std::size_t i) {
     if (last) {
         finalAnswer();
     } else {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
     }
     fly(i, [this, i, last] {
         playSound(obj_[i].sound, 0, [this, last] {

@@ -118,8 +118,7 @@ bool AnimalParade::onTap(std::size_t i) {
             standStill(arr_[i]);
             app.animation().hide(arr_[i].sprite, {.name = "topAlpha", .time = 300, .len = 70});
             if (!last) {
-                ready();
-                control().callBaby();
+                takeNextTap();
             }
         });
     });

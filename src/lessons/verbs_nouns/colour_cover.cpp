@@ -109,8 +109,7 @@ bool ColourCover::onTap(std::size_t k) {
     const double len = uncover(q);
     playSound(q.sound, 6, [this, last] {
         if (last) return;
-        ready();
-        control().callBaby();
+        takeNextTap();
     });
     if (last) {
         finalAnswer();

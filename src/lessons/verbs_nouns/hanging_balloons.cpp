@@ -124,8 +124,7 @@ bool HangingBalloons::onTap(std::size_t i) {
     const double len = pop(h);
     playSound(h.sound, 4, [this, last] {
         if (last) return;
-        ready();
-        control().callBaby();
+        takeNextTap();
     });
     // The fireworks at once, the praise when the word has ended.
     if (last) win(0, len);

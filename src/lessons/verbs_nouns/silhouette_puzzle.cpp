@@ -141,8 +141,7 @@ bool SilhouettePuzzle::onTap(std::size_t i) {
     ++count_;
     fly(i);
     if (count_ < int(arr_.size())) {
-        control().unLock();
-        control().callBaby();
+        reopenForNextTap();
     } else {
         finalAnswer();
         after(600, [this] { finale(); });
