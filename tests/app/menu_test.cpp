@@ -241,6 +241,33 @@ TEST(Menu, TouchingTheBladesTwiceStopsThemAndTurnsThemOnFromWhereTheyStood) {
     EXPECT_LE(w.quat->rotation, stoodAt + 5 * 4 + 1e-9);
 }
 
+TEST(Menu, TheWindmillTowersStandStillWhileTheirBladesTurn) {
+    ScreensHarness h;
+    const auto& mills = h.current<MenuScene>()->scenery->coi;
+    ASSERT_EQ(mills.size(), 3u);
+    std::vector<lk::Bounds> towers, blades;
+    for (const auto& w : mills) {
+        towers.push_back(w->coi->child(0)->contentBounds());
+        blades.push_back(w->quat->contentBounds());
+    }
+    // Through a quarter turn and more, frame by frame.
+    for (int frame = 0; frame < 30; ++frame) {
+        h.wait(1000.0 / 30);
+        for (std::size_t i = 0; i < mills.size(); ++i) {
+            SCOPED_TRACE("windmill " + std::to_string(i) + ", frame " + std::to_string(frame));
+            const lk::Bounds t = mills[i]->coi->child(0)->contentBounds();
+            EXPECT_NEAR(t.xMin, towers[i].xMin, 1e-6);
+            EXPECT_NEAR(t.yMin, towers[i].yMin, 1e-6);
+            EXPECT_NEAR(t.xMax, towers[i].xMax, 1e-6);
+            EXPECT_NEAR(t.yMax, towers[i].yMax, 1e-6);
+            // The blades turn about their hub, which stays on the tower.
+            const lk::Bounds b = mills[i]->quat->contentBounds();
+            EXPECT_NEAR(b.centerX(), blades[i].centerX(), 1e-6);
+            EXPECT_NEAR(b.centerY(), blades[i].centerY(), 1e-6);
+        }
+    }
+}
+
 TEST(Menu, EachButterflysFirstFlightGoesToItsWaypointB) {
     ScreensHarness h;
     MenuScene* menu = h.current<MenuScene>();

@@ -357,6 +357,11 @@ Bounds childrenBox(const std::vector<DisplayPtr>& children, const Affine& m) {
     for (const auto& c : children) b = unite(b, c->boundsUnder(m * c->localMatrix()));
     return b;
 }
+Bounds layoutBox(const std::vector<DisplayPtr>& children, const Affine& m) {
+    Bounds b;
+    for (const auto& c : children) b = unite(b, c->layoutBoundsUnder(m * c->unturnedMatrix()));
+    return b;
+}
 }  // namespace
 
 double Group::width() const {
@@ -369,7 +374,7 @@ double Group::height() const {
 void Group::childOffset(double& ox, double& oy) const {
     ox = oy = 0;
     if (!anchorChildren || children_.empty()) return;
-    const Bounds b = childrenBox(children_, Affine{});
+    const Bounds b = layoutBox(children_, Affine{});
     if (b.isEmpty()) return;
     ox = -b.centerX();
     oy = -b.centerY();
@@ -379,6 +384,12 @@ Bounds Group::boundsUnder(const Affine& m) const {
     double ox, oy;
     childOffset(ox, oy);
     return childrenBox(children_, m * Affine::translate(ox, oy));
+}
+
+Bounds Group::layoutBoundsUnder(const Affine& m) const {
+    double ox, oy;
+    childOffset(ox, oy);
+    return layoutBox(children_, m * Affine::translate(ox, oy));
 }
 
 bool Group::containsLocal(double lx, double ly) const {

@@ -147,6 +147,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Box of the content under a given local-to-target transform (the engine
     // of contentBounds; groups union their children).
     virtual Bounds boundsUnder(const Affine& toTarget) const;
+    // The box a group anchored on its children centres on: the content as
+    // laid out, every object in it unturned. A turning part (blades, a wheel,
+    // a shake) then never moves the group, nor the things beside it.
+    virtual Bounds layoutBoundsUnder(const Affine& toTarget) const { return boundsUnder(toTarget); }
+    // localMatrix without the rotation.
+    Affine unturnedMatrix() const { return {xScale, 0, 0, yScale, x, y}; }
     // Stage point -> local point and back.
     void localToStage(double lx, double ly, double& sx, double& sy) const;
     void stageToLocal(double sx, double sy, double& lx, double& ly) const;
@@ -233,7 +239,8 @@ class Group : public DisplayObject {
     void toBack(DisplayObject& child);
 
     // A group anchored on its children: x, y is the centre of the box around
-    // the content (anchorChildren in the display list's terms).
+    // the content as laid out (anchorChildren in the display list's terms).
+    // The children's rotations do not count (see layoutBoundsUnder).
     bool anchorChildren = false;
 
     // A group's width and height are those of its content box (local space).
@@ -246,6 +253,7 @@ class Group : public DisplayObject {
     void childOffset(double& ox, double& oy) const;
 
     Bounds boundsUnder(const Affine& toTarget) const override;
+    Bounds layoutBoundsUnder(const Affine& toTarget) const override;
     bool hitTest(double sx, double sy) const override;
     bool containsLocal(double lx, double ly) const override;
 

@@ -100,6 +100,46 @@ TEST(DisplayBounds, EmptyGroupAndLinesAndAnchoredGroups) {
     expectBounds(a->contentBounds(), 390, 230, 510, 290);
 }
 
+// What turns inside a group anchored on its children (blades, a wheel, a
+// shake) never moves the group or the things beside it, also one group down.
+TEST(DisplayBounds, ATurningChildNeverMovesItsAnchoredGroup) {
+    auto stage = lk::Group::create();
+    auto mill = lk::Group::create();
+    mill->anchorChildren = true;
+    mill->x = 300;
+    mill->y = 200;
+    stage->insert(mill);
+    auto tower = lk::Rect::create(0, 0, 60, 100);
+    mill->insert(tower);
+    auto blades = lk::Rect::create(0, -30, 100, 20);  // a long bar above the tower's middle
+    mill->insert(blades);
+    auto hub = lk::Group::create();  // a bar one group down, turning too
+    hub->x = 10;
+    hub->y = 40;
+    auto bar = lk::Rect::create(0, 0, 80, 10);
+    hub->insert(bar);
+    mill->insert(hub);
+    // Laid out unturned: the box -50..50 x -50..50 about (0, 0) is centred on (0, 0).
+    expectBounds(tower->contentBounds(), 270, 150, 330, 250);
+    for (const double turn : {0.0, 30.0, 45.0, 90.0, 135.0, 270.0, 400.0}) {
+        SCOPED_TRACE(turn);
+        blades->rotation = turn;
+        bar->rotation = -turn;
+        expectBounds(tower->contentBounds(), 270, 150, 330, 250);
+        EXPECT_NEAR(blades->contentBounds().centerX(), 300, 1e-6);
+        EXPECT_NEAR(blades->contentBounds().centerY(), 170, 1e-6);
+        EXPECT_NEAR(bar->contentBounds().centerX(), 310, 1e-6);
+        EXPECT_NEAR(bar->contentBounds().centerY(), 240, 1e-6);
+        // The group still reports the content as drawn.
+        const Bounds drawn = lk::unite(lk::unite(tower->contentBounds(), blades->contentBounds()),
+                                   bar->contentBounds());
+        expectBounds(mill->contentBounds(), drawn.xMin, drawn.yMin, drawn.xMax, drawn.yMax);
+    }
+    // A moved child still re-centres it: the box is -50..70 wide.
+    tower->x = 40;
+    expectBounds(tower->contentBounds(), 300, 150, 360, 250);
+}
+
 TEST(DisplayHit, ShapesTransformsAndNesting) {
     auto stage = lk::Group::create();
     auto rot = lk::Rect::create(200, 200, 100, 100);
