@@ -163,6 +163,10 @@ void Lesson::askWith(std::string key, double captionSize) {
     askSize_ = captionSize;
 }
 
+lk::GroupPtr Lesson::buildScenery() {
+    return lk::Group::create();
+}
+
 double Lesson::leave() {
     if (!fadeOut_) return 0;
     app.animation().hide(group().view, {.name = fadeOut_->name, .time = fadeOut_->time});

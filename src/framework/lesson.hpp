@@ -1,13 +1,16 @@
 #pragma once
 // The lesson base: the scene contract implemented once.
 //
-// A lesson family derives from Lesson and supplies five things: its scenery
-// builder, its content builder, its start routine, its answer rules (touch
-// handlers built on the helpers below) and its auto-solve. Everything else is
-// here: the phases, the page, the question, the overlay's hooks, the input
-// lock, the win sequence, the auto-solve path, hide and removal.
+// A lesson family derives from Lesson (through LessonOf when its table rows
+// give it parameters) and supplies five things: its scenery builder (none
+// when it has no scenery), its content builder, its start routine, its
+// answer rules (touch handlers built on the helpers below) and its
+// auto-solve. Everything else is here: the phases, the page, the question,
+// the overlay's hooks, the input lock, the win sequence, the auto-solve
+// path, hide and removal.
 //
-//   class PopTheBalloon : public Lesson {
+//   class PopTheBalloon : public LessonOf<PopParams> {
+//       using LessonOf::LessonOf;
 //       lk::GroupPtr buildScenery() override { ... }  // also the next lesson's slide-in
 //       lk::GroupPtr buildContent() override { ... }  // fills view; sets group().slots
 //       void start() override { ...; after(600, [this] { ready(); }); }
@@ -42,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/content.hpp"
@@ -124,7 +128,8 @@ class Lesson : public lk::Scene {
     // while the lesson before is on screen: it must depend on nothing of a
     // running task. Whatever it loads into the shared sound table for the
     // slide-in is taken out again, so it cannot disturb the lesson on screen.
-    virtual lk::GroupPtr buildScenery() = 0;
+    // By default an empty group: the lesson shows only its content.
+    virtual lk::GroupPtr buildScenery();
     // The content: the choosable items and everything that changes in a task.
     virtual lk::GroupPtr buildContent() = 0;
     // Resets the task and brings the items in; calls ready() at its end.
@@ -319,6 +324,24 @@ class Lesson : public lk::Scene {
     bool decided_ = false;
     bool onScreen_ = false;
     bool won_ = false;
+};
+
+// A family whose table rows give it parameters: they are held here, given
+// once at construction and read through params(). `Base` is Lesson or a
+// category's lesson base built on it; whatever such a base takes besides
+// the app and the row follows the parameters.
+template <class Params, class Base = Lesson>
+class LessonOf : public Base {
+  public:
+    template <class... BaseArgs>
+    LessonOf(App& app, LessonInfo info, Params params, BaseArgs&&... baseArgs)
+        : Base(app, std::move(info), std::forward<BaseArgs>(baseArgs)...), p_(std::move(params)) {}
+
+  protected:
+    const Params& params() const { return p_; }
+
+  private:
+    Params p_;
 };
 
 }  // namespace lumeko

@@ -46,17 +46,17 @@ const Layout& layoutOf(Figure f) {
 }  // namespace
 
 BlinkingParts::BlinkingParts(App& a, LessonInfo info, BlinkingPartsParams params)
-    : Lesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     askWith("learn28");
 }
 
 lk::GroupPtr BlinkingParts::buildContent() {
     Func& f = app.func();
-    const Layout& lay = layoutOf(p_.figure);
-    fig_ = buildFigure(f, p_.figure, lay.shadow);
+    const Layout& lay = layoutOf(params().figure);
+    fig_ = buildFigure(f, params().figure, lay.shadow);
     for (int k = 1; k <= 3; ++k) {
         const std::string& part = partNames()[std::size_t(k - 1)];
-        auto pic = placeOnFigure(f, fig_, partPicture(p_.figure, part), 1.4,
+        auto pic = placeOnFigure(f, fig_, partPicture(params().figure, part), 1.4,
                                  lay.places[std::size_t(k - 1)]);
         pic->alpha = 0;
         fig_.view->insert(pic);
@@ -67,7 +67,7 @@ lk::GroupPtr BlinkingParts::buildContent() {
     // The group stands by the figure's centre (its origin).
     const double h = fig_.view->contentBounds().height();
     fig_.view->x = 400;
-    if (p_.figure == Figure::A) {
+    if (params().figure == Figure::A) {
         fig_.view->y = 0.55 * 480;
     } else {
         fig_.view->y = (onTablet() ? lay.yTablet : lay.yElse) * h;
@@ -178,12 +178,12 @@ void BlinkingParts::hideFigure() {
 }
 
 void BlinkingParts::afterPraise() {
-    if (p_.figure == Figure::A) hideFigure();
+    if (params().figure == Figure::A) hideFigure();
 }
 
 double BlinkingParts::leave() {
     stopBlinks();
-    if (p_.figure == Figure::B) {
+    if (params().figure == Figure::B) {
         Animation& anim = app.animation();
         anim.hide(fig_.bong, {.name = "toSmall", .time = 200});
         anim.hide(fig_.body, {.name = "topAlpha", .time = 200, .len = 0});

@@ -15,7 +15,7 @@ struct BlinkingPartsParams {
     Figure figure = Figure::A;
 };
 
-class BlinkingParts : public Lesson {
+class BlinkingParts : public LessonOf<BlinkingPartsParams> {
   public:
     BlinkingParts(App& app, LessonInfo info, BlinkingPartsParams params);
 
@@ -27,7 +27,6 @@ class BlinkingParts : public Lesson {
     const lk::ImagePtr& figure() const { return fig_.body; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -42,7 +41,6 @@ class BlinkingParts : public Lesson {
     void hideFigure();
     lk::SoundPtr word(int k) const;
 
-    BlinkingPartsParams p_;
     BodyFigure fig_;
     std::array<lk::ImagePtr, 3> arr_;
     std::array<lk::TimerHandle, 3> timers_;

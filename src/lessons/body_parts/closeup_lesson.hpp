@@ -52,7 +52,6 @@ class CloseUpLesson : public Lesson {
     const lk::ImagePtr& picture() const { return picture_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     double leave() override;
 
     bool corner() const { return setup_.hang == CloseUpHang::Corner; }

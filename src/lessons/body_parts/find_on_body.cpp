@@ -64,20 +64,17 @@ const Layout& layoutOf(Figure f) {
 
 }  // namespace
 
-FindOnBody::FindOnBody(App& a, LessonInfo info, FindOnBodyParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 lk::GroupPtr FindOnBody::buildContent() {
     Func& f = app.func();
-    const Layout& lay = layoutOf(p_.figure);
-    fig_ = buildFigure(f, p_.figure, lay.shadow);
+    const Layout& lay = layoutOf(params().figure);
+    fig_ = buildFigure(f, params().figure, lay.shadow);
     arr_.clear();
     const std::string parts[5] = {"head", "arm", "leg", "leg", "arm"};
     for (int i = 0; i < 5; ++i) {
         Highlight h;
         h.part = parts[i];
-        const std::string file =
-            i < 3 ? partPicture(p_.figure, parts[i]) : otherPicture(p_.figure, parts[i]);
+        const std::string file = i < 3 ? partPicture(params().figure, parts[i])
+                                       : otherPicture(params().figure, parts[i]);
         h.pic = placeOnFigure(f, fig_, file, i < 3 ? lay.scale : lay.otherScale,
                               lay.places[std::size_t(i)]);
         h.pic->alpha = 0;
@@ -151,7 +148,7 @@ bool FindOnBody::onTap(std::size_t i) {
     // A found highlight grows away over the others: it lets the touch through.
     if (h.isClick) return false;
     if (!h.listening || !acceptTouch()) return true;
-    const Layout& lay = layoutOf(p_.figure);
+    const Layout& lay = layoutOf(params().figure);
     control().hideMenu(true);
     app.audio().stop(kWordChannel);
     app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
@@ -199,7 +196,7 @@ void FindOnBody::winning(bool head) {
 }
 
 void FindOnBody::autoSolve() {
-    const Layout& lay = layoutOf(p_.figure);
+    const Layout& lay = layoutOf(params().figure);
     const double ting = lk::Audio::getDuration(global().audio.get("ting"));
     double d = 100;
     for (std::size_t i = 0; i < arr_.size(); ++i) {

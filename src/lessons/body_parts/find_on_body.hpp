@@ -15,9 +15,9 @@ struct FindOnBodyParams {
     Figure figure = Figure::A;
 };
 
-class FindOnBody : public Lesson {
+class FindOnBody : public LessonOf<FindOnBodyParams> {
   public:
-    FindOnBody(App& app, LessonInfo info, FindOnBodyParams params);
+    using LessonOf::LessonOf;
 
     struct Highlight {
         lk::ImagePtr pic;
@@ -34,7 +34,6 @@ class FindOnBody : public Lesson {
     int found() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     Question question() override;
     void start() override;
@@ -46,7 +45,6 @@ class FindOnBody : public Lesson {
     void sparkle(const lk::DisplayObject& at, const std::string& img, int sl, double scale);
     void winning(bool head);
 
-    FindOnBodyParams p_;
     BodyFigure fig_;
     std::vector<Highlight> arr_;
     std::string name_;

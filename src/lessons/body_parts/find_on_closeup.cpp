@@ -16,20 +16,20 @@ constexpr std::size_t kSecondEye = 5, kSecondEar = 6;
 }  // namespace
 
 FindOnCloseUp::FindOnCloseUp(App& a, LessonInfo info, FindOnCloseUpParams params)
-    : CloseUpLesson(a, std::move(info), {.closeUp = params.closeUp, .hang = params.hang}),
-      p_(params) {}
+    : LessonOf(a, std::move(info), params,
+               CloseUpSetup{.closeUp = params.closeUp, .hang = params.hang}) {}
 
 bool FindOnCloseUp::pair() const {
-    return p_.asking == Asking::Pairs && (ind_ == kEye || ind_ == kEar);
+    return params().asking == Asking::Pairs && (ind_ == kEye || ind_ == kEar);
 }
 
 lk::GroupPtr FindOnCloseUp::buildContent() {
     auto view = buildCloseUp([this] {
-        if (p_.asking != Asking::Pairs || points_.size() < std::size_t(kEar)) return;
+        if (params().asking != Asking::Pairs || points_.size() < std::size_t(kEar)) return;
         addPoint(points_[kEye - 1].name, "play/eye_1.png", -1, 0.5);
         addPoint(points_[kEar - 1].name, "play/ear_1.png", 2.5, 0.7);
     });
-    const std::size_t parts = points_.size() - (p_.asking == Asking::Pairs ? 2 : 0);
+    const std::size_t parts = points_.size() - (params().asking == Asking::Pairs ? 2 : 0);
     isOk_.assign(points_.size(), false);
     isClick_.assign(points_.size(), false);
     if (points_.empty()) return view;
@@ -39,19 +39,19 @@ lk::GroupPtr FindOnCloseUp::buildContent() {
 
     // The points' own voices: the question's last word. The corner layout
     // loaded them with the points.
-    for (std::size_t k = 0; k < points_.size() && p_.asking != Asking::Single; ++k) {
+    for (std::size_t k = 0; k < points_.size() && params().asking != Asking::Single; ++k) {
         const std::string& name = points_[k].name;
-        const bool plural = p_.asking == Asking::Plural ||
+        const bool plural = params().asking == Asking::Plural ||
                             (k < parts && (int(k) + 1 == kEye || int(k) + 1 == kEar));
         points_[k].sound = loadSound("body/" + name + (plural ? "s" : ""));
     }
-    if (p_.asking == Asking::Plural)
+    if (params().asking == Asking::Plural)
         for (auto& p : points_) p.obj2 = addOverPicture("play/" + p.name + "s.png");
 
     const std::string& name = points_[std::size_t(ind_ - 1)].name;
     QuestionEdit& edit = editQuestion("learn5");
-    const bool plural = p_.asking == Asking::Plural || pair();
-    const bool are = plural || (p_.asking == Asking::Single && ind_ == 2);
+    const bool plural = params().asking == Asking::Plural || pair();
+    const bool are = plural || (params().asking == Asking::Single && ind_ == 2);
     if (are) edit.replaceWord("is", "are", true);
     edit.appendCaption(" " + name + (plural ? "s ?" : " ?"));
     return view;
@@ -69,7 +69,8 @@ Question FindOnCloseUp::question() {
 }
 
 lk::SoundPtr FindOnCloseUp::word(std::size_t k) const {
-    return p_.asking == Asking::Single ? points_[k].sound : global().audio.get(points_[k].name);
+    return params().asking == Asking::Single ? points_[k].sound
+                                             : global().audio.get(points_[k].name);
 }
 
 void FindOnCloseUp::start() {
@@ -98,7 +99,7 @@ bool FindOnCloseUp::onTap(std::size_t k) {
     pulse(k);
     if (isOk_[k]) {
         sparkle(k);
-        isClick_[k] = p_.asking == Asking::Pairs;
+        isClick_[k] = params().asking == Asking::Pairs;
     }
     playSound(word(k), kWordChannel, [this, k] { named(k); });
     return true;
@@ -114,7 +115,7 @@ void FindOnCloseUp::named(std::size_t k) {
     }
     isOk_[k] = false;
     ++count_;
-    switch (p_.asking) {
+    switch (params().asking) {
         case Asking::Pairs:
             showPart(points_[k].obj);
             if (pair()) {
@@ -124,10 +125,8 @@ void FindOnCloseUp::named(std::size_t k) {
             }
             break;
         case Asking::Plural:
-            pluralFound(k);
-            break;
         case Asking::Single:
-            cornerFound(k);
+            partFound(k);
             break;
     }
 }
@@ -159,33 +158,24 @@ void FindOnCloseUp::pairFound(std::size_t k) {
     });
 }
 
-void FindOnCloseUp::pluralFound(std::size_t k) {
+void FindOnCloseUp::partFound(std::size_t k) {
     if (!finalAnswer()) return;
     stopOthers(k);
     showPart(points_[k].obj);
-    chime([this, k] {
-        after(200, [this, k] {
-            chime();
-            showPart(points_[k].obj2);
-            playSound(word(k), kWordChannel, [this, k] {
-                stopPoint(k);
-                win(0, 300);
-            });
-        });
-    });
+    chime([this, k] { sayPartAndWin(k); });
 }
 
-void FindOnCloseUp::cornerFound(std::size_t k) {
-    if (!finalAnswer()) return;
-    stopOthers(k);
-    showPart(points_[k].obj);
-    chime([this, k] {
-        after(200, [this, k] {
-            playSound(word(k), kWordChannel, [this, k] {
-                stopPoint(k);
-                hidePart(points_[k].obj, 400);
-                win(0, 300);
-            });
+void FindOnCloseUp::sayPartAndWin(std::size_t k) {
+    after(200, [this, k] {
+        const bool plural = params().asking == Asking::Plural;
+        if (plural) {
+            chime();
+            showPart(points_[k].obj2);
+        }
+        playSound(word(k), kWordChannel, [this, k, plural] {
+            stopPoint(k);
+            if (!plural) hidePart(points_[k].obj, 400);
+            win(0, 300);
         });
     });
 }
@@ -197,7 +187,7 @@ void FindOnCloseUp::autoSolve() {
         after(100, [this] { win(0, 300); });
         return;
     }
-    if (p_.asking == Asking::Pairs) {
+    if (params().asking == Asking::Pairs) {
         const double step = lk::Audio::getDuration(global().audio.get("ting")) + 500;
         double d = 100;
         for (std::size_t k = 0; k < points_.size(); ++k) {
@@ -223,7 +213,7 @@ void FindOnCloseUp::autoSolve() {
     pulse(k);
     sparkle(k);
     showPart(points_[k].obj);
-    if (p_.asking == Asking::Plural) {
+    if (params().asking == Asking::Plural) {
         playSound(word(k), kWordChannel);
         chime([this, k] {
             after(200, [this, k] {
@@ -234,15 +224,7 @@ void FindOnCloseUp::autoSolve() {
         });
         return;
     }
-    chime([this, k] {
-        after(200, [this, k] {
-            playSound(word(k), kWordChannel, [this, k] {
-                stopPoint(k);
-                hidePart(points_[k].obj, 400);
-                win(0, 300);
-            });
-        });
-    });
+    chime([this, k] { sayPartAndWin(k); });
 }
 
 }  // namespace lumeko::lessons::body_parts

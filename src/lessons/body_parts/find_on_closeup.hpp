@@ -23,7 +23,7 @@ struct FindOnCloseUpParams {
     Asking asking = Asking::Pairs;
 };
 
-class FindOnCloseUp : public CloseUpLesson {
+class FindOnCloseUp : public LessonOf<FindOnCloseUpParams, CloseUpLesson> {
   public:
     FindOnCloseUp(App& app, LessonInfo info, FindOnCloseUpParams params);
 
@@ -43,14 +43,18 @@ class FindOnCloseUp : public CloseUpLesson {
     void named(std::size_t k);
     void singleFound(std::size_t k);
     void pairFound(std::size_t k);
-    void pluralFound(std::size_t k);
-    void cornerFound(std::size_t k);
+    // Asked in the plural or in the corner layout: the part shows, and after
+    // a chime its word is said.
+    void partFound(std::size_t k);
+    // 200 ms on, the part's word: in the plural with a second chime and the
+    // plural picture; otherwise the part's picture goes as the word ends.
+    // Then the win.
+    void sayPartAndWin(std::size_t k);
     void stopOthers(std::size_t keep);
     bool pair() const;
     lk::SoundPtr word(std::size_t k) const;
     const lk::SoundPtr& askedSound() const;
 
-    FindOnCloseUpParams p_;
     int ind_ = 1;                // the asked part's position in the close-up's list
     std::vector<bool> isOk_;     // asked and not found yet
     std::vector<bool> isClick_;  // touched while asked (a pair's half found)

@@ -43,14 +43,14 @@ const Rule kLanding[2][2][3] = {{{{Ref::Centre, -0.1, Ref::Top, 0.6},
 }  // namespace
 
 LabelCards::LabelCards(App& a, LessonInfo info, LabelCardsParams params)
-    : Lesson(a, std::move(info)), p_(params) {
-    if (!p_.drag) askWith("learn1", 26);
+    : LessonOf(a, std::move(info), params) {
+    if (!params.drag) askWith("learn1", 26);
 }
 
 lk::GroupPtr LabelCards::buildContent() {
     Func& f = app.func();
     Global& g = global();
-    fig_ = buildFigure(f, p_.figure, {2, 8, 0, -7, 0});
+    fig_ = buildFigure(f, params().figure, {2, 8, 0, -7, 0});
     fig_.body->tint = kDark;
     const double bw = fig_.body->width() * fig_.body->xScale;
     table_ = f.picture("play/bgppmenu_1.png");
@@ -63,7 +63,7 @@ lk::GroupPtr LabelCards::buildContent() {
     fig_.view->insert(table_);
 
     std::vector<int> left = {1, 2, 3};
-    const double gap = p_.figure == Figure::A ? 15 : 25;
+    const double gap = params().figure == Figure::A ? 15 : 25;
     double e = table_->y - th / 2;
     arr_.clear();
     obj_.assign(3, nullptr);
@@ -73,7 +73,7 @@ lk::GroupPtr LabelCards::buildContent() {
         c.ind = left[std::size_t(k)];
         left.erase(left.begin() + k);
         const std::string& part = partNames()[std::size_t(c.ind - 1)];
-        c.pic = f.picture(partPicture(p_.figure, part));
+        c.pic = f.picture(partPicture(params().figure, part));
         c.pic->xScale = c.pic->yScale = 1;
         f.ScalseObj(*c.pic);
         const double h = c.pic->height() * c.pic->yScale;
@@ -87,7 +87,7 @@ lk::GroupPtr LabelCards::buildContent() {
         onTouch(*c.pic, [this, i](const lk::TouchEvent& ev) { return onCard(i, ev); });
         arr_.push_back(c);
         // After card i, the overlay of the i-th part.
-        auto ov = f.picture(overlayPicture(p_.figure, partNames()[i]));
+        auto ov = f.picture(overlayPicture(params().figure, partNames()[i]));
         ov->xScale = ov->yScale = 1.4;
         f.ScalseObj(*ov);
         ov->alpha = 0;
@@ -96,8 +96,8 @@ lk::GroupPtr LabelCards::buildContent() {
     }
     fig_.view->anchorChildren = true;
     const double h = fig_.view->contentBounds().height();
-    const double yTablet = p_.drag ? 0.8 : 0.75;
-    const double yElse = p_.figure == Figure::A ? 0.62 : 0.66;
+    const double yTablet = params().drag ? 0.8 : 0.75;
+    const double yElse = params().figure == Figure::A ? 0.62 : 0.66;
     fig_.view->x = 0.6 * 800;
     fig_.view->y = (onTablet() ? yTablet : yElse) * h;
     keepFeetOnStage(fig_);
@@ -126,7 +126,7 @@ void LabelCards::start() {
         }
     }
     for (auto& c : arr_) anim.show(c.pic, {.name = "toBig", .time = 500});
-    const double delay = first ? group().timeAction : (p_.drag ? 500 : 1000);
+    const double delay = first ? group().timeAction : (params().drag ? 500 : 1000);
     ownTimer(delay, [this] {
         ready();
         if (!app.isTV()) return;
@@ -146,7 +146,7 @@ void LabelCards::burst(const lk::DisplayObject& at, const std::string& img, int 
 Point LabelCards::landing(const Card& c, bool dragged) const {
     const lk::Bounds ob = obj_[std::size_t(c.ind - 1)]->contentBounds();
     const lk::Bounds cb = c.pic->contentBounds();
-    const Rule& r = kLanding[p_.figure == Figure::A ? 0 : 1][dragged ? 1 : 0][c.ind - 1];
+    const Rule& r = kLanding[params().figure == Figure::A ? 0 : 1][dragged ? 1 : 0][c.ind - 1];
     return {edgeOf(r.xRef, ob, true) + r.fx * cb.width(),
             edgeOf(r.yRef, ob, false) + r.fy * cb.height()};
 }
@@ -187,7 +187,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
             app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
             ++count_;
             c.placed = true;
-            if (p_.drag) {
+            if (params().drag) {
                 holding_ = e.id;
                 holdTouch(c.pic.get(), e.id);
                 tween(*c.pic, {{lk::Prop::XScale, 1.35}, {lk::Prop::YScale, 1.35}}, {.time = 100});
@@ -283,7 +283,7 @@ void LabelCards::rollCall() {
 }
 
 void LabelCards::autoSolve() {
-    const int sl = p_.figure == Figure::A ? 6 : 8;
+    const int sl = params().figure == Figure::A ? 6 : 8;
     double at = 10;
     for (std::size_t i = 0; i < arr_.size(); ++i) {
         if (arr_[i].placed) continue;

@@ -19,7 +19,7 @@ struct LabelCardsParams {
     bool drag = false;
 };
 
-class LabelCards : public Lesson {
+class LabelCards : public LessonOf<LabelCardsParams> {
   public:
     LabelCards(App& app, LessonInfo info, LabelCardsParams params);
 
@@ -39,7 +39,6 @@ class LabelCards : public Lesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -53,7 +52,6 @@ class LabelCards : public Lesson {
     void arrive(std::size_t i);
     void rollCall();
 
-    LabelCardsParams p_;
     BodyFigure fig_;
     lk::ImagePtr table_;
     std::vector<Card> arr_;

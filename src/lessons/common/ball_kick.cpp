@@ -5,18 +5,11 @@
 
 namespace lumeko::lessons::common {
 
-BallKick::BallKick(App& a, LessonInfo info, BallKickParams params)
-    : EachOnceLesson(a, std::move(info)), p_(std::move(params)) {}
-
-lk::GroupPtr BallKick::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr BallKick::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     k_ = g.random.range(1, 4);
-    std::vector<std::string> pool = p_.pool ? p_.pool(g) : g.letter;
+    std::vector<std::string> pool = params().pool ? params().pool(g) : g.letter;
     arr_.clear();
     count_ = 0;
     for (std::size_t i = 0; i < 3 && !pool.empty(); ++i) {

@@ -19,10 +19,10 @@ struct BallKickParams {
     std::function<std::vector<std::string>(const Global&)> pool;
 };
 
-class BallKick : public EachOnceLesson {
+class BallKick : public LessonOf<BallKickParams, EachOnceLesson> {
   public:
     using Kind = BallKickParams::Kind;
-    BallKick(App& app, LessonInfo info, BallKickParams params);
+    using LessonOf::LessonOf;
 
     struct Ball {
         lk::GroupPtr group;
@@ -38,7 +38,6 @@ class BallKick : public EachOnceLesson {
     int ballPicture() const { return k_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -49,9 +48,8 @@ class BallKick : public EachOnceLesson {
     void kick(std::size_t i);
     // The click, a sparkle and the name on channel 2; 500 ms later the shrink.
     double name(std::size_t i, std::function<void()> named);
-    bool numbers() const { return p_.kind == Kind::Numbers; }
+    bool numbers() const { return params().kind == Kind::Numbers; }
 
-    BallKickParams p_;
     std::vector<Ball> arr_;
     int k_ = 1;
     int count_ = 0;

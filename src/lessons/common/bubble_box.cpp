@@ -11,12 +11,8 @@
 namespace lumeko::lessons::common {
 
 BubbleBox::BubbleBox(App& a, LessonInfo info, BubbleBoxParams params)
-    : EachOnceLesson(a, std::move(info)), p_(std::move(params)) {
+    : LessonOf(a, std::move(info), std::move(params)) {
     fadeOutOnLeave();
-}
-
-lk::GroupPtr BubbleBox::buildScenery() {
-    return lk::Group::create();
 }
 
 lk::GroupPtr BubbleBox::buildContent() {
@@ -35,7 +31,8 @@ lk::GroupPtr BubbleBox::buildContent() {
                               {320, 30, 0, 0, 60, 1.3}});
 
     Global& g = global();
-    std::vector<std::string> names = ofShapes() ? g.shape : (p_.pool ? p_.pool(g) : g.letter);
+    std::vector<std::string> names =
+        ofShapes() ? g.shape : (params().pool ? params().pool(g) : g.letter);
     std::vector<ColorRow> colours = g.color;
     bb_.clear();
     startPos_.clear();
@@ -65,7 +62,7 @@ BubbleBox::Bubble BubbleBox::makeBubble(int i, std::vector<std::string>& names,
     b.name = names[std::size_t(k)];
     names.erase(names.begin() + k);
     b.group = lk::Group::create();
-    if (p_.kind == Kind::Letters) {
+    if (params().kind == Kind::Letters) {
         b.group->name = b.name;
         b.obj = scaledPicture("letter/" + b.name + ".png", 0.7);
         b.obj->name = b.name;
@@ -77,7 +74,7 @@ BubbleBox::Bubble BubbleBox::makeBubble(int i, std::vector<std::string>& names,
         loadShared(b.name, "letter/" + b.name);
         return b;
     }
-    if (p_.kind == Kind::Numbers) {
+    if (params().kind == Kind::Numbers) {
         const bool big = std::atoi(b.name.c_str()) > 10;
         b.group->anchorChildren = true;
         b.obj = scaledPicture("number/" + b.name + ".png", big ? 0.7 : 0.8);
@@ -160,7 +157,7 @@ void BubbleBox::start() {
         } else {
             b.armed = false;
         }
-        if (p_.kind == Kind::Numbers) b.group->alpha = 0;
+        if (params().kind == Kind::Numbers) b.group->alpha = 0;
         b.bg->alpha = 1;
         b.obj->alpha = 1;
         // It hangs still while it fades in (from wherever it stands), and
@@ -184,7 +181,7 @@ void BubbleBox::start() {
 void BubbleBox::floatAgain(std::size_t i) {
     Bubble& b = bb_[i];
     lk::BodyOptions body{.shape = lk::BodyShape::Circle, .radius = 80};
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Letters:
             body.friction = 0.3;
             body.bounce = 1;
@@ -214,7 +211,7 @@ double BubbleBox::pop(std::size_t i, std::function<void()> said) {
     b.armed = false;
     b.popped = true;
     app.audio().stop(3);
-    const bool letters = p_.kind == Kind::Letters;
+    const bool letters = params().kind == Kind::Letters;
     sparkleAt(b.group, {.img = "star1", .len = 70, .sl = 8}, nullptr, 10);
     playSound(global().audio.get("bbn"), letters ? 0 : 14);
     if (!letters) app.animation().hide(b.bg, {.name = "toBig", .time = 100});
@@ -234,12 +231,13 @@ double BubbleBox::pop(std::size_t i, std::function<void()> said) {
 
 bool BubbleBox::onTap(std::size_t i) {
     Bubble& b = bb_[i];
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Letters:
         case Kind::Numbers: {
-            if ((p_.kind == Kind::Letters ? b.popped : !b.armed) || !acceptTouch()) return false;
+            if ((params().kind == Kind::Letters ? b.popped : !b.armed) || !acceptTouch())
+                return false;
             // The next bubble is taken only once this one has been named.
-            const bool letters = p_.kind == Kind::Letters;
+            const bool letters = params().kind == Kind::Letters;
             takeTap(
                 letters ? Pace::NameFirst : Pace::FireworksFirst, count_,
                 [this, i](std::function<void()> then) { return pop(i, std::move(then)); },
@@ -333,17 +331,17 @@ void BubbleBox::autoSolve() {
         });
         return;
     }
-    if (p_.kind == Kind::Shapes) app.audio().stop(3);
+    if (params().kind == Kind::Shapes) app.audio().stop(3);
     // One bubble after another, each once the name before has been said.
     double t = 10;
     for (std::size_t i = 0; i < bb_.size(); ++i) {
         Bubble& b = bb_[i];
-        if (p_.kind == Kind::Shapes ? b.obj->alpha <= 0.5 : b.popped) continue;
+        if (params().kind == Kind::Shapes ? b.obj->alpha <= 0.5 : b.popped) continue;
         b.armed = false;
         b.popped = true;
         after(t, [this, i] {
             Bubble& bb = bb_[i];
-            switch (p_.kind) {
+            switch (params().kind) {
                 case Kind::Numbers:
                     pop(i);
                     return;
@@ -359,7 +357,7 @@ void BubbleBox::autoSolve() {
                     break;
             }
             removeBody(i);
-            const bool letters = p_.kind == Kind::Letters;
+            const bool letters = params().kind == Kind::Letters;
             app.animation().doScale(
                 bb.group, {.onComplete = bind([this, i, letters] {
                                if (letters)
@@ -369,7 +367,7 @@ void BubbleBox::autoSolve() {
         });
         t += global().audio.length(b.name);
     }
-    if (p_.kind == Kind::Shapes) {
+    if (params().kind == Kind::Shapes) {
         after(t, [this] { win(500); });
     } else {
         after(t, [this] { win(0, 500); });

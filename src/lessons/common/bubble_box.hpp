@@ -21,7 +21,7 @@ struct BubbleBoxParams {
     std::function<std::vector<std::string>(const Global&)> pool;
 };
 
-class BubbleBox : public EachOnceLesson {
+class BubbleBox : public LessonOf<BubbleBoxParams, EachOnceLesson> {
   public:
     using Kind = BubbleBoxParams::Kind;
     BubbleBox(App& app, LessonInfo info, BubbleBoxParams params);
@@ -42,7 +42,6 @@ class BubbleBox : public EachOnceLesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -65,10 +64,9 @@ class BubbleBox : public EachOnceLesson {
     void sayBoth(std::function<void()> then);
     // The asked shape fades, comes back big in the middle, is named again, wins.
     void showBig(std::size_t i);
-    bool findAsked() const { return p_.kind == Kind::AskedShape; }
-    bool ofShapes() const { return p_.kind == Kind::Shapes || findAsked(); }
+    bool findAsked() const { return params().kind == Kind::AskedShape; }
+    bool ofShapes() const { return params().kind == Kind::Shapes || findAsked(); }
 
-    BubbleBoxParams p_;
     std::vector<Bubble> bb_;
     std::vector<lk::DisplayPtr> vat_;
     std::vector<Point> startPos_;

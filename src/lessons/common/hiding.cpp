@@ -22,9 +22,6 @@ double bottomOf(const lk::ImagePtr& p) {
 }
 }  // namespace
 
-Hiding::Hiding(App& a, LessonInfo info, HidingParams params)
-    : Lesson(a, std::move(info)), p_(std::move(params)) {}
-
 lk::GroupPtr Hiding::buildScenery() {
     auto s = std::make_shared<Scenery>();
     s->gobj = lk::Group::create();
@@ -50,7 +47,8 @@ lk::GroupPtr Hiding::buildContent() {
     scenery_ = std::dynamic_pointer_cast<Scenery>(group().bg);
     auto view = lk::Group::create();
     obj_.clear();
-    std::vector<std::string> pool = asked() ? g.shape : (p_.pool ? p_.pool(g) : g.letter);
+    std::vector<std::string> pool =
+        asked() ? g.shape : (params().pool ? params().pool(g) : g.letter);
     std::vector<ColorRow> colors = g.color;
     for (std::size_t i = 0; i < 3 && !pool.empty(); ++i) {
         Hider h;
@@ -67,24 +65,24 @@ lk::GroupPtr Hiding::buildContent() {
             f.ScalseObj(*h.obj);
         } else {
             pool.erase(pool.begin() + long(k));
-            const bool letters = p_.kind == Kind::Letters;
+            const bool letters = params().kind == Kind::Letters;
             const std::string folder = letters ? "letter/" : "number/";
             h.sound = letters ? loadShared(h.name, folder + h.name) : loadSound(folder + h.name);
             h.obj = scaledPicture(folder + h.name + ".png");
             h.obj->name = h.name;
         }
-        if (p_.kind != Kind::Numbers) {
+        if (params().kind != Kind::Numbers) {
             h.obj->x = kBushes[i].x;
             h.obj->alpha = 0;
         }
         scenery_->gobj->insert(h.obj);
-        if (p_.kind != Kind::Letters)
+        if (params().kind != Kind::Letters)
             listenBegan(*h.obj, [this, i](const lk::TouchEvent&) { touch(i); });
         obj_.push_back(h);
     }
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         obj_[i].first = waitingPlace(i);
-        if (p_.kind == Kind::Letters) obj_[i].obj->y = obj_[i].first.y;
+        if (params().kind == Kind::Letters) obj_[i].obj->y = obj_[i].first.y;
     }
     if (asked() && !obj_.empty()) {
         const std::size_t t = std::size_t(g.random.range(0, int(obj_.size()) - 1));
@@ -99,7 +97,7 @@ lk::GroupPtr Hiding::buildContent() {
 Point Hiding::waitingPlace(std::size_t i) const {
     const lk::ImagePtr& bush = scenery_->bui[i];
     const double h = obj_[i].obj->contentBounds().height();
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Letters:
             // In the scenery's own space (the scenery is lifted on the stage).
             return {kBushes[i].x, bush->contentBounds().yMax - scenery_->y - h / 2 - 20};
@@ -136,20 +134,20 @@ double Hiding::showQuestion() {
 }
 
 void Hiding::start() {
-    if (p_.kind == Kind::Numbers) lockInput();
+    if (params().kind == Kind::Numbers) lockInput();
     count_ = 0;
     out_ = -1;
     pulse_.cancel();
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         Hider& h = obj_[i];
         h.timer.cancel();
-        if (p_.kind == Kind::Letters) stopTouches(*h.obj);
+        if (params().kind == Kind::Letters) stopTouches(*h.obj);
         Animation::stopLoop(*h.obj);
         if (!asked() || h.obj->parent() != scenery_->gobj.get()) scenery_->gobj->insert(h.obj);
         h.ok = false;
         h.obj->alpha = 0;
         h.obj->x = h.first.x;
-        h.obj->y = p_.kind == Kind::Numbers ? h.first.y : waitingPlace(i).y;
+        h.obj->y = params().kind == Kind::Numbers ? h.first.y : waitingPlace(i).y;
         PresetOptions o{.time = 300};
         if (asked()) {
             // Each shape pulses from the time it has come in.
@@ -162,7 +160,7 @@ void Hiding::start() {
         }
         app.animation().show(h.obj, std::move(o));
     }
-    after(p_.kind == Kind::Numbers ? 800 : 1000, [this] {
+    after(params().kind == Kind::Numbers ? 800 : 1000, [this] {
         ready();
         if (!asked()) {
             comeOut(2);
@@ -183,7 +181,7 @@ void Hiding::comeOut(std::size_t i) {
     auto obj = h.obj;
     scenery_->gshow->insert(obj);
     obj->x = kBushes[kFront].x;
-    if (p_.kind == Kind::Letters) {
+    if (params().kind == Kind::Letters) {
         out_ = int(i);
         const double bushBottom = scenery_->bui[kFront]->contentBounds().yMax - scenery_->y;
         obj->y = bushBottom - obj->contentBounds().height() / 2 + 20;
@@ -197,7 +195,8 @@ void Hiding::comeOut(std::size_t i) {
     offerToRemote(std::vector{obj}, {.typeView = "none"});
     pulse_.cancel();
     pulse_ = after(
-        1500, [this, obj] { app.animation().doScale(obj); }, p_.kind == Kind::Letters ? 0 : -1);
+        1500, [this, obj] { app.animation().doScale(obj); },
+        params().kind == Kind::Letters ? 0 : -1);
 }
 
 bool Hiding::touch(std::size_t i) {
@@ -219,7 +218,7 @@ void Hiding::found(std::size_t i) {
 
 bool Hiding::tapInTurn(std::size_t i) {
     Hider& h = obj_[i];
-    const bool letters = p_.kind == Kind::Letters;
+    const bool letters = params().kind == Kind::Letters;
     if (letters) {
         // The letter that is out takes the tap; input is not held for its name.
         if (global().isTouch || decided() || !onScreen()) return false;
@@ -270,7 +269,7 @@ void Hiding::nameAt(std::size_t i) {
     Hider& h = obj_[i];
     // One still waiting comes out at its own bush.
     scenery_->gshow->insert(h.obj);
-    if (p_.kind == Kind::Numbers) {
+    if (params().kind == Kind::Numbers) {
         found(i);
         app.animation().doShake(h.obj, {.onComplete = bind([this, i] {
                                             after(500, [this, i] {
@@ -350,7 +349,7 @@ void Hiding::autoSolve() {
     }
     pulse_.cancel();
     // The ones still to do, in the order 1, 2, 3, one after another.
-    const bool letters = p_.kind == Kind::Letters;
+    const bool letters = params().kind == Kind::Letters;
     double at = 10;
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         if (obj_[i].ok) continue;
@@ -366,7 +365,8 @@ void Hiding::autoSolve() {
 
 double Hiding::leave() {
     for (auto& h : obj_)
-        app.animation().hide(h.obj, {.name = p_.kind == Kind::Letters ? "alpha" : "", .time = 300});
+        app.animation().hide(h.obj,
+                             {.name = params().kind == Kind::Letters ? "alpha" : "", .time = 300});
     return 300;
 }
 

@@ -22,10 +22,10 @@ struct HidingParams {
     std::function<std::vector<std::string>(const Global&)> pool;
 };
 
-class Hiding : public Lesson {
+class Hiding : public LessonOf<HidingParams> {
   public:
     using Kind = HidingParams::Kind;
-    Hiding(App& app, LessonInfo info, HidingParams params);
+    using LessonOf::LessonOf;
 
     struct Hider {
         lk::ImagePtr obj;
@@ -75,9 +75,8 @@ class Hiding : public Lesson {
     // The asked shape comes out to the middle, is named and wins.
     void askedOut(std::size_t t, bool fromTouch);
     void stopPulses();
-    bool asked() const { return p_.kind == Kind::AskedShape; }
+    bool asked() const { return params().kind == Kind::AskedShape; }
 
-    HidingParams p_;
     std::shared_ptr<Scenery> scenery_;
     std::vector<Hider> obj_;
     std::string target_;

@@ -72,11 +72,8 @@ std::string upper(std::string s) {
 
 }  // namespace
 
-RisingItems::RisingItems(App& a, LessonInfo info, RisingItemsParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 RisingItems::Look RisingItems::look() const {
-    switch (p_.carries) {
+    switch (params().carries) {
         case Carries::Letter:
             return Look::Letters;
         case Carries::Number:
@@ -95,12 +92,8 @@ void RisingItems::create(const lk::SceneEvent& e) {
     if (look() != Look::Fruit) need_ = global().random.range(5, 10);
 }
 
-lk::GroupPtr RisingItems::buildScenery() {
-    return lk::Group::create();
-}
-
 bool RisingItems::matches(const std::string& name, const ColorRow& colour) const {
-    switch (p_.carries) {
+    switch (params().carries) {
         case Carries::Colour:
             return colour.name == colour_.name;
         case Carries::ShapeInColour:
@@ -131,7 +124,8 @@ std::shared_ptr<RisingItems::Item> RisingItems::makeItem(const std::string& name
                                      letters ? 0.45 : 0.4);
             pic->name = name;
             b->obj = pic;
-            b->bg = p_.drops ? drop(letters ? 0.9 : 0.8) : scaledPicture("balloon/bbn.png", 0.6);
+            b->bg =
+                params().drops ? drop(letters ? 0.9 : 0.8) : scaledPicture("balloon/bbn.png", 0.6);
             b->bg->alpha = bgAlpha;
             b->group->insert(b->obj);
             b->group->insert(b->bg);
@@ -143,7 +137,7 @@ std::shared_ptr<RisingItems::Item> RisingItems::makeItem(const std::string& name
             f.ScalseObj(*shape);
             if (name == "triangle") shape->y = -10;
             b->obj = shape;
-            const bool small = spawned && p_.carries == Carries::ShapeInColour;
+            const bool small = spawned && params().carries == Carries::ShapeInColour;
             b->bg = scaledPicture("balloon/bbn.png", small ? 0.6 : 0.62);
             b->bg->alpha = bgAlpha;
             b->group->insert(b->obj);
@@ -176,11 +170,11 @@ std::shared_ptr<RisingItems::Item> RisingItems::makeItem(const std::string& name
 }
 
 double RisingItems::entryY(const lk::Bounds& box) const {
-    return p_.drops ? -box.yMax : 480 - box.yMin;
+    return params().drops ? -box.yMax : 480 - box.yMin;
 }
 
 void RisingItems::placeAsSpawned(Item& b) {
-    const Style st = styleOf(p_);
+    const Style st = styleOf(params());
     const lk::Bounds box = b.group->contentBounds();
     b.group->x = std::min(double(global().random.range(200, int(st.spawnTo))) - box.xMin,
                           st.spawnEdge - box.xMax);
@@ -190,7 +184,7 @@ void RisingItems::placeAsSpawned(Item& b) {
 lk::GroupPtr RisingItems::buildContent() {
     Global& g = global();
     Random& rnd = g.random;
-    const Style st = styleOf(p_);
+    const Style st = styleOf(params());
     if (need_ == 0) need_ = rnd.range(5, 10);
     auto view = lk::Group::create();
     bb_.clear();
@@ -210,8 +204,8 @@ lk::GroupPtr RisingItems::buildContent() {
         colour_ = pick(rnd, colourPool_);
         std::string s = target_;
         ColorRow c = colour_;
-        if (p_.carries == Carries::Shape) c = pick(rnd, colourPool_);
-        if (p_.carries == Carries::Colour) s = pick(rnd, pool_);
+        if (params().carries == Carries::Shape) c = pick(rnd, colourPool_);
+        if (params().carries == Carries::Colour) s = pick(rnd, pool_);
         for (int i = 0; i < 4; ++i) {
             if (i > 0) {
                 s = pick(rnd, pool_);
@@ -257,7 +251,7 @@ lk::GroupPtr RisingItems::buildContent() {
             slots_[i].x -= shift;
         }
     }
-    switch (p_.carries) {
+    switch (params().carries) {
         case Carries::Letter:
             words_ = {loadSound("letter/" + target_)};
             break;
@@ -286,7 +280,7 @@ Question RisingItems::question() {
     // The numbers' lessons all ask with learn2's question.
     const std::string key = look() == Look::Numbers ? "learn2" : info().askKey();
     std::string caption;
-    switch (p_.carries) {
+    switch (params().carries) {
         case Carries::Letter:
             caption = " " + upper(target_);
             break;
@@ -309,7 +303,7 @@ Question RisingItems::question() {
     editQuestion(key).appendCaption(caption);
     Question q;
     q.entry = global().question(info().category, key);
-    if (p_.carries == Carries::ShapeInColour) q.size = 27;
+    if (params().carries == Carries::ShapeInColour) q.size = 27;
     q.extraSounds = words_;
     return q;
 }
@@ -324,7 +318,8 @@ double RisingItems::showQuestion() {
 }
 
 std::vector<lk::SoundPtr> RisingItems::winWords() const {
-    if (p_.carries == Carries::ShapeInColour && words_.size() == 3) return {words_[2], words_[0]};
+    if (params().carries == Carries::ShapeInColour && words_.size() == 3)
+        return {words_[2], words_[0]};
     return {words_.front()};
 }
 
@@ -379,7 +374,7 @@ void RisingItems::firstStart() {
         ready();
         // From now on any item may come, the target most often.
         Global& g = global();
-        const int extra = styleOf(p_).extraTargets;
+        const int extra = styleOf(params()).extraTargets;
         switch (look()) {
             case Look::Letters:
                 pool_ = g.letter;
@@ -397,10 +392,10 @@ void RisingItems::firstStart() {
         }
         if (look() == Look::Fruit) {
             for (std::size_t i = 0; i < g.fruit.size(); ++i) pool_.push_back(target_);
-        } else if (p_.carries != Carries::Colour) {
+        } else if (params().carries != Carries::Colour) {
             for (int i = 0; i < extra; ++i) pool_.push_back(target_);
         }
-        if (p_.carries == Carries::Colour || p_.carries == Carries::ShapeInColour)
+        if (params().carries == Carries::Colour || params().carries == Carries::ShapeInColour)
             for (int i = 0; i < extra; ++i) colourPool_.push_back(colour_);
         std::vector<lk::DisplayPtr> four;
         for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
@@ -442,7 +437,7 @@ void RisingItems::spawn() {
     Random& rnd = global().random;
     const std::string name = pick(rnd, pool_);
     const ColorRow colour = ofShapes() ? pick(rnd, colourPool_) : ColorRow{};
-    auto b = makeItem(name, colour, p_.drops ? 0.5 : 1, true);
+    auto b = makeItem(name, colour, params().drops ? 0.5 : 1, true);
     placeAsSpawned(*b);
     group().insert(b->group);
     if (look() == Look::Numbers) group().slots.bbLastObj = b->obj;
@@ -464,9 +459,9 @@ void RisingItems::listen(const std::shared_ptr<Item>& b) {
 
 void RisingItems::move(const std::shared_ptr<Item>& b) {
     if (!b->live()) return;
-    if (p_.drops) b->bg->alpha = 0.5;
+    if (params().drops) b->bg->alpha = 0.5;
     const double h = b->group->contentBounds().height();
-    const double to = p_.drops ? 480 + h : -h;
+    const double to = params().drops ? 480 + h : -h;
     std::weak_ptr<Item> wb = b;
     // The lesson keeps its moves: it stops them at a pop, a Replay, the win and the hide.
     b->tween = ownTween(*b->group, {{lk::Prop::Y, to}}, {.time = kMoveMs, .onComplete = [this, wb] {
@@ -560,7 +555,7 @@ bool RisingItems::onItemTouch(const std::shared_ptr<Item>& b, const lk::TouchEve
 
 void RisingItems::tap(const std::shared_ptr<Item>& b, const lk::TouchEvent& e) {
     Animation& anim = app.animation();
-    const Style st = styleOf(p_);
+    const Style st = styleOf(params());
     if (!b->isOk) {
         if (look() != Look::Numbers) control().hideMenu();
         click();
@@ -631,7 +626,7 @@ void RisingItems::nameEnded(const std::shared_ptr<Item>& b, bool last) {
 }
 
 void RisingItems::lastPop(const std::shared_ptr<Item>& b) {
-    if (p_.carries == Carries::ShapeInColour) {
+    if (params().carries == Carries::ShapeInColour) {
         group().slots.groupImg = b->obj;
     } else {
         group().slots.img = b->obj;
@@ -712,8 +707,8 @@ void RisingItems::autoSolve() {
     // One more item with the target, standing still in the middle.
     std::string name = target_;
     ColorRow colour = colour_;
-    if (p_.carries == Carries::Shape) colour = pick(rnd, colourPool_);
-    if (p_.carries == Carries::Colour) name = pick(rnd, pool_);
+    if (params().carries == Carries::Shape) colour = pick(rnd, colourPool_);
+    if (params().carries == Carries::Colour) name = pick(rnd, pool_);
     auto b = makeItem(name, colour, 0, false);
     // Numbers and fruit make it as a spawned one is made.
     if (look() == Look::Numbers || look() == Look::Fruit) placeAsSpawned(*b);

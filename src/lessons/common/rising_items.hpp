@@ -29,10 +29,10 @@ struct RisingItemsParams {
     bool drops = false;  // water drops falling from above instead of rising bubbles
 };
 
-class RisingItems : public Lesson {
+class RisingItems : public LessonOf<RisingItemsParams> {
   public:
     using Carries = RisingItemsParams::Carries;
-    RisingItems(App& app, LessonInfo info, RisingItemsParams params);
+    using LessonOf::LessonOf;
 
     struct Item {
         lk::GroupPtr group;
@@ -59,7 +59,6 @@ class RisingItems : public Lesson {
     void create(const lk::SceneEvent& e) override;
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     Question question() override;
     double showQuestion() override;
@@ -101,7 +100,6 @@ class RisingItems : public Lesson {
     void releaseUnused(const std::string& shape);
     void registerLive();
 
-    RisingItemsParams p_;
     int need_ = 0;
     int count_ = 0;
     bool firstStarted_ = false;

@@ -6,9 +6,6 @@
 
 namespace lumeko::lessons::common {
 
-SequenceSlots::SequenceSlots(App& a, LessonInfo info, SequenceParams params)
-    : EachOnceLesson(a, std::move(info)), p_(params) {}
-
 lk::GroupPtr SequenceSlots::buildScenery() {
     auto bg = lk::Group::create();
     bg->insert(app.func().topBoard());
@@ -25,7 +22,7 @@ lk::GroupPtr SequenceSlots::buildContent() {
     firstStart_ = true;
     gobj_ = lk::Group::create();
     // The run of three, from a start that leaves room for two more.
-    const std::vector<std::string> pool = p_.pool ? p_.pool(g) : g.letter;
+    const std::vector<std::string> pool = params().pool ? params().pool(g) : g.letter;
     std::vector<std::string> run = pool;
     if (pool.size() >= 3) {
         const std::size_t s = std::size_t(g.random.range(0, int(pool.size()) - 3));

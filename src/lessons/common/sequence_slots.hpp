@@ -19,10 +19,10 @@ struct SequenceParams {
     std::function<std::vector<std::string>(const Global&)> pool;
 };
 
-class SequenceSlots : public EachOnceLesson {
+class SequenceSlots : public LessonOf<SequenceParams, EachOnceLesson> {
   public:
     using Kind = SequenceParams::Kind;
-    SequenceSlots(App& app, LessonInfo info, SequenceParams params);
+    using LessonOf::LessonOf;
 
     struct Card {
         lk::GroupPtr group;
@@ -55,9 +55,8 @@ class SequenceSlots : public EachOnceLesson {
     void fly(std::size_t i, std::size_t slot, std::function<void()> landed);
     // The card comes in from above; `in` when it is in.
     void bringIn(std::size_t i, std::function<void()> in);
-    bool letters() const { return p_.kind == Kind::Letters; }
+    bool letters() const { return params().kind == Kind::Letters; }
 
-    SequenceParams p_;
     std::vector<Card> obj_;
     std::vector<lk::ImagePtr> arr_;
     std::vector<Point> slotRest_;  // each slot's place in the row

@@ -89,9 +89,6 @@ std::string pictureFile(const KindRow& row, const std::string& name, int look) {
 
 }  // namespace
 
-ThinkBubble::ThinkBubble(App& a, LessonInfo info, ThinkBubbleParams params)
-    : Lesson(a, std::move(info)), p_(std::move(params)) {}
-
 lk::GroupPtr ThinkBubble::buildScenery() {
     auto s = std::make_shared<Scenery>();
     s->gobj = lk::Group::create();
@@ -115,7 +112,7 @@ lk::GroupPtr ThinkBubble::buildScenery() {
 }
 
 lk::GroupPtr ThinkBubble::buildContent() {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     Global& g = global();
     scenery_ = std::dynamic_pointer_cast<Scenery>(group().bg);
     auto view = lk::Group::create();
@@ -156,11 +153,11 @@ lk::GroupPtr ThinkBubble::buildContent() {
         onTouchBegan(*mau_, [this] { return onThought(); });
     }
 
-    if (p_.kind == Kind::Letters) {
+    if (params().kind == Kind::Letters) {
         makeWord();
         view->insert(vocabulary_);
     }
-    cry_ = p_.kind == Kind::Animals && g.hasCry(target.name)
+    cry_ = params().kind == Kind::Animals && g.hasCry(target.name)
                ? loadShared("sound", "sound_animal/" + target.name)
                : nullptr;
     group().slots.gobj = scenery_->gobj;
@@ -168,14 +165,14 @@ lk::GroupPtr ThinkBubble::buildContent() {
 }
 
 void ThinkBubble::makePeekers(lk::Group& bushes) {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     Global& g = global();
-    std::vector<std::string> pool = p_.pool ? p_.pool(g) : g.letter;
+    std::vector<std::string> pool = params().pool ? params().pool(g) : g.letter;
     obj_.clear();
     for (std::size_t i = 0; i < 2 && int(i) < bushes.numChildren() && !pool.empty(); ++i) {
         Peeker p;
         p.name = takeOne(g.random, pool);
-        if (p_.look) p.look = p_.look(g, p.name);
+        if (params().look) p.look = params().look(g, p.name);
         p.pic = scaledPicture(pictureFile(row, p.name, p.look),
                               p.look == 1 ? row.peekScale * row.peekOne : row.peekScale);
         p.pic->name = p.name;
@@ -263,7 +260,7 @@ void ThinkBubble::start() {
     mau_->alpha = 0;
     if (vocabulary_) vocabulary_->alpha = 0;
     // The first start waits for the question voice, a later one a moment.
-    const double wait = firstStart_ ? group().timeAction : rowOf(p_.kind).replayWait;
+    const double wait = firstStart_ ? group().timeAction : rowOf(params().kind).replayWait;
     firstStart_ = false;
     after(wait, [this] {
         app.animation().show(
@@ -278,7 +275,7 @@ void ThinkBubble::thinkOf() {
     playSound(obj_[ran_].sound);
     app.animation().show(
         mau_, {.name = "alpha", .time = 300, .onComplete = bind([this] {
-                                                 if (rowOf(p_.kind).peeksWithThought)
+                                                 if (rowOf(params().kind).peeksWithThought)
                                                      for (std::size_t i = 0; i < obj_.size(); ++i)
                                                          startPeek(i);
                                                  if (cry_) playSound(cry_);
@@ -287,7 +284,7 @@ void ThinkBubble::thinkOf() {
 }
 
 void ThinkBubble::comeOut() {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         PresetOptions o{.name = "alpha", .time = 300};
         if (row.armWhenIn && i + 1 == obj_.size()) o.onComplete = bind([this] { armAll(); });
@@ -325,7 +322,7 @@ bool ThinkBubble::onThought() {
 }
 
 bool ThinkBubble::onPeeker(std::size_t i) {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     Peeker& p = obj_[i];
     if (!p.armed) return false;
     if (row.lockOnPick) {
@@ -348,13 +345,13 @@ bool ThinkBubble::onPeeker(std::size_t i) {
 }
 
 void ThinkBubble::wrongPick(std::size_t i) {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     if (!row.lockOnPick) {
         control().hideMenu();
         control().callBaby();
     }
     after(400, [this, i] {
-        const KindRow& row = rowOf(p_.kind);
+        const KindRow& row = rowOf(params().kind);
         auto fade = [this, i] {
             obj_[i].gone = true;
             app.animation().hide(obj_[i].pic, {.name = "alpha", .time = 300});
@@ -365,7 +362,7 @@ void ThinkBubble::wrongPick(std::size_t i) {
         }
         wrongAnswer([this, fade] {
             fade();
-            if (rowOf(p_.kind).idleAfterTryAgain) control().callBaby();
+            if (rowOf(params().kind).idleAfterTryAgain) control().callBaby();
         });
     });
 }
@@ -375,7 +372,7 @@ void ThinkBubble::hideOther() {
 }
 
 void ThinkBubble::rightPick(std::size_t i) {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     finalAnswer();
     sparkleAt(obj_[i].pic, kBurst, nullptr, 10);
     stopPeeks();
@@ -383,7 +380,7 @@ void ThinkBubble::rightPick(std::size_t i) {
     after(name + row.nameGap, [this, i, name] {
         if (cry_) playSound(cry_);
         hideOther();
-        switch (p_.kind) {
+        switch (params().kind) {
             case Kind::Letters:
                 showWord(i);
                 break;
@@ -417,13 +414,13 @@ void ThinkBubble::showWord(std::size_t i) {
 }
 
 void ThinkBubble::autoSolve() {
-    const KindRow& row = rowOf(p_.kind);
+    const KindRow& row = rowOf(params().kind);
     stopPeeks();
     if (cry_) playSound(cry_);
     auto named = [this] {
         const std::size_t right = ran_;
         toFront(right);
-        const double len = sayName(right, rowOf(p_.kind).clickInAutoSolve);
+        const double len = sayName(right, rowOf(params().kind).clickInAutoSolve);
         app.animation().doScale(obj_[right].pic);
         sparkleAt(obj_[right].pic, kBurst, nullptr, 10);
         app.animation().doScale(mau_);

@@ -32,10 +32,10 @@ struct ThinkBubbleParams {
     std::function<int(Global&, const std::string&)> look = {};
 };
 
-class ThinkBubble : public Lesson {
+class ThinkBubble : public LessonOf<ThinkBubbleParams> {
   public:
     using Kind = ThinkBubbleParams::Kind;
-    ThinkBubble(App& app, LessonInfo info, ThinkBubbleParams params);
+    using LessonOf::LessonOf;
 
     struct Peeker {
         lk::ImagePtr pic;
@@ -92,7 +92,6 @@ class ThinkBubble : public Lesson {
     void showWord(std::size_t i);
     void hideOther();
 
-    ThinkBubbleParams p_;
     std::shared_ptr<Scenery> scenery_;
     std::vector<Peeker> obj_;
     std::size_t ran_ = 0;

@@ -5,13 +5,8 @@
 
 namespace lumeko::lessons::common {
 
-Train::Train(App& a, LessonInfo info, TrainParams params)
-    : EachOnceLesson(a, std::move(info)), p_(params) {
+Train::Train(App& a, LessonInfo info, TrainParams params) : LessonOf(a, std::move(info), params) {
     fadeOutOnLeave({.name = "alpha", .length = 300});
-}
-
-lk::GroupPtr Train::buildScenery() {
-    return lk::Group::create();
 }
 
 lk::GroupPtr Train::buildContent() {
@@ -23,11 +18,12 @@ lk::GroupPtr Train::buildContent() {
     count_ = 0;
     // The run of three: letters from a start that leaves room for two more,
     // numbers from 1 to 18.
-    if (p_.kind == Kind::Letters)
+    if (params().kind == Kind::Letters)
         first_ = g.letter.size() < 3 ? 0 : rnd.range(0, int(g.letter.size()) - 3);
-    if (p_.kind == Kind::Numbers) first_ = rnd.range(1, 18);
+    if (params().kind == Kind::Numbers) first_ = rnd.range(1, 18);
     shapePool_ = g.shape;
-    const std::size_t n = p_.kind == Kind::Letters ? std::min<std::size_t>(3, g.letter.size()) : 3;
+    const std::size_t n =
+        params().kind == Kind::Letters ? std::min<std::size_t>(3, g.letter.size()) : 3;
     for (std::size_t i = 0; i < n; ++i) {
         Item it = makeItem(i);
         view->insert(it.group);
@@ -55,7 +51,7 @@ Train::Item Train::makeItem(std::size_t i) {
     it.group = lk::Group::create();
     it.bg = f.picture("play/bgnum.png");
     double x = 2000, y = 280;
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Letters:
             it.value = it.lt = g.letter[std::size_t(first_) + i];
             it.group->name = it.value;
@@ -137,11 +133,11 @@ void Train::start() {
     for (std::size_t i = 0; i < arr_.size(); ++i) {
         Item& it = arr_[i];
         it.chua = true;
-        it.armed = p_.kind != Kind::Numbers;
+        it.armed = params().kind != Kind::Numbers;
         it.group->alpha = 1;
         it.group->xScale = it.group->yScale = 1;
         it.group->x = ofShapes() ? 1140 + 175.0 * double(i) : 1150 + 160.0 * double(i);
-        it.group->y = p_.kind == Kind::Letters ? 286 : 280;
+        it.group->y = params().kind == Kind::Letters ? 286 : 280;
         load.push_back(it.group->ref());
     }
     train_->run(-800, {.onComplete = bind([this] {
@@ -160,7 +156,7 @@ void Train::start() {
 }
 
 void Train::sparkleOf(std::size_t i) {
-    if (p_.kind == Kind::Letters) {
+    if (params().kind == Kind::Letters) {
         sparkleAt(arr_[i].group, {.img = "star1", .len = 50, .sl = 6, .scale = 0.7});
     } else {
         sparkleAt(arr_[i].group, {.img = "star1", .len = 70, .sl = 8});
@@ -214,7 +210,7 @@ bool Train::onTap(std::size_t i) {
 void Train::tapEach(std::size_t i) {
     Item& it = arr_[i];
     it.chua = false;
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Letters: {
             // The next letter is taken only once this one's name has ended.
             const bool last = countTap(count_);
@@ -310,13 +306,13 @@ void Train::autoSolve() {
     }
     for (auto& it : arr_) it.armed = false;
     // One after another, each a little after the name before.
-    const double gap = p_.kind == Kind::Letters ? 500 : 1000;
+    const double gap = params().kind == Kind::Letters ? 500 : 1000;
     double t = 10;
     for (std::size_t i = 0; i < arr_.size(); ++i) {
         if (!arr_[i].chua) continue;
         arr_[i].chua = false;
         after(t, [this, i] {
-            if (p_.kind == Kind::Shapes) {
+            if (params().kind == Kind::Shapes) {
                 tween(*arr_[i].group, {{lk::Prop::Y, arr_[i].group->y - 100}},
                       {.time = 300, .onComplete = [this, i] {
                            click();

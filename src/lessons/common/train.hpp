@@ -19,7 +19,7 @@ struct TrainParams {
     Kind kind = Kind::Letters;
 };
 
-class Train : public EachOnceLesson {
+class Train : public LessonOf<TrainParams, EachOnceLesson> {
   public:
     using Kind = TrainParams::Kind;
     Train(App& app, LessonInfo info, TrainParams params);
@@ -40,7 +40,6 @@ class Train : public EachOnceLesson {
     const TrainPtr& train() const { return train_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -61,10 +60,11 @@ class Train : public EachOnceLesson {
     void sink(std::size_t i, std::function<void()> then = {});
     void shrink(std::size_t i);
     void sparkleOf(std::size_t i);
-    bool ofShapes() const { return p_.kind == Kind::Shapes || p_.kind == Kind::AskedShape; }
-    bool findAsked() const { return p_.kind == Kind::AskedShape; }
+    bool ofShapes() const {
+        return params().kind == Kind::Shapes || params().kind == Kind::AskedShape;
+    }
+    bool findAsked() const { return params().kind == Kind::AskedShape; }
 
-    TrainParams p_;
     std::vector<Item> arr_;
     TrainPtr train_;
     lk::SoundPtr addSound_;

@@ -17,9 +17,6 @@ constexpr double kRisePerFrame = 6;
 constexpr double kPraiseAfterBurstMs = 300;
 }  // namespace
 
-Whack::Whack(App& a, LessonInfo info, WhackParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 std::pair<std::string, std::string> Whack::drawWord(Random& rnd, const WordList& words) {
     if (words.empty()) return {"", ""};
     const int k = rnd.range(0, int(words.size()) - 1);

@@ -24,10 +24,10 @@ struct WhackParams {
     Kind kind = Kind::Letters;
 };
 
-class Whack : public Lesson {
+class Whack : public LessonOf<WhackParams> {
   public:
     using Kind = WhackParams::Kind;
-    Whack(App& app, LessonInfo info, WhackParams params);
+    using LessonOf::LessonOf;
 
     static constexpr double kLettersMs = 16000;
     static constexpr double kNumbersMs = 12000;
@@ -61,7 +61,7 @@ class Whack : public Lesson {
     void cleanUp() override;
 
   private:
-    bool letters() const { return p_.kind == Kind::Letters; }
+    bool letters() const { return params().kind == Kind::Letters; }
     lk::SoundPtr soundOf(const std::string& name);
     void spawn(int hole);
     bool onPicTouch(std::size_t i, const lk::TouchEvent& e);
@@ -74,7 +74,6 @@ class Whack : public Lesson {
     void offerStanding();
     std::vector<std::size_t> newestThree() const;
 
-    WhackParams p_;
     std::vector<lk::ImagePtr> ho_;
     lk::GroupPtr gobj_;
     HammerPtr bua_;

@@ -17,8 +17,6 @@ const std::vector<ParadeAnimal>& paradeAnimals() {
     return rows;
 }
 
-AnimalParade::AnimalParade(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
-
 lk::GroupPtr AnimalParade::buildContent() {
     auto view = lk::Group::create();
     const auto& rows = paradeAnimals();

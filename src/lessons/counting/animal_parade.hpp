@@ -21,7 +21,7 @@ const std::vector<ParadeAnimal>& paradeAnimals();
 
 class AnimalParade : public CountingLesson {
   public:
-    AnimalParade(App& app, LessonInfo info);
+    using CountingLesson::CountingLesson;
 
     struct Walker {
         std::shared_ptr<lk::Sprite> obj;
@@ -35,7 +35,6 @@ class AnimalParade : public CountingLesson {
     const ParadeAnimal& animal() const { return paradeAnimals()[row_]; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

@@ -5,8 +5,6 @@
 
 namespace lumeko::lessons::counting {
 
-BloomingPots::BloomingPots(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
-
 lk::GroupPtr BloomingPots::buildScenery() {
     auto bg = lk::Group::create();
     auto ground = picture("play/da.png");

@@ -10,7 +10,7 @@ namespace lumeko::lessons::counting {
 
 class BloomingPots : public CountingLesson {
   public:
-    BloomingPots(App& app, LessonInfo info);
+    using CountingLesson::CountingLesson;
 
     struct Pot {
         lk::GroupPtr obj;

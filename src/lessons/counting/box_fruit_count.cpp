@@ -10,8 +10,6 @@ const lk::Color kFull{1, 1, 1, 1};
 const lk::Color kDark{50 / 255.0, 50 / 255.0, 50 / 255.0, 1};
 }  // namespace
 
-BoxFruitCount::BoxFruitCount(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
-
 lk::GroupPtr BoxFruitCount::buildContent() {
     Global& g = global();
     Random& rnd = g.random;

@@ -11,7 +11,7 @@ namespace lumeko::lessons::counting {
 
 class BoxFruitCount : public CountingLesson {
   public:
-    BoxFruitCount(App& app, LessonInfo info);
+    using CountingLesson::CountingLesson;
 
     struct Fruit {
         lk::ImagePtr obj;
@@ -25,7 +25,6 @@ class BoxFruitCount : public CountingLesson {
     const std::string& picturePath() const { return path_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

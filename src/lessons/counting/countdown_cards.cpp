@@ -7,7 +7,7 @@
 namespace lumeko::lessons::counting {
 
 CountdownCards::CountdownCards(App& a, LessonInfo info, CountdownCardsParams params)
-    : CountingLesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     askWith("learn1");
 }
 
@@ -59,7 +59,7 @@ lk::GroupPtr CountdownCards::buildContent() {
             if (e.phase == lk::TouchPhase::Began) onTouch(i);
         });
     const lk::Bounds vb = view->contentBounds();
-    if (p_.unlisted) {
+    if (params().unlisted) {
         view->x = 480 - (vb.xMin + vb.xMax) / 2;
         view->y = 432 - (vb.yMin + vb.yMax) / 2;
     } else {
@@ -78,11 +78,11 @@ void CountdownCards::start() {
     count_ = 0;
     for (const auto& p : num_) {
         Animation::ani(*p).tween.cancel();
-        if (!p_.unlisted) p->alpha = 0;
+        if (!params().unlisted) p->alpha = 0;
     }
     const bool first = !started_;
     started_ = true;
-    if (!p_.unlisted && !first) {
+    if (!params().unlisted && !first) {
         // The cards come back dealt anew over the three places.
         std::vector<Point> places = places_;
         std::shuffle(places.begin(), places.end(), global().random.engine());
@@ -100,12 +100,12 @@ void CountdownCards::start() {
     auto rise = [this] {
         for (auto& c : bb_) showPreset(c.obj, {.name = "bottomAlpha", .time = 800, .len = 100});
     };
-    if (p_.unlisted) {
+    if (params().unlisted) {
         rise();
     } else {
         after(100, rise);
     }
-    after(p_.unlisted ? 800 : 900, [this] {
+    after(params().unlisted ? 800 : 900, [this] {
         control().callBaby();
         ready();
         std::vector<lk::GroupPtr> items;
@@ -156,12 +156,12 @@ double CountdownCards::playCard(std::size_t i, bool byTouch, std::function<void(
     ++count_;
     buildRow(c);
     SparkleOptions o{.img = "star1", .len = 50, .sl = 5};
-    if (!p_.unlisted) o.scale = 0.7;
+    if (!params().unlisted) o.scale = 0.7;
     sparkleAt(c.num, o);
-    const bool entryHeld = byTouch && !p_.unlisted;
+    const bool entryHeld = byTouch && !params().unlisted;
     const double len = playSound(numberVoice(c.value), 2, [this, i, entryHeld, then] {
         Card& card = bb_[i];
-        if (then && count_ < 3 && !p_.unlisted) reopenForNextTap();
+        if (then && count_ < 3 && !params().unlisted) reopenForNextTap();
         hidePreset(card.obj, {.name = "bottomAlpha", .time = 300, .len = 50});
         double t = 300;
         for (int n = card.value; n >= 0; --n) {
@@ -180,7 +180,7 @@ double CountdownCards::playCard(std::size_t i, bool byTouch, std::function<void(
 void CountdownCards::onTouch(std::size_t i) {
     if (i >= bb_.size() || bb_[i].isClick) return;
     if (!acceptTouch()) return;
-    if (p_.unlisted) {
+    if (params().unlisted) {
         // The overlay stays usable; the tapped mark keeps the card from a
         // second tap until the next start.
         control().hideMenu();
@@ -193,7 +193,7 @@ void CountdownCards::onTouch(std::size_t i) {
     if (third) finalAnswer();
     playCard(i, true, [this] {
         if (count_ >= 3) {
-            if (!p_.unlisted) group().slots.rs = row_;
+            if (!params().unlisted) group().slots.rs = row_;
             win();
         } else {
             global().isTouch = false;

@@ -14,7 +14,7 @@ struct CountdownCardsParams {
     bool unlisted = false;
 };
 
-class CountdownCards : public CountingLesson {
+class CountdownCards : public LessonOf<CountdownCardsParams, CountingLesson> {
   public:
     CountdownCards(App& app, LessonInfo info, CountdownCardsParams params);
 
@@ -44,7 +44,6 @@ class CountdownCards : public CountingLesson {
     double playCard(std::size_t i, bool byTouch, std::function<void()> then);
     double countdownLength(int value);
 
-    CountdownCardsParams p_;
     std::vector<lk::ImagePtr> num_;
     std::vector<Card> bb_;
     std::vector<Point> places_;

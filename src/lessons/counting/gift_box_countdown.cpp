@@ -4,8 +4,6 @@
 
 namespace lumeko::lessons::counting {
 
-GiftBoxCountdown::GiftBoxCountdown(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
-
 void GiftBoxCountdown::create(const lk::SceneEvent& e) {
     // Drawn before the scenery is first built, so a slide-in shows the same grid.
     const auto pool = numberPool(global());

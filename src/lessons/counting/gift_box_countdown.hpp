@@ -11,7 +11,7 @@ namespace lumeko::lessons::counting {
 
 class GiftBoxCountdown : public CountingLesson {
   public:
-    GiftBoxCountdown(App& app, LessonInfo info);
+    using CountingLesson::CountingLesson;
     void create(const lk::SceneEvent& e) override;
 
     int bigNumber() const { return n_; }

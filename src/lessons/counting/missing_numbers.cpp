@@ -6,8 +6,6 @@
 
 namespace lumeko::lessons::counting {
 
-MissingNumbers::MissingNumbers(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
-
 lk::GroupPtr MissingNumbers::buildScenery() {
     auto bg = lk::Group::create();
     auto bang = picture("play/bang1.png");

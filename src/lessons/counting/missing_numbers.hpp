@@ -10,7 +10,7 @@ namespace lumeko::lessons::counting {
 
 class MissingNumbers : public CountingLesson {
   public:
-    MissingNumbers(App& app, LessonInfo info);
+    using CountingLesson::CountingLesson;
 
     struct Frame {
         lk::GroupPtr obj;

@@ -10,9 +10,6 @@
 
 namespace lumeko::lessons::counting {
 
-TreeBasket::TreeBasket(App& a, LessonInfo info, TreeBasketParams params)
-    : CountingLesson(a, std::move(info)), p_(params) {}
-
 void TreeBasket::create(const lk::SceneEvent& e) {
     n_ = global().random.range(6, 10);
     CountingLesson::create(e);
@@ -39,7 +36,7 @@ lk::GroupPtr TreeBasket::buildScenery() {
         bg->insert(f.obj);
         fruits_.push_back(std::move(f));
     }
-    if (p_.everyFruit) {
+    if (params().everyFruit) {
         const lk::Bounds b = bg->contentBounds();
         bg->x = 400 + 0.6 * b.width();
         bg->y = 0.6 * b.height();
@@ -52,7 +49,7 @@ lk::GroupPtr TreeBasket::buildScenery() {
 
 lk::GroupPtr TreeBasket::buildContent() {
     auto view = lk::Group::create();
-    const int numerals = p_.everyFruit ? n_ : 10;
+    const int numerals = params().everyFruit ? n_ : 10;
     bubble_ = thoughtBubble(*view, numerals, 0.4);
     g1_ = lk::Group::create();
     g2_ = lk::Group::create();
@@ -62,7 +59,7 @@ lk::GroupPtr TreeBasket::buildContent() {
     box1_ = picture("play/gio1.png", 0.8);
     box2_ = picture("play/gio2.png", 0.8);
     const lk::Bounds bb = box1_->contentBounds();
-    if (p_.everyFruit) {
+    if (params().everyFruit) {
         box1_->x = 400 - bb.width();
         // The formula's basket reaches past the bottom edge: its foot stays on the stage.
         box1_->y = std::min(240 + 1.5 * bb.height(), 476 - bb.height() / 2);
@@ -79,20 +76,20 @@ lk::GroupPtr TreeBasket::buildContent() {
     const double bottom = box1_->y + box1_->contentBounds().height() / 2;
     const double sh = bong_->contentBounds().height();
     bong_->x = box1_->x;
-    bong_->y = bottom - (p_.everyFruit ? 0.2 : 0.5) * sh;
+    bong_->y = bottom - (params().everyFruit ? 0.2 : 0.5) * sh;
     g1_->insert(bong_);
     g1_->insert(box1_);
     g3_->insert(box2_);
     for (auto* o : {box1_.get(), box2_.get(), bong_.get()}) o->alpha = 0;
     for (std::size_t k = 0; k < bubble_.num.size(); ++k)
         numeralTouch(bubble_.num[k], int(k) + 1, 3, false);
-    if (!p_.everyFruit) titleSound_ = loadSound("title/fruits_into_basket");
+    if (!params().everyFruit) titleSound_ = loadSound("title/fruits_into_basket");
     for (std::size_t i = 0; i < fruits_.size(); ++i)
         listen(*fruits_[i].obj, [this, i](const lk::TouchEvent& e) { onTouch(i, e); });
     for (int k = 1; k <= numerals; ++k) numberVoice(k);
     count_ = 0;
     group().slots.g3 = g3_;
-    if (p_.everyFruit) {
+    if (params().everyFruit) {
         group().slots.rs = g3_;
     } else {
         group().slots.gbox = g3_;
@@ -102,7 +99,7 @@ lk::GroupPtr TreeBasket::buildContent() {
 
 Question TreeBasket::question() {
     Question q = Lesson::question();
-    if (p_.everyFruit) return q;
+    if (params().everyFruit) return q;
     editQuestion().replaceCount(std::to_string(n_));
     q.entry = global().question("counting", "learn6");
     q.extraSounds = {numberVoice(n_), titleSound_};
@@ -111,7 +108,7 @@ Question TreeBasket::question() {
 
 double TreeBasket::showQuestion() {
     const double len = Lesson::showQuestion();
-    if (!p_.everyFruit) {
+    if (!params().everyFruit) {
         // The question, then the asked number, then the rest of the sentence.
         after(len, [this] {
             playSound(numberVoice(n_), 0, [this] {
@@ -146,7 +143,7 @@ void TreeBasket::start() {
     for (auto& n : bubble_.num) n->alpha = 0;
     count_ = 0;
     Random& rnd = global().random;
-    if (first_ && p_.everyFruit) {
+    if (first_ && params().everyFruit) {
         // N of the ten grow in this lesson; the others stay hidden for good.
         std::vector<std::size_t> idx;
         for (std::size_t i = 0; i < fruits_.size(); ++i) idx.push_back(i);
@@ -161,7 +158,7 @@ void TreeBasket::start() {
     std::vector<lk::GroupPtr> focus;
     for (auto& f : fruits_) {
         f.listening = first_ ? false : f.listening;
-        if (!first_ || p_.everyFruit) {
+        if (!first_ || params().everyFruit) {
             f.obj->alpha = 0;
             f.obj->x = f.home.x;
             f.obj->y = f.home.y;
@@ -172,7 +169,7 @@ void TreeBasket::start() {
         f.taken = !f.shown;
         f.dragged = false;
         if (!f.shown) continue;
-        if (p_.everyFruit) f.listening = false;
+        if (params().everyFruit) f.listening = false;
         showPreset(
             f.obj,
             {.name = "toBig", .time = 10.0 * rnd.range(20, 30), .onComplete = [this, o = f.obj] {
@@ -211,9 +208,9 @@ void TreeBasket::fly(std::size_t i, std::function<void()> then) {
     const auto from = GFunc::getGlobalXY(f.obj).value_or(Point{});
     const auto to = GFunc::getGlobalXY(box1_).value_or(Point{});
     const double a = MathLib::angleOf(from, to);
-    const Point t = p_.everyFruit ? target(10, 40) : target(20, 30);
+    const Point t = params().everyFruit ? target(10, 40) : target(20, 30);
     arcFlight(f.obj, t, a, 10 * a, false, trail_, 0.5, [this, then] {
-        if (!p_.everyFruit) chime("ting", 12);
+        if (!params().everyFruit) chime("ting", 12);
         if (then) then();
     });
 }
@@ -227,7 +224,7 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
         f.taken = true;
         ++count_;
         f.takeCount = count_;
-        if (p_.everyFruit) {
+        if (params().everyFruit) {
             sparkleAt(f.obj, {.img = "star1", .len = 40, .sl = 8, .scale = 0.4});
             pulse(f.obj, [this, i] { fly(i, {}); });
             stopChannel(3);
@@ -255,7 +252,7 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
         f.grip.taken = false;
         return;
     }
-    if (p_.everyFruit || !e.focused) return;
+    if (params().everyFruit || !e.focused) return;
     if (e.phase == lk::TouchPhase::Moved) {
         // The finger in the tree group's coordinates, which hold the fruit.
         dragWithFinger(*f.obj, e, f.grip, tree_.get());
@@ -303,7 +300,7 @@ void TreeBasket::release(std::size_t i, const lk::TouchEvent& e) {
 void TreeBasket::endByTouch() {
     finalAnswer();
     const double lenN = voiceLength(n_);
-    if (p_.everyFruit) {
+    if (params().everyFruit) {
         after(2 * lenN, [this] {
             hidePreset(bubble_.think, {.name = "topAlpha", .time = 300});
             hidePreset(bubble_.num[std::size_t(n_ - 1)], {.name = "topAlpha", .time = 300});
@@ -340,7 +337,7 @@ void TreeBasket::autoSolve() {
 }
 
 void TreeBasket::afterPraise() {
-    if (p_.everyFruit) tween(*tree_, {{lk::Prop::Alpha, 0}}, {.time = 300});
+    if (params().everyFruit) tween(*tree_, {{lk::Prop::Alpha, 0}}, {.time = 300});
 }
 
 double TreeBasket::leave() {

@@ -16,9 +16,9 @@ struct TreeBasketParams {
     bool everyFruit = false;
 };
 
-class TreeBasket : public CountingLesson {
+class TreeBasket : public LessonOf<TreeBasketParams, CountingLesson> {
   public:
-    TreeBasket(App& app, LessonInfo info, TreeBasketParams params);
+    using LessonOf::LessonOf;
     void create(const lk::SceneEvent& e) override;
 
     struct Fruit {
@@ -57,7 +57,6 @@ class TreeBasket : public CountingLesson {
     void fly(std::size_t i, std::function<void()> then);
     void endByTouch();
 
-    TreeBasketParams p_;
     int n_ = 6;
     int count_ = 0;
     bool first_ = true;

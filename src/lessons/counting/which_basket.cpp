@@ -4,8 +4,6 @@
 
 namespace lumeko::lessons::counting {
 
-WhichBasket::WhichBasket(App& a, LessonInfo info) : CountingLesson(a, std::move(info)) {}
-
 lk::GroupPtr WhichBasket::buildScenery() {
     auto bg = lk::Group::create();
     numerals_.clear();

@@ -10,7 +10,7 @@ namespace lumeko::lessons::counting {
 
 class WhichBasket : public CountingLesson {
   public:
-    WhichBasket(App& app, LessonInfo info);
+    using CountingLesson::CountingLesson;
 
     struct Apple {
         lk::ImagePtr obj;

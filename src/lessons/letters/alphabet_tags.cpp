@@ -12,17 +12,11 @@ constexpr int kPerPage = 9;
 constexpr double kPageStep = 650;  // the strip's move per page (pages stand 660 apart)
 }  // namespace
 
-AlphabetTags::AlphabetTags(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
 Point AlphabetTags::tagPlace(int k) {
     const int p = pageOf(k);
     const int r = ((k - 1) % kPerPage) / 3;
     const int c = (k - 1) % 3 + 1;
     return {210.0 * c + 660.0 * (p - 1), 130.0 * r - 25};
-}
-
-lk::GroupPtr AlphabetTags::buildScenery() {
-    return lk::Group::create();
 }
 
 lk::GroupPtr AlphabetTags::buildContent() {

@@ -11,7 +11,7 @@ namespace lumeko::lessons::letters {
 
 class AlphabetTags : public Lesson {
   public:
-    AlphabetTags(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Tagged {
         lk::ImagePtr pic;  // the letter
@@ -31,7 +31,6 @@ class AlphabetTags : public Lesson {
     static Point tagPlace(int k);
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

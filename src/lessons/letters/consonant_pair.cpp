@@ -15,10 +15,6 @@ ConsonantPair::ConsonantPair(App& a, LessonInfo info) : Lesson(a, std::move(info
     fadeOutOnLeave();
 }
 
-lk::GroupPtr ConsonantPair::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr ConsonantPair::buildContent() {
     Global& g = global();
     auto view = lk::Group::create();

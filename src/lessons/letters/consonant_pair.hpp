@@ -23,7 +23,6 @@ class ConsonantPair : public Lesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

@@ -27,18 +27,14 @@ constexpr double kRowRoom = 620;
 }  // namespace
 
 IsForStands::IsForStands(App& a, LessonInfo info, IsForParams params)
-    : LetterLesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     fadeOutOnLeave();
-}
-
-lk::GroupPtr IsForStands::buildScenery() {
-    return lk::Group::create();
 }
 
 void IsForStands::drawWords(std::vector<std::string>& words) {
     Global& g = global();
     Random& rnd = g.random;
-    if (p_.source == Source::Alphabet) {
+    if (params().source == Source::Alphabet) {
         // "p" is never asked: a draw of it asks "q".
         std::size_t i = std::size_t(rnd.range(0, int(g.letter.size()) - 1));
         if (g.letter[i] == "p" && i + 1 < g.letter.size()) ++i;
@@ -52,10 +48,10 @@ void IsForStands::drawWords(std::vector<std::string>& words) {
         }
         return;
     }
-    std::vector<std::string> pool = p_.source == Source::Fruit ? g.fruit : g.animal;
+    std::vector<std::string> pool = params().source == Source::Fruit ? g.fruit : g.animal;
     words.push_back(takeOne(rnd, pool));
     x_ = words.front().substr(0, 1);
-    if (p_.source == Source::Animal) {
+    if (params().source == Source::Animal) {
         // An animal of the asked letter among the others would be a second
         // right answer that the lesson calls wrong.
         std::erase_if(pool, [this](const std::string& w) { return w.rfind(x_, 0) == 0; });
@@ -66,7 +62,7 @@ void IsForStands::drawWords(std::vector<std::string>& words) {
 lk::GroupPtr IsForStands::buildContent() {
     Global& g = global();
     Func& f = app.func();
-    const bool alphabet = p_.source == Source::Alphabet;
+    const bool alphabet = params().source == Source::Alphabet;
     auto view = lk::Group::create();
     std::vector<std::string> words;
     drawWords(words);
@@ -96,9 +92,9 @@ lk::GroupPtr IsForStands::buildContent() {
     pairGroup->insert(item_);
 
     // The stands, in a row in build order.
-    const StandStyle* styles = alphabet                     ? kAlphabetStyles
-                               : p_.source == Source::Fruit ? kFruitStyles
-                                                            : kAnimalStyles;
+    const StandStyle* styles = alphabet                           ? kAlphabetStyles
+                               : params().source == Source::Fruit ? kFruitStyles
+                                                                  : kAnimalStyles;
     const StandStyle style = styles[g.random.range(0, 1)];
     lk::GroupPtr standGroup = view;
     if (alphabet) {
@@ -174,7 +170,7 @@ double IsForStands::showQuestion() {
 void IsForStands::start() {
     Global& g = global();
     // The first start of the animal lesson brings the stands in at once.
-    const bool atOnce = firstStart_ && p_.source == Source::Animal;
+    const bool atOnce = firstStart_ && params().source == Source::Animal;
     firstStart_ = false;
     std::vector<Point> free = slots_;
     for (auto& s : bb_) {
@@ -207,7 +203,7 @@ void IsForStands::start() {
 }
 
 void IsForStands::feedback(const lk::ImagePtr& pic) {
-    if (p_.source == Source::Alphabet) {
+    if (params().source == Source::Alphabet) {
         app.animation().doTouchSquash(pic);
     } else {
         app.animation().doShake(pic);
@@ -218,7 +214,7 @@ void IsForStands::stars(const Stand& s) {
     const auto at = GFunc::getGlobalXY(s.group);
     if (!at) return;
     SparkleOptions o{.img = "star1", .len = 70, .sl = 8};
-    if (p_.source != Source::Alphabet) {
+    if (params().source != Source::Alphabet) {
         o.len = 50;
         o.scale = 0.7;
     }

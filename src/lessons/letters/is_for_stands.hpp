@@ -18,7 +18,7 @@ struct IsForParams {
     Source source = Source::Alphabet;
 };
 
-class IsForStands : public LetterLesson {
+class IsForStands : public LessonOf<IsForParams, LetterLesson> {
   public:
     IsForStands(App& app, LessonInfo info, IsForParams params);
 
@@ -36,7 +36,6 @@ class IsForStands : public LetterLesson {
     const std::vector<Point>& slots() const { return slots_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     Question question() override;
     double showQuestion() override;
@@ -54,7 +53,6 @@ class IsForStands : public LetterLesson {
     // The letter, "is for" and the big word, each said; then the win.
     void sayLetterIsForWord();
 
-    IsForParams p_;
     std::string x_;
     std::vector<Stand> bb_;
     std::vector<Point> slots_;

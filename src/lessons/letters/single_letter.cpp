@@ -7,12 +7,6 @@
 
 namespace lumeko::lessons::letters {
 
-SingleLetter::SingleLetter(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
-lk::GroupPtr SingleLetter::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr SingleLetter::buildContent() {
     Global& g = global();
     auto view = lk::Group::create();

@@ -10,7 +10,7 @@ namespace lumeko::lessons::letters {
 
 class SingleLetter : public Lesson {
   public:
-    SingleLetter(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     lk::ImagePtr letter() const { return letter_; }
     lk::ImagePtr wordPicture() const { return word_; }
@@ -19,7 +19,6 @@ class SingleLetter : public Lesson {
     const std::string& variant() const { return variant_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

@@ -13,7 +13,7 @@ SparkleOptions pairSparkle(const lk::Color& colour) {
 }  // namespace
 
 Concentration::Concentration(App& a, LessonInfo info, ConcentrationParams params)
-    : CardLesson(a, std::move(info), params.look), params_(params) {
+    : LessonOf(a, std::move(info), params, params.look) {
     askWith("learn5", 30);
 }
 
@@ -38,7 +38,7 @@ void Concentration::onCardTouch(Card& c) {
     if (c.isClick || c.gone) return;
     if (!acceptTouch()) return;
     Card* p = &c;
-    if (params_.overlayFree) {
+    if (params().overlayFree) {
         control().hideMenu();
         control().callBaby();
     } else {
@@ -51,7 +51,7 @@ void Concentration::onCardTouch(Card& c) {
     openCard(c, [this, wp = weakOf(p), n] {
         const auto p = wp.lock();
         if (!p) return;
-        if (!params_.overlayFree) {
+        if (!params().overlayFree) {
             if (count_ % 2 == 0 && p->val == valid_ && count_ == n) {
                 // The last pair: the game is decided here.
                 finalAnswer();
@@ -106,7 +106,7 @@ void Concentration::judge(Card& c) {
 
 void Concentration::autoSolve() {
     control().newPlay();  // a pick still under way gives way
-    if (params_.overlayFree) control().lock();
+    if (params().overlayFree) control().lock();
     // A card of a pick that had not been judged yet counts as covered again.
     Card* first = count_ % 2 == 1 ? byInd(tmp_) : nullptr;
     if (first && (first->gone || first->val != valid_)) first = nullptr;

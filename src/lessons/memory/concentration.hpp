@@ -13,7 +13,7 @@ struct ConcentrationParams {
     bool overlayFree = false;
 };
 
-class Concentration : public CardLesson {
+class Concentration : public LessonOf<ConcentrationParams, CardLesson> {
   public:
     Concentration(App& app, LessonInfo info, ConcentrationParams params);
 
@@ -34,7 +34,6 @@ class Concentration : public CardLesson {
     double revealRemainingPairs();
     void finish(double delay);
 
-    ConcentrationParams params_;
     int count_ = 0;
     int tmp_ = 0;
     std::string valid_;

@@ -14,14 +14,14 @@ const SparkleOptions kNamedSparkle{.img = "star1", .len = 50, .sl = 8, .scale = 
 }
 
 CoverFind::CoverFind(App& a, LessonInfo info, CoverFindParams params)
-    : Lesson(a, std::move(info)), params_(params) {
+    : LessonOf(a, std::move(info), params) {
     fadeOutOnLeave();
 }
 
 lk::GroupPtr CoverFind::buildContent() {
     Global& g = global();
     Func& f = app.func();
-    const bool egg = params_.kind == CoverFindParams::Kind::Egg;
+    const bool egg = params().kind == CoverFindParams::Kind::Egg;
     auto view = lk::Group::create();
     items_.clear();
     places_.clear();
@@ -83,7 +83,7 @@ lk::GroupPtr CoverFind::buildContent() {
 }
 
 Question CoverFind::question() {
-    const bool egg = params_.kind == CoverFindParams::Kind::Egg;
+    const bool egg = params().kind == CoverFindParams::Kind::Egg;
     editQuestion("learn17").appendCaption(" " + (egg ? name_ : capitalizeFirst(name_)) + " ?");
     Question q{.entry = global().question("memory", "learn17"), .size = 32, .extraSounds = {}};
     if (ran_ >= 1 && std::size_t(ran_) <= items_.size())
@@ -149,7 +149,7 @@ void CoverFind::openCover(Item& it, std::function<void()> opened, std::function<
             if (said) said();
         });
     };
-    if (params_.kind == CoverFindParams::Kind::Egg) {
+    if (params().kind == CoverFindParams::Kind::Egg) {
         anim.hide(it.mask1, {.name = "toSmall", .time = 300});
         anim.show(it.mask2,
                   {.name = "toBig", .time = 300, .onComplete = bind([this, wp, opened, speak] {
@@ -174,7 +174,7 @@ void CoverFind::openCover(Item& it, std::function<void()> opened, std::function<
 
 void CoverFind::closeCover(Item& it) {
     Animation& anim = app.animation();
-    if (params_.kind == CoverFindParams::Kind::Egg) {
+    if (params().kind == CoverFindParams::Kind::Egg) {
         anim.hide(it.mask2, {.name = "toSmall", .time = 300});
         anim.show(it.mask1, {.name = "toBig", .time = 300});
         tween(*it.obj, {{lk::Prop::Y, it.obj->y + 70}, {lk::Prop::Alpha, 0}}, {.time = 300});
@@ -216,7 +216,7 @@ void CoverFind::onCoverTouch(Item& it) {
 
 void CoverFind::reveal() {
     Animation& anim = app.animation();
-    const bool egg = params_.kind == CoverFindParams::Kind::Egg;
+    const bool egg = params().kind == CoverFindParams::Kind::Egg;
     Item* named = items_.empty() ? nullptr : items_[std::size_t(ran_ - 1)].get();
     if (!named) return;
     for (auto& it : items_) {

@@ -18,7 +18,7 @@ struct CoverFindParams {
     Kind kind = Kind::Egg;
 };
 
-class CoverFind : public Lesson {
+class CoverFind : public LessonOf<CoverFindParams> {
   public:
     CoverFind(App& app, LessonInfo info, CoverFindParams params);
 
@@ -39,7 +39,6 @@ class CoverFind : public Lesson {
     const std::string& name() const { return name_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     Question question() override;
     double showQuestion() override;
@@ -54,7 +53,6 @@ class CoverFind : public Lesson {
     void closeCover(Item& item);
     void reveal();
 
-    CoverFindParams params_;
     std::vector<ItemPtr> items_;
     std::vector<double> places_;
     int ran_ = 1;

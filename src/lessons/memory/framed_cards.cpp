@@ -15,8 +15,8 @@ const Point kGrid[4] = {{315, 190}, {485, 190}, {315, 350}, {485, 350}};
 }  // namespace
 
 FramedCards::FramedCards(App& a, LessonInfo info, FramedCardsParams params)
-    : Lesson(a, std::move(info)), params_(params) {
-    askWith(params_.twoPairs ? "learn50" : "learn49");
+    : LessonOf(a, std::move(info), params) {
+    askWith(params.twoPairs ? "learn50" : "learn49");
     fadeOutOnLeave();
 }
 
@@ -35,14 +35,14 @@ lk::GroupPtr FramedCards::buildContent() {
         words[k] = list.empty() ? g.letter[li]
                                 : list[std::size_t(g.random.range(0, int(list.size()) - 1))];
     }
-    const int n = params_.twoPairs ? 4 : 3;
+    const int n = params().twoPairs ? 4 : 3;
     for (int i = 0; i < n; ++i) {
         const std::string& w = (i < 2) ? words[0] : words[1];
         Framed c;
         c.card = f.c_khungpic(w);
         c.name = w;
         c.id = i + 1;
-        c.un = !params_.twoPairs && i == 2;
+        c.un = !params().twoPairs && i == 2;
         f.ScalseObj(*c.card);
         if (i == 0 || i == 2) loadShared(w, "vocabulary/" + w);
         view->insert(c.card);
@@ -52,7 +52,7 @@ lk::GroupPtr FramedCards::buildContent() {
             return true;
         });
     }
-    if (params_.twoPairs) view->y = -25;
+    if (params().twoPairs) view->y = -25;
     return view;
 }
 
@@ -81,8 +81,8 @@ void FramedCards::start() {
     count_ = 0;
     tam_ = -1;
     dung_ = 0;
-    std::vector<Point> spots(params_.twoPairs ? std::begin(kGrid) : std::begin(kRow),
-                             params_.twoPairs ? std::end(kGrid) : std::end(kRow));
+    std::vector<Point> spots(params().twoPairs ? std::begin(kGrid) : std::begin(kRow),
+                             params().twoPairs ? std::end(kGrid) : std::end(kRow));
     std::vector<int> spotIndex;
     for (int k = 0; k < int(spots.size()); ++k) spotIndex.push_back(k);
     remote_.assign(obj_.size(), nullptr);
@@ -105,7 +105,7 @@ void FramedCards::start() {
         }
         after(500, [this] {
             ready();
-            if (params_.twoPairs) {
+            if (params().twoPairs) {
                 offerToRemote(remote_, {.row = 2, .typeChoice = "multi"});
             } else {
                 std::vector<lk::DisplayPtr> list;
@@ -120,7 +120,7 @@ void FramedCards::start() {
 void FramedCards::pick(std::size_t i) {
     if (i >= obj_.size() || !obj_[i].listening || obj_[i].found) return;
     if (!acceptTouch()) return;
-    if (params_.twoPairs) {
+    if (params().twoPairs) {
         pickTwoPairs(i);
     } else {
         pickOnePair(i);
@@ -258,7 +258,7 @@ void FramedCards::pickTwoPairs(std::size_t i) {
 void FramedCards::autoSolve() {
     control().newPlay();  // a pick still under way gives way
     for (auto& c : obj_) c.listening = false;
-    if (!params_.twoPairs) {
+    if (!params().twoPairs) {
         for (auto& c : obj_)
             if (c.un) {
                 c.open = false;

@@ -15,7 +15,7 @@ struct FramedCardsParams {
     bool twoPairs = false;
 };
 
-class FramedCards : public Lesson {
+class FramedCards : public LessonOf<FramedCardsParams> {
   public:
     FramedCards(App& app, LessonInfo info, FramedCardsParams params);
 
@@ -34,7 +34,6 @@ class FramedCards : public Lesson {
     int tam() const { return tam_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -50,7 +49,6 @@ class FramedCards : public Lesson {
     void burst(std::size_t i);
     std::size_t partnerOf(std::size_t i) const;
 
-    FramedCardsParams params_;
     std::vector<Framed> obj_;
     std::vector<lk::DisplayPtr> remote_;
     int count_ = 0;

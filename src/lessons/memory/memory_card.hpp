@@ -78,7 +78,6 @@ class CardLesson : public Lesson {
     const std::vector<Point>& places() const { return places_; }
 
   protected:
-    lk::GroupPtr buildScenery() override { return lk::Group::create(); }
     lk::GroupPtr buildContent() override;
     void cleanUp() override;
 

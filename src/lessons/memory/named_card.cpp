@@ -12,7 +12,7 @@ const SparkleOptions kTargetSparkle{.img = "eff1", .len = 50, .sl = 8};
 }
 
 NamedCard::NamedCard(App& a, LessonInfo info, NamedCardParams params)
-    : CardLesson(a, std::move(info), params.look), params_(params) {}
+    : LessonOf(a, std::move(info), params, params.look) {}
 
 std::vector<std::string> NamedCard::drawValues(ValueDraw& draw) {
     std::vector<std::string> words;
@@ -23,7 +23,7 @@ std::vector<std::string> NamedCard::drawValues(ValueDraw& draw) {
 
 Question NamedCard::question() {
     const std::string word = cards()[std::size_t(res_ - 1)]->val;
-    editQuestion("learn17").appendCaption(" " + word + (params_.shuffle ? " ?" : ""));
+    editQuestion("learn17").appendCaption(" " + word + (params().shuffle ? " ?" : ""));
     Question q{.entry = global().question("memory", "learn17"), .size = 32, .extraSounds = {}};
     q.extraSounds = {cards()[std::size_t(res_ - 1)]->sound};
     return q;
@@ -41,7 +41,7 @@ void NamedCard::start() {
     times_ = 0;
     for (auto& c : cards()) c->isOk = c->ind == res_;
     const double word = length(target()->sound);
-    if (!params_.shuffle) {
+    if (!params().shuffle) {
         deal(group().timeAction + 2 * word);
         return;
     }
@@ -132,7 +132,7 @@ void NamedCard::bigTarget(std::function<void()> then) {
 void NamedCard::afterPraise() {
     if (Card* t = target())
         app.animation().hide(t->shared_from_this(),
-                             {.name = params_.shuffle ? "toBig" : "topAlpha", .time = 300});
+                             {.name = params().shuffle ? "toBig" : "topAlpha", .time = 300});
 }
 
 void NamedCard::autoSolve() {

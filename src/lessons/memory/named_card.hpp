@@ -12,7 +12,7 @@ struct NamedCardParams {
     bool shuffle = false;  // the covered cards meet in the middle and swap twice
 };
 
-class NamedCard : public CardLesson {
+class NamedCard : public LessonOf<NamedCardParams, CardLesson> {
   public:
     NamedCard(App& app, LessonInfo info, NamedCardParams params);
 
@@ -37,7 +37,6 @@ class NamedCard : public CardLesson {
     void startShuffle();
     void bigTarget(std::function<void()> then);
 
-    NamedCardParams params_;
     int res_ = 1;
     int times_ = 0;
     lk::TimerHandle ticker_;

@@ -18,7 +18,7 @@ const SparkleOptions kTrail{.img = "eff2", .yroi = 10, .scale = 0.45};
 }  // namespace
 
 PutBack::PutBack(App& a, LessonInfo info, PutBackParams params)
-    : Lesson(a, std::move(info)), params_(params) {
+    : LessonOf(a, std::move(info), params) {
     askWith("learn19", 28);
     // One frame kind for the whole visit: the slide-in and the lesson agree.
     frameKind_ = app.global().random.range(1, 2);
@@ -54,7 +54,7 @@ lk::GroupPtr PutBack::buildScenery() {
         }
         return x - gap;  // the row's width
     };
-    if (params_.kind == PutBackParams::Kind::Frames) {
+    if (params().kind == PutBackParams::Kind::Frames) {
         s->gbangtreo = lk::Group::create();
         s->gCard = lk::Group::create();
         s->bang = f.picture("play/bang1.png");
@@ -114,7 +114,7 @@ lk::GroupPtr PutBack::buildContent() {
     pictures_.clear();
     // Three words of three different letters; the last letter never.
     std::vector<std::string> letters = g.letter;
-    const bool frames = params_.kind == PutBackParams::Kind::Frames;
+    const bool frames = params().kind == PutBackParams::Kind::Frames;
     for (int i = 0; i < 3 && letters.size() > 1; ++i) {
         const std::size_t k = std::size_t(g.random.range(1, int(letters.size()) - 1) - 1);
         const auto& words = g.wordsOf(letters[k]);
@@ -165,7 +165,7 @@ void PutBack::stopFlights() {
 
 void PutBack::start() {
     Animation& anim = app.animation();
-    const bool frames = params_.kind == PutBackParams::Kind::Frames;
+    const bool frames = params().kind == PutBackParams::Kind::Frames;
     const bool first = firstRun_;
     firstRun_ = false;
     count_ = 0;
@@ -289,7 +289,7 @@ void PutBack::release(std::size_t i) {
     if (count_ < 3) {
         reopenForNextTap();
     }
-    const auto [sx, sy] = scaled(params_.kind == PutBackParams::Kind::Frames ? 0.9 : 0.8);
+    const auto [sx, sy] = scaled(params().kind == PutBackParams::Kind::Frames ? 0.9 : 0.8);
     p.flight = tween(*p.obj,
                      {{lk::Prop::X, p.home.x},
                       {lk::Prop::Y, p.home.y},
@@ -317,7 +317,7 @@ void PutBack::land(std::size_t i, bool byAuto) {
 
 void PutBack::autoSolve() {
     control().newPlay();  // a held or flying picture gives way
-    const bool frames = params_.kind == PutBackParams::Kind::Frames;
+    const bool frames = params().kind == PutBackParams::Kind::Frames;
     if (held_ >= 0) holdTouch(nullptr, touchId_);
     held_ = -1;
     const double ting = global().audio.length("ting");
@@ -363,7 +363,7 @@ void PutBack::autoSolve() {
 
 double PutBack::leave() {
     app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    if (params_.kind == PutBackParams::Kind::Frames && scenery_)
+    if (params().kind == PutBackParams::Kind::Frames && scenery_)
         app.animation().hide(scenery_->gbangtreo, {.name = "topAlpha", .time = 300});
     return 300;
 }

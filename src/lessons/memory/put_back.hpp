@@ -18,7 +18,7 @@ struct PutBackParams {
     Kind kind = Kind::Frames;
 };
 
-class PutBack : public Lesson {
+class PutBack : public LessonOf<PutBackParams> {
   public:
     PutBack(App& app, LessonInfo info, PutBackParams params);
 
@@ -60,7 +60,6 @@ class PutBack : public Lesson {
     std::pair<double, double> scaled(double s) const;
     Point stageCentre(const lk::DisplayObject& o) const;
 
-    PutBackParams params_;
     int frameKind_ = 1;
     bool firstRun_ = true;
     std::shared_ptr<Scenery> scenery_;

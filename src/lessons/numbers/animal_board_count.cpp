@@ -9,8 +9,6 @@ namespace {
 const char* const kCountAnimals[] = {"dog", "elephant", "fish", "monkey", "pig", "zebra"};
 }
 
-AnimalBoardCount::AnimalBoardCount(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {}
-
 Point AnimalBoardCount::place(int c) {
     const int column = (c - 1) % 5 + 1;
     const int row = (c - 1) / 5;

@@ -11,7 +11,7 @@ namespace lumeko::lessons::numbers {
 
 class AnimalBoardCount : public NumberLesson {
   public:
-    AnimalBoardCount(App& app, LessonInfo info);
+    using NumberLesson::NumberLesson;
 
     int target() const { return num_; }
     const std::string& animal() const { return animal_; }

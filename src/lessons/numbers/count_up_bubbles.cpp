@@ -15,10 +15,6 @@ Point CountUpBubbles::rowPlace(int i, int n) {
     return {75.0 * i - 30 + 35.0 * (10 - n), 150};
 }
 
-lk::GroupPtr CountUpBubbles::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr CountUpBubbles::buildContent() {
     Global& g = global();
     Func& f = app.func();

@@ -22,7 +22,6 @@ class CountUpBubbles : public NumberLesson {
     static Point rowPlace(int i, int n);
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

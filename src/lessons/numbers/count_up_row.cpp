@@ -18,10 +18,6 @@ Point CountUpRow::rowPlace(int i, int n) {
     return {75.0 * i - 30 + 35.0 * (10 - n), 150};
 }
 
-lk::GroupPtr CountUpRow::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr CountUpRow::buildContent() {
     auto view = lk::Group::create();
     // N from "1" to "10" of the number table (all but "0").

@@ -20,7 +20,6 @@ class CountUpRow : public Lesson {
     static Point rowPlace(int i, int n);
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

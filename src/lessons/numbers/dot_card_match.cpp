@@ -5,8 +5,6 @@
 
 namespace lumeko::lessons::numbers {
 
-DotCardMatch::DotCardMatch(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {}
-
 namespace {
 // Lays the objects out in a row from x 0, `gap` apart edge to edge.
 template <class Ptr>

@@ -11,7 +11,7 @@ namespace lumeko::lessons::numbers {
 
 class DotCardMatch : public NumberLesson {
   public:
-    DotCardMatch(App& app, LessonInfo info);
+    using NumberLesson::NumberLesson;
 
     struct Pair {
         int value = 0;

@@ -22,12 +22,6 @@ constexpr std::size_t kReading[] = {6, 7, 8, 5, 3, 1, 4, 2, 0};
 
 }  // namespace
 
-HangingTags::HangingTags(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
-lk::GroupPtr HangingTags::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr HangingTags::buildContent() {
     auto view = lk::Group::create();
     view->x = 30;

@@ -9,7 +9,7 @@ namespace lumeko::lessons::numbers {
 
 class HangingTags : public Lesson {
   public:
-    HangingTags(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Tag {
         lk::GroupPtr group;
@@ -24,7 +24,6 @@ class HangingTags : public Lesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

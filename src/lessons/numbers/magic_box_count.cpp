@@ -8,17 +8,11 @@
 
 namespace lumeko::lessons::numbers {
 
-MagicBoxCount::MagicBoxCount(App& a, LessonInfo info) : NumberLesson(a, std::move(info)) {}
-
 Point MagicBoxCount::place(int i, int n) {
     const int k = n >= 5 ? 5 : n;
     const int r = i > 5 ? 1 : 0;
     const int c = i - 5 * r;
     return {100.0 * c + 100 + 50.0 * (5 - k), 80.0 * r + 100};
-}
-
-lk::GroupPtr MagicBoxCount::buildScenery() {
-    return lk::Group::create();
 }
 
 lk::GroupPtr MagicBoxCount::buildContent() {

@@ -11,7 +11,7 @@ namespace lumeko::lessons::numbers {
 
 class MagicBoxCount : public NumberLesson {
   public:
-    MagicBoxCount(App& app, LessonInfo info);
+    using NumberLesson::NumberLesson;
 
     struct Fruit {
         lk::ImagePtr obj;
@@ -26,7 +26,6 @@ class MagicBoxCount : public NumberLesson {
     static Point place(int i, int n);
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

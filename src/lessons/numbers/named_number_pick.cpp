@@ -15,10 +15,6 @@ NamedNumberPick::NamedNumberPick(App& a, LessonInfo info) : Lesson(a, std::move(
     fadeOutOnLeave();
 }
 
-lk::GroupPtr NamedNumberPick::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr NamedNumberPick::buildContent() {
     auto view = lk::Group::create();
     std::vector<int> pool = numberPool(global());

@@ -21,7 +21,6 @@ class NamedNumberPick : public Lesson {
     const std::vector<Item>& numbers() const { return number_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

@@ -14,10 +14,6 @@ TwoNumbers::TwoNumbers(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
     fadeOutOnLeave();
 }
 
-lk::GroupPtr TwoNumbers::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr TwoNumbers::buildContent() {
     auto view = lk::Group::create();
     std::vector<int> pool = numberPool(global());

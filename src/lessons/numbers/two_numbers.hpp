@@ -21,7 +21,6 @@ class TwoNumbers : public Lesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;

@@ -14,9 +14,6 @@ namespace lumeko::lessons::positions_size {
 
 using Kind = BoxDragParams::Kind;
 
-BoxDrag::BoxDrag(App& a, LessonInfo info, BoxDragParams params)
-    : PositionsLesson(a, std::move(info)), p_(params) {}
-
 int BoxDrag::toMove() const {
     if (single()) return 1;
     return asked_ == "smaller" ? smallCount_ : int(pieces_.size()) - smallCount_;
@@ -24,8 +21,8 @@ int BoxDrag::toMove() const {
 
 lk::GroupPtr BoxDrag::buildScenery() {
     auto g = lk::Group::create();
-    if (p_.kind == Kind::TallShort) return g;
-    const bool sort = p_.kind == Kind::SizeSort;
+    if (params().kind == Kind::TallShort) return g;
+    const bool sort = params().kind == Kind::SizeSort;
     auto board = app.func().whiteBoard(0, 0, false, sort ? 0.95 : 0.8);
     const lk::Bounds b = board->contentBounds();
     board->x = -b.xMin;
@@ -44,7 +41,7 @@ lk::GroupPtr BoxDrag::buildContent() {
     count_ = 0;
     solvedItself_ = false;
     const int ran = rnd.range(1, 2);
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Bars: {
             const int k = rnd.range(1, 4);
             double ys[2] = {150, 240};
@@ -139,7 +136,7 @@ lk::GroupPtr BoxDrag::buildContent() {
 }
 
 double BoxDrag::showQuestion() {
-    layBox(box_, p_.kind == Kind::SizeSort ? 0.4 : 0.5);
+    layBox(box_, params().kind == Kind::SizeSort ? 0.4 : 0.5);
     return PositionsLesson::showQuestion();
 }
 
@@ -157,7 +154,7 @@ void BoxDrag::start() {
     }
     double open = 350;
     const char* look = "lineChoice";
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Bars:
             for (auto& piece : pieces_) {
                 piece.item.pic->alpha = 0;
@@ -223,13 +220,14 @@ void BoxDrag::touch(std::size_t i, const lk::TouchEvent& e) {
             piece.grip.taken = false;
             piece.touchId = e.id;
             holdTouch(node.get(), e.id);
-            if (p_.kind == Kind::Bars && piece.item.isOk) sparkleWhile(piece);
-            if (p_.kind == Kind::SizeSort) group().view->toFront(*node);
+            if (params().kind == Kind::Bars && piece.item.isOk) sparkleWhile(piece);
+            if (params().kind == Kind::SizeSort) group().view->toFront(*node);
             return;
         case lk::TouchPhase::Moved: {
             if (!piece.held || e.id != piece.touchId || decided()) return;
             if (!dragWithFinger(*node, e, piece.grip)) return;
-            if (p_.kind != Kind::Bars) sparkleAt(node, {.img = "eff2", .yroi = 10, .scale = 0.45});
+            if (params().kind != Kind::Bars)
+                sparkleAt(node, {.img = "eff2", .yroi = 10, .scale = 0.45});
             return;
         }
         case lk::TouchPhase::Ended:
@@ -249,7 +247,7 @@ void BoxDrag::flyIn(std::size_t i, double ms, double across, std::function<void(
     const Point to = centreOf(*box_.back);
     double dy = to.y - from.y;
     // A taller picture stands up out of the box.
-    if (p_.kind == Kind::TallShort && piece.item.name == "taller") dy -= 100;
+    if (params().kind == Kind::TallShort && piece.item.name == "taller") dy -= 100;
     tween(*node, {{lk::Prop::X, node->x + to.x - from.x + across}, {lk::Prop::Y, node->y + dy}},
           {.time = ms, .onComplete = std::move(then)});
 }

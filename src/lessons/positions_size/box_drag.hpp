@@ -15,9 +15,9 @@ struct BoxDragParams {
     Kind kind = Kind::Bars;
 };
 
-class BoxDrag : public PositionsLesson {
+class BoxDrag : public LessonOf<BoxDragParams, PositionsLesson> {
   public:
-    BoxDrag(App& app, LessonInfo info, BoxDragParams params);
+    using LessonOf::LessonOf;
 
     struct Piece {
         Item item;
@@ -44,7 +44,7 @@ class BoxDrag : public PositionsLesson {
     void afterPraise() override;
 
   private:
-    bool single() const { return p_.kind != BoxDragParams::Kind::SizeSort; }
+    bool single() const { return params().kind != BoxDragParams::Kind::SizeSort; }
     void touch(std::size_t i, const lk::TouchEvent& e);
     void release(std::size_t i);
     void sparkleWhile(Piece& piece);
@@ -53,7 +53,6 @@ class BoxDrag : public PositionsLesson {
     void sayAndWin(std::size_t i);
     void dimOthers();
 
-    BoxDragParams p_;
     std::vector<Piece> pieces_;
     std::vector<Point> slots_;
     Pair pair_;  // the tall and the short picture

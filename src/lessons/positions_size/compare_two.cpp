@@ -8,18 +8,15 @@
 
 namespace lumeko::lessons::positions_size {
 
-CompareTwo::CompareTwo(App& a, LessonInfo info, CompareTwoParams params)
-    : PositionsLesson(a, std::move(info)), p_(params) {}
-
 lk::GroupPtr CompareTwo::buildScenery() {
-    return p_.pair == PairKind::Bars ? barBoard() : lk::Group::create();
+    return params().pair == PairKind::Bars ? barBoard() : lk::Group::create();
 }
 
 lk::GroupPtr CompareTwo::buildContent() {
     auto view = lk::Group::create();
-    pair_ = pair(p_.pair, *view);
-    pair_.first.isOk = p_.firstAsked;
-    pair_.second.isOk = !p_.firstAsked;
+    pair_ = pair(params().pair, *view);
+    pair_.first.isOk = params().firstAsked;
+    pair_.second.isOk = !params().firstAsked;
     for (Item* it : {&pair_.first, &pair_.second}) {
         loadShared(it->name, "compare/" + it->name);
         listenBegan(*it->node, [this, it] { touch(*it); });
@@ -28,16 +25,16 @@ lk::GroupPtr CompareTwo::buildContent() {
 }
 
 void CompareTwo::start() {
-    const double open = revealPair(p_.pair, pair_);
+    const double open = revealPair(params().pair, pair_);
     after(open, [this] {
         ready();
-        const char* look = p_.pair == PairKind::Bars ? "lineChoice" : "cursor";
+        const char* look = params().pair == PairKind::Bars ? "lineChoice" : "cursor";
         offerToRemote(std::vector<lk::DisplayPtr>{pair_.first.node, pair_.second.node}, {.typeView = look});
     });
 }
 
 void CompareTwo::mark(Item& it) {
-    if (p_.pair == PairKind::Bars) {
+    if (params().pair == PairKind::Bars) {
         app.animation().doScale(it.pic, {.xScale = 0.2, .yScale = 0, .time = 300});
     } else {
         app.animation().doShake(it.pic);
@@ -55,7 +52,7 @@ void CompareTwo::touch(Item& it) {
         return;
     }
     finalAnswer();
-    answerRight(it, {.img = "star1", .len = 50, .sl = 8, .scale = p_.sparkleScale});
+    answerRight(it, {.img = "star1", .len = 50, .sl = 8, .scale = params().sparkleScale});
 }
 
 void CompareTwo::answerRight(Item& it, SparkleOptions sparkle) {
@@ -70,11 +67,12 @@ void CompareTwo::autoSolve() {
     mark(it);
     app.audio().stop(2);
     answerRight(
-        it, {.img = "star1", .len = 70, .sl = 8, .scale = p_.pair == PairKind::Bars ? 0.4 : 1.0});
+        it,
+        {.img = "star1", .len = 70, .sl = 8, .scale = params().pair == PairKind::Bars ? 0.4 : 1.0});
 }
 
 double CompareTwo::leave() {
-    return leavePair(p_.pair, pair_);
+    return leavePair(params().pair, pair_);
 }
 
 }  // namespace lumeko::lessons::positions_size

@@ -14,13 +14,13 @@ struct CompareTwoParams {
     double sparkleScale = 0.5;  // of a right tap's burst
 };
 
-class CompareTwo : public PositionsLesson {
+class CompareTwo : public LessonOf<CompareTwoParams, PositionsLesson> {
   public:
-    CompareTwo(App& app, LessonInfo info, CompareTwoParams params);
+    using LessonOf::LessonOf;
 
     const Pair& shownPair() const { return pair_; }
-    const Item& asked() const { return p_.firstAsked ? pair_.first : pair_.second; }
-    const Item& other() const { return p_.firstAsked ? pair_.second : pair_.first; }
+    const Item& asked() const { return params().firstAsked ? pair_.first : pair_.second; }
+    const Item& other() const { return params().firstAsked ? pair_.second : pair_.first; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -33,10 +33,9 @@ class CompareTwo : public PositionsLesson {
     void touch(Item& it);
     void mark(Item& it);
     void answerRight(Item& it, SparkleOptions sparkle);
-    Item& askedItem() { return p_.firstAsked ? pair_.first : pair_.second; }
-    Item& otherItem() { return p_.firstAsked ? pair_.second : pair_.first; }
+    Item& askedItem() { return params().firstAsked ? pair_.first : pair_.second; }
+    Item& otherItem() { return params().firstAsked ? pair_.second : pair_.first; }
 
-    CompareTwoParams p_;
     Pair pair_;
 };
 

@@ -25,8 +25,8 @@ class FruitScenery : public lk::Group {
 }  // namespace
 
 FruitBaskets::FruitBaskets(App& a, LessonInfo info, FruitBasketsParams params)
-    : PositionsLesson(a, std::move(info)), p_(std::move(params)) {
-    askWith(p_.askKey, p_.captionSize);
+    : LessonOf(a, std::move(info), params) {
+    askWith(params.askKey, params.captionSize);
 }
 
 lk::GroupPtr FruitBaskets::makeFruit(double partScale) {
@@ -165,8 +165,8 @@ void FruitBaskets::buildTreeBaskets(lk::Group& view) {
     view.insert(g1);
     view.insert(g4);
     view.insert(trailLayer_);
-    frontsAbove_ = p_.asked == 0 ? g3 : g5;
-    frontsBelow_ = p_.asked == 0 ? g5 : g3;
+    frontsAbove_ = params().asked == 0 ? g3 : g5;
+    frontsBelow_ = params().asked == 0 ? g5 : g3;
     view.insert(frontsBelow_);
     group().slots.g3 = g3;
     group().slots.g5 = g5;
@@ -318,8 +318,9 @@ void FruitBaskets::touch(std::size_t i, const lk::TouchEvent& e) {
 }
 
 Point FruitBaskets::aimOf(bool arc) const {
-    const auto& obj = (arc ? p_.aimAtGroup : row()) ? basketGroups_[std::size_t(p_.asked)]
-                                                    : backs_[std::size_t(p_.asked)];
+    const auto& obj = (arc ? params().aimAtGroup : row())
+                          ? basketGroups_[std::size_t(params().asked)]
+                          : backs_[std::size_t(params().asked)];
     return centreOf(*obj);
 }
 
@@ -339,19 +340,19 @@ void FruitBaskets::flyToBasket(std::size_t i) {
     const Point aim = aimOf(true);
     const double a = MathLib::angleOf(from, aim);
     const bool leftSide = from.x < 400;
-    const double time = p_.timePerDegree ? std::max(100.0, 10 * std::abs(a)) : 1000;
-    const bool right = p_.turnsRight < 0 ? leftSide : p_.turnsRight == 1;
-    const double turn = p_.turn != 0 ? p_.turn : (leftSide ? 360 : -360);
+    const double time = params().timePerDegree ? std::max(100.0, 10 * std::abs(a)) : 1000;
+    const bool right = params().turnsRight < 0 ? leftSide : params().turnsRight == 1;
+    const double turn = params().turn != 0 ? params().turn : (leftSide ? 360 : -360);
     const double j = rnd.range(-1, 1);
-    app.animation().transCircleTo(node, {.x = node->x + aim.x - from.x + j * p_.arcAcross,
-                                         .y = node->y + aim.y - from.y - p_.arcLift,
-                                         .r = a * p_.radiusShare,
+    app.animation().transCircleTo(node, {.x = node->x + aim.x - from.x + j * params().arcAcross,
+                                         .y = node->y + aim.y - from.y - params().arcLift,
+                                         .r = a * params().radiusShare,
                                          .time = time,
                                          .isRotationRight = right});
     tween(*node, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.5}, {lk::Prop::Rotation, turn}},
           {.time = time, .onComplete = [this, i] {
                Fruit& fr = fruits_[i];
-               if (p_.rescaleAfterArc && row()) app.func().ScalseObj(*fr.node);
+               if (params().rescaleAfterArc && row()) app.func().ScalseObj(*fr.node);
                fr.trail.cancel();
            }});
 }
@@ -417,7 +418,7 @@ void FruitBaskets::autoSolve() {
         const std::size_t k = std::size_t(std::min(n, int(numbers_.size())) - 1);
         t += lk::Audio::getDuration(numbers_[k]) + 100;
     }
-    after(t + p_.fireworksGap, [this] { endGame(); });
+    after(t + params().fireworksGap, [this] { endGame(); });
 }
 
 double FruitBaskets::leave() {

@@ -30,7 +30,7 @@ struct FruitBasketsParams {
     double fireworksGap = 300;    // of the auto-solve, after its last fruit
 };
 
-class FruitBaskets : public PositionsLesson {
+class FruitBaskets : public LessonOf<FruitBasketsParams, PositionsLesson> {
   public:
     FruitBaskets(App& app, LessonInfo info, FruitBasketsParams params);
 
@@ -47,7 +47,7 @@ class FruitBaskets : public PositionsLesson {
     int count() const { return count_; }
     // The back picture of basket i, from the left (for tests).
     lk::DisplayPtr basketBack(std::size_t i) const { return backs_[i]; }
-    std::size_t askedBasket() const { return std::size_t(p_.asked); }
+    std::size_t askedBasket() const { return std::size_t(params().asked); }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -58,7 +58,7 @@ class FruitBaskets : public PositionsLesson {
     double leave() override;
 
   private:
-    bool row() const { return p_.layout == FruitBasketsParams::Layout::Row; }
+    bool row() const { return params().layout == FruitBasketsParams::Layout::Row; }
     lk::GroupPtr makeFruit(double partScale);
     void buildRowBaskets(lk::Group& view);
     void buildTreeBaskets(lk::Group& view);
@@ -71,7 +71,6 @@ class FruitBaskets : public PositionsLesson {
     Point aimOf(bool arc) const;
     lk::Group& trailGroup() const { return *trail_; }
 
-    FruitBasketsParams p_;
     std::vector<Fruit> fruits_;
     lk::GroupPtr fruitGroup_;
     std::vector<lk::DisplayPtr> basketGroups_;  // back with shadow, from the left

@@ -20,12 +20,9 @@ bool rowLayout(const PlaceTapParams& p) {
 
 }  // namespace
 
-PlaceTap::PlaceTap(App& a, LessonInfo info, PlaceTapParams params)
-    : PositionsLesson(a, std::move(info)), p_(std::move(params)) {}
-
 lk::GroupPtr PlaceTap::buildScenery() {
     auto g = lk::Group::create();
-    if (rowLayout(p_)) stumps(*g, p_.stumpsShown);
+    if (rowLayout(params())) stumps(*g, params().stumpsShown);
     return g;
 }
 
@@ -34,12 +31,12 @@ lk::GroupPtr PlaceTap::buildContent() {
     Global& g = global();
     items_.clear();
     shelves_.clear();
-    if (rowLayout(p_)) {
+    if (rowLayout(params())) {
         // The stumps of this showing (the builder also makes the slide-in's).
         stumps_ = stumpsOf(*group().bg);
         const std::vector<std::string> words = g.item;
         const std::string word = words[std::size_t(g.random.range(0, int(words.size()) - 1))];
-        for (const auto& name : p_.order) {
+        for (const auto& name : params().order) {
             Item it;
             it.pic = app.func().picture("vocabulary/" + word + ".png");
             app.func().ScalseObj(*it.pic);
@@ -49,7 +46,7 @@ lk::GroupPtr PlaceTap::buildContent() {
             it.pic->alpha = 0;
             it.node = it.pic;
             it.name = name;
-            it.isOk = name == p_.asked;
+            it.isOk = name == params().asked;
             view->insert(it.pic);
             items_.push_back(std::move(it));
         }
@@ -58,7 +55,7 @@ lk::GroupPtr PlaceTap::buildContent() {
         view->y = -15;
         keepBelowQuestion(*view);
         for (auto& s : shelves_) {
-            s.isOk = s.name == p_.asked;
+            s.isOk = s.name == params().asked;
             items_.push_back({.node = s.group, .pic = s.ball, .name = s.name, .isOk = s.isOk});
         }
         group().slots.gbangtreo = view;
@@ -81,12 +78,12 @@ std::size_t PlaceTap::askedIndex() const {
 }
 
 lk::ImagePtr PlaceTap::stumpOf(std::size_t i) const {
-    if (!rowLayout(p_) || stumps_.empty()) return nullptr;
+    if (!rowLayout(params()) || stumps_.empty()) return nullptr;
     return stumps_[stumpIndex(items_[i].name)];
 }
 
 void PlaceTap::start() {
-    const bool row = rowLayout(p_);
+    const bool row = rowLayout(params());
     for (auto& it : items_) {
         stopBlink(*it.pic);
         it.node->alpha = 0;
@@ -121,7 +118,7 @@ void PlaceTap::touch(std::size_t i) {
         return;
     }
     finalAnswer();
-    sparkleAt(items_[i].pic, {.img = "star1", .len = 50, .sl = p_.sparkles, .scale = 0.5});
+    sparkleAt(items_[i].pic, {.img = "star1", .len = 50, .sl = params().sparkles, .scale = 0.5});
     greyTheOthers(i);
     sayRight(i, true);
 }
@@ -137,13 +134,13 @@ void PlaceTap::greyTheOthers(std::size_t right) {
 void PlaceTap::sayRight(std::size_t i, bool byChild) {
     say(items_[i].name, 2, [this, i, byChild] {
         stopBlink(*items_[i].pic);
-        if (!byChild && p_.ballLeavesAfter)
+        if (!byChild && params().ballLeavesAfter)
             after(500, [this, i] {
                 app.animation().hide(items_[i].pic, {.name = "alpha", .time = 300});
             });
         // The child's answer and the shelves wait 500 ms for the fireworks; the
         // auto-solve of the copies starts them at once and cheers later.
-        if (!byChild && rowLayout(p_)) {
+        if (!byChild && rowLayout(params())) {
             win(0, 700);
         } else {
             win(500, 200);
@@ -163,11 +160,11 @@ void PlaceTap::autoSolve() {
 }
 
 double PlaceTap::leave() {
-    if (rowLayout(p_)) {
+    if (rowLayout(params())) {
         app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
         return 400;
     }
-    return leaveShelves(items_, p_.exitOrder);
+    return leaveShelves(items_, params().exitOrder);
 }
 
 }  // namespace lumeko::lessons::positions_size

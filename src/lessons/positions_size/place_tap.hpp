@@ -23,9 +23,9 @@ struct PlaceTapParams {
     std::vector<std::string> exitOrder = {"top", "middle", "bottom"};
 };
 
-class PlaceTap : public PositionsLesson {
+class PlaceTap : public LessonOf<PlaceTapParams, PositionsLesson> {
   public:
-    PlaceTap(App& app, LessonInfo info, PlaceTapParams params);
+    using LessonOf::LessonOf;
 
     // The choosable items in build order (copies, or shelves top to bottom),
     // the object that blinks for each, and the asked one (for tests).
@@ -48,7 +48,6 @@ class PlaceTap : public PositionsLesson {
     // The stump under copy i (row only).
     lk::ImagePtr stumpOf(std::size_t i) const;
 
-    PlaceTapParams p_;
     std::vector<Item> items_;
     std::vector<lk::ImagePtr> stumps_;
     std::vector<Shelf> shelves_;

@@ -10,11 +10,9 @@ namespace lumeko::lessons::positions_size {
 
 using Kind = TapAllParams::Kind;
 
-TapAll::TapAll(App& a, LessonInfo info, TapAllParams params)
-    : PositionsLesson(a, std::move(info)), p_(params) {}
-
 bool TapAll::isPair() const {
-    return p_.kind == Kind::TallShort || p_.kind == Kind::BigSmall || p_.kind == Kind::Bars;
+    return params().kind == Kind::TallShort || params().kind == Kind::BigSmall ||
+           params().kind == Kind::Bars;
 }
 
 namespace {
@@ -46,9 +44,9 @@ const char* focusLook(Kind k) {
 }  // namespace
 
 lk::GroupPtr TapAll::buildScenery() {
-    if (p_.kind == Kind::Bars) return barBoard();
+    if (params().kind == Kind::Bars) return barBoard();
     auto g = lk::Group::create();
-    if (p_.kind == Kind::Pots) stumps(*g, false);
+    if (params().kind == Kind::Pots) stumps(*g, false);
     return g;
 }
 
@@ -57,9 +55,9 @@ lk::GroupPtr TapAll::buildContent() {
     items_.clear();
     std::string folder = "compare/";
     if (isPair()) {
-        pair_ = pair(pairOf(p_.kind), *view);
+        pair_ = pair(pairOf(params().kind), *view);
         items_ = {pair_.first, pair_.second};
-    } else if (p_.kind == Kind::Pots) {
+    } else if (params().kind == Kind::Pots) {
         folder = "position/";
         stumps_ = stumpsOf(*group().bg);
         const std::pair<const char*, std::size_t> pots[] = {
@@ -98,7 +96,7 @@ void TapAll::start() {
         it.pic->tint = kNoTint;
     }
     double open = 0;
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Pots:
             revealRow(items_);
             open = 1520;
@@ -108,11 +106,11 @@ void TapAll::start() {
             open = 1410;
             break;
         default:
-            open = revealPair(pairOf(p_.kind), pair_);
+            open = revealPair(pairOf(params().kind), pair_);
             break;
     }
     after(open, [this] {
-        if (p_.kind == Kind::TallShort && !pivotsAtFeet_) {
+        if (params().kind == Kind::TallShort && !pivotsAtFeet_) {
             // From now on a shake turns each picture about its bottom edge.
             pivotsAtFeet_ = true;
             for (auto& it : items_) {
@@ -124,7 +122,7 @@ void TapAll::start() {
         ready();
         std::vector<lk::DisplayPtr> nodes;
         for (auto& it : items_) nodes.push_back(it.node);
-        offerToRemote(nodes, {.typeView = focusLook(p_.kind)});
+        offerToRemote(nodes, {.typeView = focusLook(params().kind)});
     });
 }
 
@@ -144,7 +142,7 @@ void TapAll::openBoxStars(const lk::DisplayPtr& obj) {
 void TapAll::mark(std::size_t i, bool byChild) {
     Item& it = items_[i];
     Animation& ani = app.animation();
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::TallShort:
             ani.doShake(it.pic);
             it.pic->tint = kHeard;
@@ -188,7 +186,7 @@ void TapAll::touch(std::size_t i) {
     click();
     const int total = int(items_.size());
     const double len = say(it.name, 2, [this, i, total] {
-        if (p_.kind == Kind::Pots) items_[i].pic->tint = kDim;
+        if (params().kind == Kind::Pots) items_[i].pic->tint = kDim;
         if (count_ < total && !decided()) global().isTouch = false;
     });
     if (count_ < total) {
@@ -196,7 +194,7 @@ void TapAll::touch(std::size_t i) {
         return;
     }
     finalAnswer();
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::TallShort:
         case Kind::BigSmall:
             win(0, len + 320);
@@ -221,31 +219,31 @@ void TapAll::autoSolve() {
             app.audio().stop(2);
             click();
             say(items_[i].name, 2, [this, i] {
-                if (p_.kind == Kind::Pots) items_[i].pic->tint = kDim;
+                if (params().kind == Kind::Pots) items_[i].pic->tint = kDim;
             });
             mark(i, false);
         });
         t += lk::Audio::getDuration(global().audio.get(items_[i].name)) +
-             (p_.kind == Kind::Pots ? 300 : 0);
+             (params().kind == Kind::Pots ? 300 : 0);
     }
     after(t, [this] { win(0, 300); });
 }
 
 void TapAll::afterPraise() {
-    if (p_.kind != Kind::Bars) return;
+    if (params().kind != Kind::Bars) return;
     for (auto& it : items_)
         app.animation().hide(it.pic, {.name = "leftAlpha", .time = 300, .len = 100});
 }
 
 double TapAll::leave() {
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Pots:
             app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
             return 400;
         case Kind::Shelves:
             return leaveShelves(items_, {"bottom", "middle", "top"});
         default:
-            return leavePair(pairOf(p_.kind), pair_);
+            return leavePair(pairOf(params().kind), pair_);
     }
 }
 

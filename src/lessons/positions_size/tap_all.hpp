@@ -14,9 +14,9 @@ struct TapAllParams {
     Kind kind = Kind::TallShort;
 };
 
-class TapAll : public PositionsLesson {
+class TapAll : public LessonOf<TapAllParams, PositionsLesson> {
   public:
-    TapAll(App& app, LessonInfo info, TapAllParams params);
+    using LessonOf::LessonOf;
 
     const std::vector<Item>& items() const { return items_; }
     int count() const { return count_; }
@@ -36,7 +36,6 @@ class TapAll : public PositionsLesson {
     void openBoxStars(const lk::DisplayPtr& obj);
     bool isPair() const;
 
-    TapAllParams p_;
     Pair pair_;
     std::vector<Item> items_;
     std::vector<lk::ImagePtr> stumps_;

@@ -35,7 +35,7 @@ T takeOne(Random& rnd, std::vector<T>& left) {
 }  // namespace
 
 Jigsaw::Jigsaw(App& a, LessonInfo info, JigsawParams params)
-    : Lesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     if (!press()) askWith(this->info().number == 6 ? "learn2" : "learn1", 27);
     // A four-piece lesson draws its picture when its scene is made (for a
     // lesson that follows another, when the page before preloads it), so its
@@ -120,7 +120,7 @@ void Jigsaw::start() {
     trails_.clear();
     holding_ = -1;
     pool_.clear();
-    for (int k = 1; k <= p_.pieces; ++k) pool_.push_back(k);
+    for (int k = 1; k <= params().pieces; ++k) pool_.push_back(k);
     if (drag() && first) missing_ = drawMissingCount();
 
     if (!first) {
@@ -342,7 +342,7 @@ void Jigsaw::assembled(std::size_t i) {
         {.name = "alpha", .onComplete = bind([this, i] {
                               tintSlot(*arr_[i], kFullColour);
                               arr_[i]->alpha = 1;
-                              if (count_ == p_.pieces) {
+                              if (count_ == params().pieces) {
                                   if (!finalAnswer()) return;
                                   ownTimer(500, [this] {
                                       showWhole([this] { after(200, [this] { win(0, 300); }); });

@@ -22,7 +22,7 @@ struct JigsawParams {
     Play play = Play::Assemble;
 };
 
-class Jigsaw : public Lesson {
+class Jigsaw : public LessonOf<JigsawParams> {
   public:
     Jigsaw(App& app, LessonInfo info, JigsawParams params);
 
@@ -44,11 +44,11 @@ class Jigsaw : public Lesson {
     void afterPraise() override;
 
   private:
-    bool six() const { return p_.pieces == 6; }
-    bool assemble() const { return p_.play == JigsawParams::Play::Assemble; }
-    bool press() const { return p_.play == JigsawParams::Play::Press; }
-    bool drag() const { return p_.play == JigsawParams::Play::Drag; }
-    int piecesNeeded() const { return assemble() ? p_.pieces : missing_; }
+    bool six() const { return params().pieces == 6; }
+    bool assemble() const { return params().play == JigsawParams::Play::Assemble; }
+    bool press() const { return params().play == JigsawParams::Play::Press; }
+    bool drag() const { return params().play == JigsawParams::Play::Drag; }
+    int piecesNeeded() const { return assemble() ? params().pieces : missing_; }
     lk::Color dimTint() const;
     int drawMissingCount();
 
@@ -72,7 +72,6 @@ class Jigsaw : public Lesson {
     // `then` runs when the word has ended.
     void showWhole(std::function<void()> then);
 
-    JigsawParams p_;
     std::string name_;
     int missing_ = 0;
     int count_ = 0;

@@ -25,7 +25,7 @@ double shownW(const lk::DisplayObject& o) {
 }  // namespace
 
 SilhouetteMatch::SilhouetteMatch(App& a, LessonInfo info, SilhouetteMatchParams params)
-    : Lesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     askWith("learn7", 27);
 }
 
@@ -52,7 +52,7 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
     arr_.clear();
     obj_.clear();
     spots_.clear();
-    const std::size_t pictures = p_.withExtra ? 2 : 3;
+    const std::size_t pictures = params().withExtra ? 2 : 3;
     double cursor = 0;
     for (std::size_t i = 0; i < pictures && i < words.size(); ++i) {
         auto pic = f.picture("vocabulary/" + words[i] + ".png");
@@ -75,7 +75,7 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
         f.ScalseObj(*s.pic);
         s.pic->tint = {0.1, 0.1, 0.1, 0.9};
         s.pic->alpha = 0;
-        if (p_.withExtra) {
+        if (params().withExtra) {
             s.pic->x = cursor + shownW(*s.pic) / 2;
             cursor += shownW(*s.pic) + 70;
         } else {
@@ -252,7 +252,7 @@ void SilhouetteMatch::autoSolve() {
 }
 
 double SilhouetteMatch::leave() {
-    if (!p_.withExtra) {
+    if (!params().withExtra) {
         for (auto& pic : arr_) app.animation().hide(pic, {.name = "toBig"});
     }
     return 400;

@@ -17,7 +17,7 @@ struct SilhouetteMatchParams {
     bool withExtra = false;  // three silhouettes for two pictures
 };
 
-class SilhouetteMatch : public Lesson {
+class SilhouetteMatch : public LessonOf<SilhouetteMatchParams> {
   public:
     SilhouetteMatch(App& app, LessonInfo info, SilhouetteMatchParams params);
 
@@ -53,7 +53,6 @@ class SilhouetteMatch : public Lesson {
     // The pictures in turn say their words; then the fireworks and the praise.
     void rollCall(double firstDelay, double gap);
 
-    SilhouetteMatchParams p_;
     std::vector<lk::ImagePtr> arr_;
     std::vector<Silhouette> obj_;
     std::vector<double> spots_;

@@ -18,13 +18,10 @@ namespace {
 constexpr double kPulseMs = 200;
 }  // namespace
 
-ColourNaming::ColourNaming(App& a, LessonInfo info, ColourNamingParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 lk::GroupPtr ColourNaming::buildScenery() {
     Func& f = app.func();
     auto g = lk::Group::create();
-    if (p_.kind == Kind::OneSplat) {
+    if (params().kind == Kind::OneSplat) {
         auto board = f.c_bang2({.color = Rgb{0.98, 0.98, 0.98, 1}});
         board->xScale = board->yScale = 0.93;
         f.ScalseObj(*board);
@@ -51,7 +48,7 @@ lk::GroupPtr ColourNaming::buildContent() {
     std::vector<ColorRow> rows = g.color;
     std::shuffle(rows.begin(), rows.end(), rnd.engine());
 
-    if (p_.kind == Kind::OneSplat) {
+    if (params().kind == Kind::OneSplat) {
         // Never white: white on the white board would show nothing.
         const ColorRow& row = g.color[std::size_t(rnd.range(1, int(g.color.size()) - 1))];
         auto splat = f.c_color(tintOf(row));
@@ -64,7 +61,7 @@ lk::GroupPtr ColourNaming::buildContent() {
         Item it{splat, row.name, tintOf(row), loadShared(row.name, "color/" + row.name)};
         items_.push_back(it);
         itis_ = loadSound("title/it_is");
-    } else if (p_.kind == Kind::TwoSplats) {
+    } else if (params().kind == Kind::TwoSplats) {
         auto pair = lk::Group::create();
         for (int k = 0; k < 2; ++k) {
             const ColorRow& row = rows[std::size_t(k)];
@@ -134,7 +131,7 @@ void ColourNaming::start() {
     }
     std::vector<lk::DisplayPtr> objs;
     for (auto& it : items_) objs.push_back(it.obj);
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::OneSplat: {
             auto obj = items_[0].obj;
             anim.show(
@@ -178,7 +175,7 @@ void ColourNaming::sparkle(const lk::DisplayPtr& obj) {
     auto at = GFunc::getGlobalXY(obj);
     if (!at) return;
     SparkleOptions o;
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::OneSplat:
             o = {.img = "star1", .len = 100, .sl = 8};
             break;
@@ -189,7 +186,7 @@ void ColourNaming::sparkle(const lk::DisplayPtr& obj) {
             o = {.img = "star1", .len = 50, .sl = 4, .scale = 0.45};
             break;
     }
-    if (p_.kind == Kind::Crayons) {
+    if (params().kind == Kind::Crayons) {
         for (auto& it : items_)
             if (it.obj == obj) o.color = it.color;
     }
@@ -202,7 +199,7 @@ void ColourNaming::tap(std::size_t i) {
     Item& it = items_[i];
     Animation& anim = app.animation();
     auto click = g.audio.get("aclick1");
-    if (p_.kind == Kind::OneSplat) {
+    if (params().kind == Kind::OneSplat) {
         if (!acceptTouch() || !finalAnswer()) return;
         sparkle(it.obj);
         playSound(click, 32);
@@ -215,7 +212,7 @@ void ColourNaming::tap(std::size_t i) {
     it.marked = true;
     ++count_;
     sparkle(it.obj);
-    if (p_.kind == Kind::Crayons) {
+    if (params().kind == Kind::Crayons) {
         app.audio().stop(2);
         playSound(click, 32);
         playSound(it.sound, 2);
@@ -225,7 +222,7 @@ void ColourNaming::tap(std::size_t i) {
         playSound(it.sound, 6);
     }
     auto obj = it.obj;
-    const bool crayon = p_.kind == Kind::Crayons;
+    const bool crayon = params().kind == Kind::Crayons;
     anim.doScale(obj);
     // The exit follows the pulse by its length, whatever became of the pulse.
     after(kPulseMs, [this, obj, crayon] {
@@ -245,7 +242,7 @@ void ColourNaming::tap(std::size_t i) {
 void ColourNaming::autoSolve() {
     Animation& anim = app.animation();
     auto click = global().audio.get("aclick1");
-    if (p_.kind == Kind::OneSplat) {
+    if (params().kind == Kind::OneSplat) {
         anim.doScale(items_[0].obj);
         playSound(click, 32);
         win(playSound(items_[0].sound, 5));
@@ -254,10 +251,10 @@ void ColourNaming::autoSolve() {
     double t = 10;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];
-        const bool open = p_.kind == Kind::Crayons ? !it.marked : it.obj->alpha > 0.5;
+        const bool open = params().kind == Kind::Crayons ? !it.marked : it.obj->alpha > 0.5;
         if (!open) continue;
         auto obj = it.obj;
-        if (p_.kind == Kind::Crayons) {
+        if (params().kind == Kind::Crayons) {
             after(t, [this, i, obj, click] {
                 app.audio().stop(2);
                 playSound(click, 32);
@@ -280,12 +277,12 @@ void ColourNaming::autoSolve() {
         }
         t += nameLength(i);
     }
-    win(p_.kind == Kind::Crayons ? t + 600 : t);
+    win(params().kind == Kind::Crayons ? t + 600 : t);
 }
 
 double ColourNaming::leave() {
     Animation& anim = app.animation();
-    switch (p_.kind) {
+    switch (params().kind) {
         case Kind::Crayons:
             anim.hide(group().view, {.name = "topAlpha", .time = 300});
             break;
@@ -302,7 +299,7 @@ double ColourNaming::leave() {
 }
 
 void ColourNaming::afterPraise() {
-    if (p_.kind == Kind::OneSplat && !items_.empty())
+    if (params().kind == Kind::OneSplat && !items_.empty())
         app.animation().hide(items_[0].obj, {.name = "topAlpha", .time = 300, .len = 100});
 }
 

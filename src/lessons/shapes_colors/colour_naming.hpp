@@ -14,9 +14,9 @@ struct ColourNamingParams {
     Kind kind = Kind::OneSplat;
 };
 
-class ColourNaming : public Lesson {
+class ColourNaming : public LessonOf<ColourNamingParams> {
   public:
-    ColourNaming(App& app, LessonInfo info, ColourNamingParams params);
+    using LessonOf::LessonOf;
 
     struct Item {
         lk::DisplayPtr obj;
@@ -41,7 +41,6 @@ class ColourNaming : public Lesson {
     void sparkle(const lk::DisplayPtr& obj);
     double nameLength(std::size_t i) const;
 
-    ColourNamingParams p_;
     std::vector<Item> items_;
     lk::SoundPtr itis_;
     int count_ = 0;

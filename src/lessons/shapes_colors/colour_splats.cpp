@@ -10,8 +10,6 @@
 
 namespace lumeko::lessons::shapes_colors {
 
-ColourSplats::ColourSplats(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
 lk::GroupPtr ColourSplats::buildScenery() {
     auto g = lk::Group::create();
     Func& f = app.func();

@@ -11,7 +11,7 @@ namespace lumeko::lessons::shapes_colors {
 
 class ColourSplats : public Lesson {
   public:
-    ColourSplats(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Splat {
         lk::ImagePtr obj;

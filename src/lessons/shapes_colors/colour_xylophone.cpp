@@ -8,8 +8,6 @@
 
 namespace lumeko::lessons::shapes_colors {
 
-ColourXylophone::ColourXylophone(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
 lk::GroupPtr ColourXylophone::buildScenery() {
     auto g = lk::Group::create();
     g->insert(app.func().whiteBoard(430, 430, true));

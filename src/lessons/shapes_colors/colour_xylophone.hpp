@@ -10,7 +10,7 @@ namespace lumeko::lessons::shapes_colors {
 
 class ColourXylophone : public Lesson {
   public:
-    ColourXylophone(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Bar {
         lk::ImagePtr obj, obj1, obj2;  // the bar and its two pegs

@@ -17,9 +17,6 @@ namespace {
 constexpr double kTrailMs = 35;
 }
 
-DotToDot::DotToDot(App& a, LessonInfo info, DotToDotParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 lk::GroupPtr DotToDot::buildScenery() {
     Func& f = app.func();
     auto g = lk::Group::create();
@@ -94,7 +91,7 @@ void DotToDot::start() {
     firstDone_ = true;
     for (auto& d : arr_) d->removeSelf();
     arr_.clear();
-    if (!p_.childDraws) {
+    if (!params().childDraws) {
         // The demonstration: decided from its start, so a resume leaves it
         // running and its win counts; its question is still heard.
         finalAnswer(true);
@@ -281,7 +278,7 @@ void DotToDot::drawingRoutine() {
     holding_ = -1;
     removeFocusControls(app);
     stopPulses();
-    if (!p_.childDraws) {
+    if (!params().childDraws) {
         pencilDraws();
         return;
     }

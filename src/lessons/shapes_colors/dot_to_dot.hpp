@@ -17,9 +17,9 @@ struct DotToDotParams {
     bool childDraws = true;  // false: the pencil's demonstration alone
 };
 
-class DotToDot : public Lesson {
+class DotToDot : public LessonOf<DotToDotParams> {
   public:
-    DotToDot(App& app, LessonInfo info, DotToDotParams params);
+    using LessonOf::LessonOf;
 
     const DrawShapePtr& shape() const { return shape_; }
     const std::string& shapeName() const { return shapeName_; }
@@ -59,7 +59,6 @@ class DotToDot : public Lesson {
     void reveal();
     void trailDot();
 
-    DotToDotParams p_;
     DrawShapePtr shape_;
     std::string shapeName_;
     lk::GroupPtr gtam_;

@@ -11,12 +11,6 @@
 
 namespace lumeko::lessons::shapes_colors {
 
-FindAllBoards::FindAllBoards(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
-lk::GroupPtr FindAllBoards::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr FindAllBoards::buildContent() {
     Global& g = global();
     Func& f = app.func();

@@ -12,7 +12,7 @@ namespace lumeko::lessons::shapes_colors {
 
 class FindAllBoards : public Lesson {
   public:
-    FindAllBoards(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Board {
         lk::GroupPtr group;
@@ -27,7 +27,6 @@ class FindAllBoards : public Lesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     Question question() override;
     double showQuestion() override;

@@ -23,8 +23,8 @@ double shownHeight(const lk::DisplayObject& o) {
 }  // namespace
 
 OutlineMatching::OutlineMatching(App& a, LessonInfo info, OutlineMatchingParams params)
-    : Lesson(a, std::move(info)), p_(params) {
-    if (p_.kind == Kind::HangingBoards)
+    : LessonOf(a, std::move(info), params) {
+    if (params.kind == Kind::HangingBoards)
         askWith("learn7");
     else
         askWith("", 30);
@@ -33,7 +33,7 @@ OutlineMatching::OutlineMatching(App& a, LessonInfo info, OutlineMatchingParams 
 lk::GroupPtr OutlineMatching::buildScenery() {
     Func& f = app.func();
     auto s = std::make_shared<Scenery>();
-    if (p_.kind == Kind::Rock) {
+    if (params().kind == Kind::Rock) {
         s->board = f.picture("play/da.png");
         f.ScalseObj(*s->board);
         s->insert(s->board);
@@ -99,7 +99,7 @@ lk::GroupPtr OutlineMatching::buildContent() {
     scenery_ = std::dynamic_pointer_cast<Scenery>(group().bg);
     outlines_ = lk::Group::create();
     view->insert(outlines_);
-    if (p_.kind == Kind::HangingBoards) {
+    if (params().kind == Kind::HangingBoards) {
         pairs_ = scenery_->pairs;
         // The boards hang from behind the big board.
         auto& gb = scenery_->gbangtreo;
@@ -189,7 +189,7 @@ void OutlineMatching::listen(const std::shared_ptr<Pair>& p, lk::DisplayObject& 
     listenBegan(item, [this, wp, isOutline](const lk::TouchEvent&) {
         auto pp = wp.lock();
         if (!pp) return;
-        if (p_.kind == Kind::HangingBoards) {
+        if (params().kind == Kind::HangingBoards) {
             tapBoards(pp, isOutline);
         } else {
             tapRock(pp, isOutline);
@@ -211,7 +211,7 @@ void OutlineMatching::start() {
     std::vector<Point> places;
     for (auto& p : pairs_) places.push_back(p->place);
     std::shuffle(places.begin(), places.end(), global().random.engine());
-    if (p_.kind == Kind::HangingBoards) {
+    if (params().kind == Kind::HangingBoards) {
         if (firstDone_) {
             removeCopies();
             for (auto& p : pairs_) {
@@ -375,7 +375,7 @@ void OutlineMatching::tapRock(const std::shared_ptr<Pair>& p, bool outlineTapped
 }
 
 void OutlineMatching::autoSolve() {
-    const bool boards = p_.kind == Kind::HangingBoards;
+    const bool boards = params().kind == Kind::HangingBoards;
     double t = 10;
     for (auto& p : pairs_) {
         if (p->ok) continue;
@@ -406,7 +406,7 @@ void OutlineMatching::autoSolve() {
 
 void OutlineMatching::afterPraise() {
     Animation& anim = app.animation();
-    if (p_.kind == Kind::Rock) {
+    if (params().kind == Kind::Rock) {
         for (auto& p : pairs_) anim.hide(p->holder, {.name = p->eff, .time = 300, .len = 50});
         return;
     }
@@ -419,7 +419,7 @@ void OutlineMatching::afterPraise() {
 void OutlineMatching::cleanUp() {
     removeCopies();
     // The shape builder left the rock's names in the shared table.
-    if (p_.kind == Kind::Rock)
+    if (params().kind == Kind::Rock)
         for (auto& p : pairs_) releaseShared(app, p->name);
 }
 

@@ -18,7 +18,7 @@ struct OutlineMatchingParams {
     Kind kind = Kind::HangingBoards;
 };
 
-class OutlineMatching : public Lesson {
+class OutlineMatching : public LessonOf<OutlineMatchingParams> {
   public:
     OutlineMatching(App& app, LessonInfo info, OutlineMatchingParams params);
 
@@ -44,7 +44,9 @@ class OutlineMatching : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override { return p_.kind == OutlineMatchingParams::Kind::Rock ? 400 : 300; }
+    double leave() override {
+        return params().kind == OutlineMatchingParams::Kind::Rock ? 400 : 300;
+    }
     void afterPraise() override;
     void cleanUp() override;
 
@@ -65,7 +67,6 @@ class OutlineMatching : public Lesson {
     void matched();
     void removeCopies();
 
-    OutlineMatchingParams p_;
     std::shared_ptr<Scenery> scenery_;
     lk::GroupPtr outlines_;  // gobj (boards) or gmau (rock)
     lk::GroupPtr shapes_;    // rock: gobj

@@ -17,8 +17,6 @@ const std::vector<std::pair<std::string, Rgb>>& PaintCans::colours() {
     return table;
 }
 
-PaintCans::PaintCans(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
 lk::GroupPtr PaintCans::buildScenery() {
     auto g = lk::Group::create();
     g->insert(app.func().topBoard());

@@ -10,7 +10,7 @@ namespace lumeko::lessons::shapes_colors {
 
 class PaintCans : public Lesson {
   public:
-    PaintCans(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Can {
         lk::GroupPtr group;

@@ -9,13 +9,10 @@
 
 namespace lumeko::lessons::shapes_colors {
 
-SingleItem::SingleItem(App& a, LessonInfo info, SingleItemParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 lk::GroupPtr SingleItem::buildScenery() {
     auto g = lk::Group::create();
     Func& f = app.func();
-    if (p_.kind == SingleItemParams::Kind::Shape) {
+    if (params().kind == SingleItemParams::Kind::Shape) {
         g->insert(f.whiteBoard(400, 240));
     } else {
         g->insert(f.topBoard());
@@ -28,7 +25,7 @@ lk::GroupPtr SingleItem::buildContent() {
     Global& g = global();
     Random& rnd = g.random;
     Func& f = app.func();
-    if (p_.kind == SingleItemParams::Kind::Shape) {
+    if (params().kind == SingleItemParams::Kind::Shape) {
         name_ = g.shape[std::size_t(rnd.range(0, int(g.shape.size()) - 1))];
         // A greenish tint, different at every lesson.
         const Rgb tint =
@@ -58,7 +55,7 @@ void SingleItem::start() {
         ready();
         offerToRemote({item_->ref()});
     });
-    if (p_.kind == SingleItemParams::Kind::Shape) {
+    if (params().kind == SingleItemParams::Kind::Shape) {
         item_->alpha = 0;
         ani.show(item_,
                  {.name = "topAlpha", .time = 300, .len = 100, .onComplete = bind([this, done] {
@@ -78,7 +75,7 @@ bool SingleItem::onTap() {
 
 void SingleItem::sayNameAndWin(bool stars) {
     finalAnswer();
-    const bool shape = p_.kind == SingleItemParams::Kind::Shape;
+    const bool shape = params().kind == SingleItemParams::Kind::Shape;
     if (stars) {
         if (auto at = GFunc::getGlobalXY(item_)) {
             SparkleOptions o{.img = "star1", .len = shape ? 80 : 70, .sl = 8};
@@ -105,7 +102,7 @@ void SingleItem::autoSolve() {
 }
 
 double SingleItem::leave() {
-    if (p_.kind == SingleItemParams::Kind::Colour)
+    if (params().kind == SingleItemParams::Kind::Colour)
         app.animation().hide(item_, {.name = "topAlpha", .time = 300});
     return 400;
 }

@@ -12,9 +12,9 @@ struct SingleItemParams {
     Kind kind = Kind::Shape;
 };
 
-class SingleItem : public Lesson {
+class SingleItem : public LessonOf<SingleItemParams> {
   public:
-    SingleItem(App& app, LessonInfo info, SingleItemParams params);
+    using LessonOf::LessonOf;
 
     // The item on show and the name it says (for tests).
     lk::DisplayPtr item() const { return item_; }
@@ -31,7 +31,6 @@ class SingleItem : public Lesson {
     bool onTap();
     void sayNameAndWin(bool stars);
 
-    SingleItemParams p_;
     lk::DisplayPtr item_;
     std::string name_;
     lk::SoundPtr sound_;

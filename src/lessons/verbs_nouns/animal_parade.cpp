@@ -31,10 +31,6 @@ AnimalParade::AnimalParade(App& a, LessonInfo info) : Lesson(a, std::move(info))
     fadeOutOnLeave({.name = "alpha", .length = 300});
 }
 
-lk::GroupPtr AnimalParade::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr AnimalParade::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();

@@ -9,23 +9,21 @@
 namespace lumeko::lessons::verbs_nouns {
 
 HangingBalloons::HangingBalloons(App& a, LessonInfo info, HangingBalloonsParams params)
-    : Lesson(a, std::move(info)), p_(params) {
-    if (p_.list == HangingBalloonsParams::List::Animal) askWith("", 28);
+    : LessonOf(a, std::move(info), params) {
+    if (params.list == HangingBalloonsParams::List::Animal) askWith("", 28);
     fadeOutOnLeave();
-}
-
-lk::GroupPtr HangingBalloons::buildScenery() {
-    return lk::Group::create();
 }
 
 lk::GroupPtr HangingBalloons::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     using L = HangingBalloonsParams::List;
-    const WordList& list = p_.list == L::Item ? g.item : p_.list == L::Fruit ? g.fruit : g.animal;
-    const WordList& variants = p_.list == L::Item    ? itemVariants()
-                               : p_.list == L::Fruit ? fruitVariants()
-                                                     : animalVariants();
+    const WordList& list = params().list == L::Item    ? g.item
+                           : params().list == L::Fruit ? g.fruit
+                                                       : g.animal;
+    const WordList& variants = params().list == L::Item    ? itemVariants()
+                               : params().list == L::Fruit ? fruitVariants()
+                                                           : animalVariants();
     WordList pool = list;
     arr_.clear();
     count_ = 0;
@@ -39,7 +37,7 @@ lk::GroupPtr HangingBalloons::buildContent() {
         h.bb->alpha = 0.8;
         app.func().ScalseObj(*h.bb);
         h.file = drawPicture(g, h.name, variants).file;
-        h.obj = scaledPicture(h.file, p_.list == L::Animal ? 0.7 : 0.75);
+        h.obj = scaledPicture(h.file, params().list == L::Animal ? 0.7 : 0.75);
         h.obj->name = h.name;
         h.obj->y = -35;
         h.group->insert(h.bb);
@@ -95,7 +93,7 @@ void HangingBalloons::start() {
     }
     std::vector<lk::DisplayPtr> items;
     for (auto& h : arr_) items.push_back(h.obj);
-    if (p_.list == HangingBalloonsParams::List::Item) {
+    if (params().list == HangingBalloonsParams::List::Item) {
         // The items take taps while they still drop in.
         ready();
         offerToRemote(items, {.typeView = "zoom"});

@@ -15,7 +15,7 @@ struct HangingBalloonsParams {
     List list = List::Item;
 };
 
-class HangingBalloons : public Lesson {
+class HangingBalloons : public LessonOf<HangingBalloonsParams> {
   public:
     HangingBalloons(App& app, LessonInfo info, HangingBalloonsParams params);
 
@@ -34,7 +34,6 @@ class HangingBalloons : public Lesson {
     int count() const { return count_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -43,7 +42,6 @@ class HangingBalloons : public Lesson {
     bool onTap(std::size_t i);
     double pop(Hanger& h);
 
-    HangingBalloonsParams p_;
     std::vector<Hanger> arr_;
     int count_ = 0;
 };

@@ -7,12 +7,6 @@
 
 namespace lumeko::lessons::verbs_nouns {
 
-NamedVerbPick::NamedVerbPick(App& a, LessonInfo info) : Lesson(a, std::move(info)) {}
-
-lk::GroupPtr NamedVerbPick::buildScenery() {
-    return lk::Group::create();
-}
-
 lk::GroupPtr NamedVerbPick::buildContent() {
     auto view = lk::Group::create();
     Random& rnd = global().random;

@@ -12,7 +12,7 @@ namespace lumeko::lessons::verbs_nouns {
 
 class NamedVerbPick : public Lesson {
   public:
-    NamedVerbPick(App& app, LessonInfo info);
+    using Lesson::Lesson;
 
     struct Card {
         std::string verb;
@@ -25,7 +25,6 @@ class NamedVerbPick : public Lesson {
     std::size_t asked() const { return asked_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     Question question() override;
     double showQuestion() override;

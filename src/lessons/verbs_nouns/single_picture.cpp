@@ -27,20 +27,17 @@ const std::vector<VerbGroup>& verbGroups() {
 
 }  // namespace
 
-SinglePicture::SinglePicture(App& a, LessonInfo info, SinglePictureParams params)
-    : Lesson(a, std::move(info)), p_(params) {}
-
 bool SinglePicture::noun() const {
-    return p_.kind == SinglePictureParams::Kind::Fruit ||
-           p_.kind == SinglePictureParams::Kind::Animal ||
-           p_.kind == SinglePictureParams::Kind::Item;
+    return params().kind == SinglePictureParams::Kind::Fruit ||
+           params().kind == SinglePictureParams::Kind::Animal ||
+           params().kind == SinglePictureParams::Kind::Item;
 }
 
 lk::GroupPtr SinglePicture::buildScenery() {
     auto g = lk::Group::create();
     if (noun()) {
         g->insert(app.func().topBoard());
-    } else if (p_.kind == SinglePictureParams::Kind::Verb) {
+    } else if (params().kind == SinglePictureParams::Kind::Verb) {
         // The question follows the group: the group is drawn with the
         // scenery, and the content takes its verb from the group drawn last.
         verbGroup_ = global().random.range(1, int(verbGroups().size()));
@@ -56,12 +53,12 @@ lk::GroupPtr SinglePicture::buildContent() {
     Random& rnd = g.random;
     cry_ = nullptr;
     coloured_ = nullptr;
-    switch (p_.kind) {
+    switch (params().kind) {
         case SinglePictureParams::Kind::Fruit:
         case SinglePictureParams::Kind::Animal:
         case SinglePictureParams::Kind::Item: {
-            const bool fruit = p_.kind == SinglePictureParams::Kind::Fruit;
-            const bool animal = p_.kind == SinglePictureParams::Kind::Animal;
+            const bool fruit = params().kind == SinglePictureParams::Kind::Fruit;
+            const bool animal = params().kind == SinglePictureParams::Kind::Animal;
             const WordList& list = fruit ? g.fruit : animal ? g.animal : g.item;
             const WordList& variants = fruit    ? fruitVariants()
                                        : animal ? animalVariants()
@@ -114,7 +111,7 @@ lk::GroupPtr SinglePicture::buildContent() {
     if (coloured_) view->insert(coloured_);
     onTouchBegan(*pic_, [this] { return onTap(); });
     // The hanging fruit is registered once it is built and again when it is down.
-    if (p_.kind == SinglePictureParams::Kind::Fruit) offerToRemote(std::vector{pic_});
+    if (params().kind == SinglePictureParams::Kind::Fruit) offerToRemote(std::vector{pic_});
     return view;
 }
 
@@ -154,7 +151,7 @@ bool SinglePicture::onTap() {
     finalAnswer();
     lk::Audio& audio = app.audio();
     app.animation().doScale(pic_);
-    if (p_.kind == SinglePictureParams::Kind::Fruit) audio.stop(2);
+    if (params().kind == SinglePictureParams::Kind::Fruit) audio.stop(2);
     if (!noun()) audio.stop(4);
     click();
     burstAt(app, *this, pic_);
@@ -184,7 +181,7 @@ void SinglePicture::autoSolve() {
         win(playSound(sound_, 2), 100);
         return;
     }
-    if (p_.kind == SinglePictureParams::Kind::Verb) {
+    if (params().kind == SinglePictureParams::Kind::Verb) {
         after(10, [this] {
             app.animation().doScale(pic_);
             click();

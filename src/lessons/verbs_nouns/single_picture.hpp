@@ -14,9 +14,9 @@ struct SinglePictureParams {
     Kind kind = Kind::Fruit;
 };
 
-class SinglePicture : public Lesson {
+class SinglePicture : public LessonOf<SinglePictureParams> {
   public:
-    SinglePicture(App& app, LessonInfo info, SinglePictureParams params);
+    using LessonOf::LessonOf;
 
     // For tests: the picture to tap (the silhouette of the hidden word), the
     // word, the coloured picture of the hidden word, the verb group drawn last.
@@ -40,7 +40,6 @@ class SinglePicture : public Lesson {
     bool onTap();
     void growColoured();
 
-    SinglePictureParams p_;
     lk::ImagePtr pic_;
     lk::ImagePtr coloured_;
     std::string word_;

@@ -7,20 +7,16 @@
 namespace lumeko::lessons::verbs_nouns {
 
 Spelling::Spelling(App& a, LessonInfo info, SpellingParams params)
-    : Lesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     askWith("learn8");
     fadeOutOnLeave({.name = "alpha", .length = 300});
-}
-
-lk::GroupPtr Spelling::buildScenery() {
-    return lk::Group::create();
 }
 
 lk::GroupPtr Spelling::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     WordList pool;
-    if (p_.verbs) {
+    if (params().verbs) {
         pool = g.verbs;
     } else {
         const int c = g.random.range(0, 2);
@@ -34,12 +30,12 @@ lk::GroupPtr Spelling::buildContent() {
         c.word = takeWord(g.random, pool);
         c.group = lk::Group::create();
         c.group->name = c.word;
-        c.num = app.func().picture((p_.verbs ? "verbs/" : "vocabulary/") + c.word + ".png");
+        c.num = app.func().picture((params().verbs ? "verbs/" : "vocabulary/") + c.word + ".png");
         c.num->xScale = 0.8 * g.dxScale;
         c.num->yScale = 0.8 * g.dyScale;
         c.group->insert(c.num);
-        c.sound = loadSound((p_.verbs ? "vocabulary/verb/" : "vocabulary/") + c.word);
-        if (p_.verbs) {
+        c.sound = loadSound((params().verbs ? "vocabulary/verb/" : "vocabulary/") + c.word);
+        if (params().verbs) {
             c.group->x = 480;
             c.group->y = 288;
             c.group->alpha = 0;
@@ -51,7 +47,7 @@ lk::GroupPtr Spelling::buildContent() {
         onTouchBegan(*c.group, [this, k] { return onTap(k); });
         arr_.push_back(std::move(c));
     }
-    if (!p_.verbs) {
+    if (!params().verbs) {
         train_ = app.func().c_train2();
         view->insert(train_);
     }
@@ -101,11 +97,11 @@ void Spelling::start() {
     for (Card& c : arr_) {
         resetLetters(c);
         c.isOk = false;
-        if (p_.verbs) c.group->alpha = 0;
+        if (params().verbs) c.group->alpha = 0;
     }
     std::vector<lk::DisplayPtr> items;
     for (Card& c : arr_) items.push_back(c.group);
-    if (p_.verbs) {
+    if (params().verbs) {
         after(300, [this, items] {
             app.animation().show(arr_[0].group,
                                  {.name = "toBig", .time = 300, .onComplete = bind([this, items] {
@@ -136,7 +132,7 @@ void Spelling::start() {
 }
 
 void Spelling::tintOthers(std::size_t i, double level) {
-    if (p_.verbs) return;
+    if (params().verbs) return;
     for (std::size_t k = 0; k < arr_.size(); ++k)
         if (k != i) arr_[k].num->tint = {level, level, level, 1};
 }
@@ -168,7 +164,7 @@ void Spelling::spell(std::size_t i, double firstDelay, double againDelay,
 
 void Spelling::cardDone(std::size_t i, std::function<void()> then) {
     Animation& ani = app.animation();
-    if (p_.verbs) {
+    if (params().verbs) {
         ani.hide(arr_[i].row, {.name = "leftAlpha"});
         ani.hide(arr_[i].group, {.name = "leftAlpha"});
         if (i + 1 < arr_.size()) {
@@ -216,11 +212,11 @@ void Spelling::autoSolve() {
         Card& c = arr_[i];
         if (c.isOk) continue;
         c.isOk = true;
-        if (!p_.verbs) c.num->tint = {0.3, 0.3, 0.3, 1};
+        if (!params().verbs) c.num->tint = {0.3, 0.3, 0.3, 1};
         after(t, [this, i] {
             Card& c = arr_[i];
             c.num->tint = {1, 1, 1, 1};
-            if (p_.verbs) app.animation().doScale(c.group);
+            if (params().verbs) app.animation().doScale(c.group);
             burstAt(app, *this, c.group);
             click();
             spell(i, 500, 100, [this, i] { cardDone(i, {}); });

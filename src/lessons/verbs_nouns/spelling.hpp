@@ -15,7 +15,7 @@ struct SpellingParams {
     bool verbs = false;
 };
 
-class Spelling : public Lesson {
+class Spelling : public LessonOf<SpellingParams> {
   public:
     Spelling(App& app, LessonInfo info, SpellingParams params);
 
@@ -39,7 +39,6 @@ class Spelling : public Lesson {
     const TrainPtr& train() const { return train_; }
 
   protected:
-    lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
@@ -53,7 +52,6 @@ class Spelling : public Lesson {
     void cardDone(std::size_t i, std::function<void()> then);
     void tintOthers(std::size_t i, double level);
 
-    SpellingParams p_;
     std::vector<Card> arr_;
     lk::GroupPtr spell_;
     TrainPtr train_;

@@ -7,13 +7,13 @@
 namespace lumeko::lessons::verbs_nouns {
 
 VerbFlashcards::VerbFlashcards(App& a, LessonInfo info, VerbFlashcardsParams params)
-    : Lesson(a, std::move(info)), p_(params) {
+    : LessonOf(a, std::move(info), params) {
     fadeOutOnLeave();
 }
 
 lk::GroupPtr VerbFlashcards::buildScenery() {
     auto g = lk::Group::create();
-    if (p_.board) g->insert(app.func().whiteBoard(430, 240, false, 1.0));
+    if (params().board) g->insert(app.func().whiteBoard(430, 240, false, 1.0));
     return g;
 }
 
@@ -25,11 +25,11 @@ lk::GroupPtr VerbFlashcards::buildContent() {
     for (std::size_t i = 0; i < 3 && !pool.empty(); ++i) {
         Card c;
         c.verb = takeWord(global().random, pool);
-        c.pic = scaledPicture("verbs/" + c.verb + ".png", p_.board ? 0.7 : 0.9);
+        c.pic = scaledPicture("verbs/" + c.verb + ".png", params().board ? 0.7 : 0.9);
         c.pic->name = c.verb;
         c.pic->alpha = 0;
-        c.pic->x = p_.board ? 430 : 400;
-        c.pic->y = p_.board ? 230 : 260;
+        c.pic->x = params().board ? 430 : 400;
+        c.pic->y = params().board ? 230 : 260;
         c.sound = loadSound("vocabulary/verb/" + c.verb);
         view->insert(c.pic);
         // A hidden card takes no touch, so only the one that shows answers.

@@ -13,7 +13,7 @@ struct VerbFlashcardsParams {
     bool board = true;
 };
 
-class VerbFlashcards : public Lesson {
+class VerbFlashcards : public LessonOf<VerbFlashcardsParams> {
   public:
     VerbFlashcards(App& app, LessonInfo info, VerbFlashcardsParams params);
 
@@ -37,7 +37,6 @@ class VerbFlashcards : public Lesson {
     bool onTap(std::size_t i);
     void hear(Card& c);
 
-    VerbFlashcardsParams p_;
     std::vector<Card> arr_;
     int count_ = 0;
 };
