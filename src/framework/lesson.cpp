@@ -163,6 +163,11 @@ void Lesson::askWith(std::string key, double captionSize) {
     askSize_ = captionSize;
 }
 
+void Lesson::followQuestionWith(std::vector<lk::SoundPtr> sounds, bool untilDecided) {
+    followSounds_ = std::move(sounds);
+    followUntilDecided_ = untilDecided;
+}
+
 lk::GroupPtr Lesson::buildScenery() {
     return lk::Group::create();
 }
@@ -176,6 +181,7 @@ double Lesson::leave() {
 Question Lesson::question() {
     Question q;
     q.size = askSize_;
+    q.extraSounds = followSounds_;
     auto& ask = app.global().ask;
     auto cat = ask.find(info_.category);
     if (cat != ask.end()) {
@@ -187,7 +193,9 @@ Question Lesson::question() {
 
 double Lesson::showQuestion() {
     Question q = question();
-    return control().c_title_text(q.entry, q.size, std::move(q.extraSounds));
+    const double len = control().c_title_text(q.entry, q.size, std::move(q.extraSounds));
+    sayAfterQuestion(len, followSounds_, followUntilDecided_);
+    return len;
 }
 
 QuestionEdit& Lesson::editQuestion(const std::string& askKey) {

@@ -141,7 +141,8 @@ class Lesson : public lk::Scene {
     // By default none, or the view's fade that fadeOutOnLeave() sets.
     virtual double leave();
     // The question; by default the entry that askWith() names (this lesson's
-    // own entry of `ask` unless told) at its caption size.
+    // own entry of `ask` unless told) at its caption size, followed by the
+    // sounds of followQuestionWith().
     virtual Question question();
     // Shows the question; by default the question bar (c_title_text).
     virtual double showQuestion();
@@ -160,6 +161,11 @@ class Lesson : public lk::Scene {
     // (empty: the lesson's own) and the caption's size. A family sets it in its
     // constructor, or in a builder when the task draws it.
     void askWith(std::string key, double captionSize = 32);
+    // The sounds that follow the question voice: the default showQuestion()
+    // says them after it (with `untilDecided`, not once the game is decided),
+    // and a tap on the caption plays them after the voice again. A builder
+    // sets them as it draws the task.
+    void followQuestionWith(std::vector<lk::SoundPtr> sounds, bool untilDecided = false);
     // The default leave() fades the view out.
     void fadeOutOnLeave(FadeOut how = {}) { fadeOut_ = std::move(how); }
 
@@ -320,6 +326,8 @@ class Lesson : public lk::Scene {
     QuestionEdit edit_;
     std::string askKey_;  // empty: the lesson's own
     double askSize_ = 32;
+    std::vector<lk::SoundPtr> followSounds_;
+    bool followUntilDecided_ = false;
     std::optional<FadeOut> fadeOut_;
     bool decided_ = false;
     bool onScreen_ = false;

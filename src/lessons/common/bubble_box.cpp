@@ -13,6 +13,7 @@ namespace lumeko::lessons::common {
 BubbleBox::BubbleBox(App& a, LessonInfo info, BubbleBoxParams params)
     : LessonOf(a, std::move(info), std::move(params)) {
     fadeOutOnLeave();
+    if (findAsked()) askWith("learn4");
 }
 
 lk::GroupPtr BubbleBox::buildContent() {
@@ -48,6 +49,7 @@ lk::GroupPtr BubbleBox::buildContent() {
         soundShape_ = loadSound("shape/" + bb_[0].name);
         soundColor_ = loadSound("color/" + bb_[0].colour);
         editQuestion("learn4").appendCaption(" " + bb_[0].colour + " " + bb_[0].name + " ?");
+        followQuestionWith({soundColor_, soundShape_});
     }
     if (!bb_.empty()) group().slots.bbLastObj = bb_.back().obj;
     return view;
@@ -118,20 +120,6 @@ BubbleBox::Bubble BubbleBox::makeBubble(int i, std::vector<std::string>& names,
         b.armed = true;
     }
     return b;
-}
-
-Question BubbleBox::question() {
-    if (!findAsked()) return Lesson::question();
-    Question q;
-    q.entry = global().question("shapes_colors", "learn4");
-    q.extraSounds = {soundColor_, soundShape_};
-    return q;
-}
-
-double BubbleBox::showQuestion() {
-    const double len = Lesson::showQuestion();
-    if (findAsked()) sayAfterQuestion(len, {soundColor_, soundShape_});
-    return len;
 }
 
 void BubbleBox::removeBody(std::size_t i) {

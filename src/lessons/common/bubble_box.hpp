@@ -45,8 +45,6 @@ class BubbleBox : public LessonOf<BubbleBoxParams, EachOnceLesson> {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    Question question() override;
-    double showQuestion() override;
     void cleanUp() override;
 
   private:

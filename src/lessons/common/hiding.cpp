@@ -91,6 +91,10 @@ lk::GroupPtr Hiding::buildContent() {
         addSound_ = loadSound("shape/" + target_);
     }
     group().slots.gobj = scenery_->gobj;
+    if (asked()) {
+        editQuestion().appendCaption(" " + capitalizeFirst(target_) + " ?");
+        followQuestionWith({addSound_});
+    }
     return view;
 }
 
@@ -116,21 +120,6 @@ Point Hiding::waitingPlace(std::size_t i) const {
             break;
     }
     return {kBushes[i].x, bush->contentBounds().yMax - h / 2 - 20};
-}
-
-Question Hiding::question() {
-    if (!asked()) return Lesson::question();
-    editQuestion().appendCaption(" " + capitalizeFirst(target_) + " ?");
-    Question q = Lesson::question();
-    q.extraSounds = {addSound_};
-    return q;
-}
-
-double Hiding::showQuestion() {
-    const double t = Lesson::showQuestion();
-    // The name follows the question voice.
-    if (asked()) sayAfterQuestion(t, {addSound_});
-    return t;
 }
 
 void Hiding::start() {

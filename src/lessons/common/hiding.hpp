@@ -56,8 +56,6 @@ class Hiding : public LessonOf<HidingParams> {
   protected:
     lk::GroupPtr buildScenery() override;
     lk::GroupPtr buildContent() override;
-    Question question() override;
-    double showQuestion() override;
     void start() override;
     void autoSolve() override;
     double leave() override;

@@ -7,6 +7,7 @@ namespace lumeko::lessons::common {
 
 Train::Train(App& a, LessonInfo info, TrainParams params) : LessonOf(a, std::move(info), params) {
     fadeOutOnLeave({.name = "alpha", .length = 300});
+    if (ofShapes()) askWith(findAsked() ? "learn3" : "learn7");
 }
 
 lk::GroupPtr Train::buildContent() {
@@ -36,6 +37,7 @@ lk::GroupPtr Train::buildContent() {
         addSound_ = loadSound("shape/" + arr_[std::size_t(asked_)].value);
         editQuestion("learn3").appendCaption(
             " " + capitalizeFirst(arr_[std::size_t(asked_)].value) + " ?");
+        followQuestionWith({addSound_});
     }
     train_ = f.c_train2();
     if (!ofShapes()) f.ScalseObj(*train_);
@@ -106,21 +108,6 @@ Train::Item Train::makeItem(std::size_t i) {
     it.group->x = x;
     it.group->y = y;
     return it;
-}
-
-Question Train::question() {
-    if (!ofShapes()) return Lesson::question();
-    Question q;
-    q.entry = global().question("shapes_colors", findAsked() ? "learn3" : "learn7");
-    if (findAsked()) q.extraSounds = {addSound_};
-    return q;
-}
-
-double Train::showQuestion() {
-    const double len = Lesson::showQuestion();
-    // The spoken question is followed by the shape's name.
-    if (findAsked()) sayAfterQuestion(len, {addSound_});
-    return len;
 }
 
 void Train::start() {

@@ -43,8 +43,6 @@ class Train : public LessonOf<TrainParams, EachOnceLesson> {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    Question question() override;
-    double showQuestion() override;
 
   private:
     Item makeItem(std::size_t i);

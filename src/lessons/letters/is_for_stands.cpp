@@ -156,15 +156,8 @@ lk::GroupPtr IsForStands::buildContent() {
         slots.rs = rs_;
         group().insert(rs_);
     }
+    askNaming(x_, soundShape_);
     return view;
-}
-
-Question IsForStands::question() {
-    return questionNaming(x_, soundShape_);
-}
-
-double IsForStands::showQuestion() {
-    return showQuestionThenSay(soundShape_);
 }
 
 void IsForStands::start() {

@@ -37,8 +37,6 @@ class IsForStands : public LessonOf<IsForParams, LetterLesson> {
 
   protected:
     lk::GroupPtr buildContent() override;
-    Question question() override;
-    double showQuestion() override;
     bool startsAfterQuestion() const override { return true; }
     void start() override;
     void autoSolve() override;

@@ -58,22 +58,14 @@ class LetterLesson : public Lesson {
     bool spawning() const { return spawner_.isActive(); }
 
   protected:
-    // The lesson's question with the letter in upper case after its caption;
-    // a tap on the bar says the letter after the question voice.
-    Question questionNaming(const std::string& letter, const lk::SoundPtr& sound) {
+    // The lesson's question names the letter, in upper case after its
+    // caption, and the letter's sound follows the question voice (until the
+    // game is decided).
+    void askNaming(const std::string& letter, const lk::SoundPtr& sound) {
         std::string upper = letter;
         for (auto& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
         editQuestion().appendCaption(" " + upper);
-        Question q = Lesson::question();
-        q.extraSounds = {sound};
-        return q;
-    }
-    // Shows the question; the sound follows the question voice. Not tied to
-    // a play: the start at the "did" phase begins one.
-    double showQuestionThenSay(const lk::SoundPtr& sound) {
-        const double t = Lesson::showQuestion();
-        sayAfterQuestion(t, {sound}, true);
-        return t;
+        followQuestionWith({sound}, true);
     }
     // Every `periodMs`, without end, `spawn` runs; with `unlockFirst` its
     // first tick also frees input (after a Replay). The lesson's own timer:

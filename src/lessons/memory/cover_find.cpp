@@ -15,6 +15,7 @@ const SparkleOptions kNamedSparkle{.img = "star1", .len = 50, .sl = 8, .scale = 
 
 CoverFind::CoverFind(App& a, LessonInfo info, CoverFindParams params)
     : LessonOf(a, std::move(info), params) {
+    askWith("learn17");
     fadeOutOnLeave();
 }
 
@@ -79,25 +80,11 @@ lk::GroupPtr CoverFind::buildContent() {
         it->y = 240 + rowH / 2;
         places_.push_back(it->x);
     }
-    return view;
-}
-
-Question CoverFind::question() {
-    const bool egg = params().kind == CoverFindParams::Kind::Egg;
     editQuestion("learn17").appendCaption(" " + (egg ? name_ : capitalizeFirst(name_)) + " ?");
-    Question q{.entry = global().question("memory", "learn17"), .size = 32, .extraSounds = {}};
+    // The named word once after the question voice.
     if (ran_ >= 1 && std::size_t(ran_) <= items_.size())
-        q.extraSounds = {items_[std::size_t(ran_ - 1)]->sound};
-    return q;
-}
-
-double CoverFind::showQuestion() {
-    const double t = Lesson::showQuestion();
-    if (ran_ >= 1 && std::size_t(ran_) <= items_.size()) {
-        // The named word once after the question voice.
-        sayAfterQuestion(t, {items_[std::size_t(ran_ - 1)]->sound}, true);
-    }
-    return t;
+        followQuestionWith({items_[std::size_t(ran_ - 1)]->sound}, true);
+    return view;
 }
 
 void CoverFind::start() {

@@ -40,8 +40,6 @@ class CoverFind : public LessonOf<CoverFindParams> {
 
   protected:
     lk::GroupPtr buildContent() override;
-    Question question() override;
-    double showQuestion() override;
     void start() override;
     void autoSolve() override;
     void afterPraise() override;

@@ -34,21 +34,8 @@ lk::GroupPtr NamedNumberPick::buildContent() {
     }
     soundNumber_ = loadSound(numberVoiceName(number_[0].value));
     editQuestion().appendCaption(" " + numberText(number_[0].value));
+    followQuestionWith({soundNumber_});
     return view;
-}
-
-Question NamedNumberPick::question() {
-    Question q = Lesson::question();
-    q.extraSounds = {soundNumber_};
-    return q;
-}
-
-double NamedNumberPick::showQuestion() {
-    const double len = Lesson::showQuestion();
-    // The question is followed by the number. The start begins a new play at
-    // once, so this timer is the scene's (the hide's sweep cancels it).
-    sayAfterQuestion(len, {soundNumber_});
-    return len;
 }
 
 void NamedNumberPick::start() {

@@ -24,8 +24,6 @@ class NamedNumberPick : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    Question question() override;
-    double showQuestion() override;
 
   private:
     bool onTap(std::size_t i);
