@@ -336,6 +336,9 @@ struct Backend::Impl {
     // The output areas to redraw; all = everything.
     std::vector<SDL_Rect> damage(bool& all) const;
     void drawItem(const Item& it);
+    // Whether the item paints over every pixel of r whatever lay there: an
+    // opaque picture, wholly shown, unturned, covering r.
+    bool hides(const Item& it, const SDL_Rect& r) const;
     void drawAll(SDL_Texture* target);
     void drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* target);
     void setTarget(SDL_Texture* t, int w, int h);
@@ -575,6 +578,36 @@ void Backend::Impl::drawLine(const Affine& m, const Line& line, SDL_Color c) {
 }
 
 namespace {
+
+// The box around what a picture shows, drawn under m with its top-left
+// pixel's corner at local (l, t) and (kx, ky) points a pixel. Linear
+// filtering reaches half a pixel past the shown pixels: the outline grows by
+// that before its eight corners are turned.
+Bounds outlineBounds(const detail::TextureData::Outline& o, const Affine& m, double l, double t,
+                     double kx, double ky) {
+    const double x0 = o.x0 - 0.5, x1 = o.x1 + 0.5, y0 = o.y0 - 0.5, y1 = o.y1 + 0.5;
+    const double s0 = o.s0 - 1, s1 = o.s1 + 1, d0 = o.d0 - 1, d1 = o.d1 + 1;
+    // The box cut by the diagonals: on each side, where the cuts meet it
+    // (clamped to the side, so a cut that misses the side leaves its corner).
+    const double pts[8][2] = {
+        {std::clamp(s0 - y0, x0, x1), y0}, {std::clamp(d1 + y0, x0, x1), y0},
+        {x1, std::clamp(x1 - d1, y0, y1)}, {x1, std::clamp(s1 - x1, y0, y1)},
+        {std::clamp(s1 - y1, x0, x1), y1}, {std::clamp(d0 + y1, x0, x1), y1},
+        {x0, std::clamp(x0 - d0, y0, y1)}, {x0, std::clamp(s0 - x0, y0, y1)},
+    };
+    Bounds b;
+    for (int i = 0; i < 8; ++i) {
+        double px, py;
+        m.apply(l + pts[i][0] * kx, t + pts[i][1] * ky, px, py);
+        if (i == 0) {
+            b = {px, py, px, py};
+        } else {
+            b.xMin = std::min(b.xMin, px), b.yMin = std::min(b.yMin, py);
+            b.xMax = std::max(b.xMax, px), b.yMax = std::max(b.yMax, py);
+        }
+    }
+    return b;
+}
 
 std::vector<Point> roundedRectPath(double l, double t, double w, double h, double r, int segs) {
     std::vector<Point> p;
@@ -839,6 +872,14 @@ SDL_Rect Backend::Impl::leafBox(const DisplayObject& obj, const Affine& m) const
     }
     const double w = obj.width(), h = obj.height();
     const double l = -obj.anchorX * w, t = -obj.anchorY * h;
+    if (auto* img = dynamic_cast<const Image*>(&obj); img && img->texture()) {
+        const auto& tex = *img->texture();
+        if (const auto& o = tex.data().outline; o.known && tex.width() > 0 && tex.height() > 0) {
+            if (o.empty) return {};
+            return pixelBox(outlineBounds(o, m, l, t, w / tex.width(), h / tex.height()), 2,
+                            outW, outH);
+        }
+    }
     double pad = 2;
     // A stroke is centred on the outline and its mitred corners reach out
     // up to four half-widths.
@@ -926,6 +967,18 @@ std::vector<SDL_Rect> Backend::Impl::damage(bool& all) const {
     return areas;
 }
 
+bool Backend::Impl::hides(const Item& it, const SDL_Rect& r) const {
+    if (it.a < 1 || it.obj->mask || it.m.b != 0 || it.m.c != 0) return false;
+    const auto* img = dynamic_cast<const Image*>(it.obj);
+    if (!img || !img->texture() || img->tint.a < 1) return false;
+    const auto& o = img->texture()->data().outline;
+    if (!o.known || !o.opaque) return false;
+    const double w = img->width(), h = img->height();
+    const double l = -img->anchorX * w, t = -img->anchorY * h;
+    const Bounds b = transformRect(it.m, l, t, l + w, t + h);
+    return b.xMin <= r.x && b.yMin <= r.y && b.xMax >= r.x + r.w && b.yMax >= r.y + r.h;
+}
+
 void Backend::Impl::drawItem(const Item& it) {
     if (it.obj->mask && customBlend) {
         drawMasked(*it.obj, it.m, it.a);
@@ -952,12 +1005,20 @@ void Backend::Impl::drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* t
     depth = 0;
     for (const SDL_Rect& r : areas) {
         SDL_RenderSetClipRect(renderer, &r);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderFillRect(renderer, &r);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const Item& it : items) {
-            if (SDL_HasIntersection(&it.box, &r)) drawItem(it);
+        // What lies under the topmost picture that hides the whole area (the
+        // background, most often) would only be painted over.
+        size_t from = items.size();
+        while (from > 0 && !hides(items[from - 1], r)) --from;
+        if (from > 0) {
+            --from;
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(renderer, &r);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        }
+        for (size_t i = from; i < items.size(); ++i) {
+            if (SDL_HasIntersection(&items[i].box, &r)) drawItem(items[i]);
         }
         flush();
     }

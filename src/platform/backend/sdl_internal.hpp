@@ -37,6 +37,18 @@ struct TextureData {
     std::string source;
     // Pixels being decoded on a worker (see display/decoding.hpp).
     std::future<SDL_Surface*> decoding;
+    // Where the picture shows anything (alpha above 0), in its pixels: a box
+    // with its corners cut along the diagonals (x + y within s0..s1, x - y
+    // within d0..d1), so that the area a turned picture changes is that of
+    // what it shows rather than of its whole rectangle. `opaque`: every
+    // pixel is, so it hides whatever it covers. Measured once, from the
+    // pixels, before they go after the upload.
+    struct Outline {
+        bool known = false, empty = false, opaque = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, s0 = 0, s1 = 0, d0 = 0, d1 = 0;
+    };
+    Outline outline;
+    void measureOutline();
     ~TextureData();
     // The surface, read from `source` again when it was released.
     bool ensurePixels();

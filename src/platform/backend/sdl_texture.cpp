@@ -277,6 +277,41 @@ void TextureData::finishDecoding() {
         surface = placeholderSurface();
         source.clear();  // keeps the placeholder's pixels
     }
+    measureOutline();
+}
+
+void TextureData::measureOutline() {
+    if (outline.known || !surface || surface->w <= 0 || surface->h <= 0) return;
+    Outline o;
+    o.known = true;
+    o.empty = true;
+    o.opaque = true;
+    SDL_LockSurface(surface);
+    // Each pixel is the unit square x..x+1, y..y+1; in a row, the first and
+    // the last shown pixel bound all four measures.
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < surface->w; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            if (a != 255) o.opaque = false;
+            if (a == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        const float l = float(first), r = float(last + 1), t = float(y), b = float(y + 1);
+        if (o.empty) {
+            o = {true, false, o.opaque, l, t, r, b, l + t, r + b, l - b, r - t};
+            continue;
+        }
+        o.x0 = std::min(o.x0, l), o.x1 = std::max(o.x1, r);
+        o.y1 = b;
+        o.s0 = std::min(o.s0, l + t), o.s1 = std::max(o.s1, r + b);
+        o.d0 = std::min(o.d0, l - b), o.d1 = std::max(o.d1, r - t);
+    }
+    SDL_UnlockSurface(surface);
+    outline = o;
 }
 
 void TextureData::dropGpu() {
@@ -300,6 +335,7 @@ bool TextureData::ensurePixels() {
     if (source.empty()) return false;
     surface = loadSurface(source);
     if (!surface) Log::error("picture could not be read again: " + source);
+    measureOutline();
     return surface != nullptr;
 }
 
@@ -436,6 +472,7 @@ TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
     auto data = std::make_unique<TextureData>();
     data->serial = nextSerial();
     data->surface = s;
+    data->measureOutline();
     const int w = s ? s->w : 0, h = s ? s->h : 0;
     data->w = w;
     data->h = h;

@@ -467,6 +467,24 @@ struct ChangingStage {
         thin->x = 450;
         thin->y = 60;
         stage.insert(thin);
+        blades = lk::Image::fromPixels(crossPixels());
+        blades->x = 520;
+        blades->y = 300;
+        blades->rotation = 10;
+        stage.insert(blades);
+    }
+
+    // A cross with soft edges, clear all around it (as a windmill's blades).
+    static lk::PixelBuffer crossPixels() {
+        lk::PixelBuffer px(120, 120, {0, 0, 0, 0});
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 20; x < 100; ++x) {
+                const int dx = std::abs(2 * x + 1 - 120), dy = std::abs(2 * y + 1 - 120);
+                if (dx < 16 || dy < 16) px.at(x, y) = {250, 240, 200, 255};
+                else if (dx < 20 || dy < 20) px.at(x, y) = {200, 120, 60, 128};
+            }
+        }
+        return px;
     }
 
     struct Change {
@@ -504,12 +522,38 @@ struct ChangingStage {
             {"hide", [this] { group->isVisible = false; }},
             {"off the stage and back", [this] { boxes[2]->x = -500; }},
             {"stroke", [this] { boxes[3]->strokeWidth = 6; }},
+            {"turn a picture clear at its corners", [this] { blades->rotation += 35; }},
+            {"turn it magnified", [this] {
+                 blades->xScale = blades->yScale = 2.5;
+                 blades->rotation += 5;
+             }},
+            {"turn it shrunk, off the pixel grid", [this] {
+                 blades->xScale = blades->yScale = 0.45;
+                 blades->x += 0.3;
+                 blades->rotation += 50;
+             }},
+            // Pictures over the boxes, and a box moving under them: the
+            // opaque one hides what is below, the see-through one does not.
+            {"a see-through picture over the boxes", [this] {
+                 auto veil = lk::Image::fromPixels(lk::PixelBuffer(300, 200, {255, 255, 255, 90}));
+                 veil->x = 300;
+                 veil->y = 240;
+                 stage_.insert(veil);
+             }},
+            {"move under it", [this] { boxes[2]->x = 290; }},
+            {"an opaque picture over the boxes", [this] {
+                 auto card = lk::Image::fromPixels(lk::PixelBuffer(160, 160, {90, 200, 90, 255}));
+                 card->x = 290;
+                 card->y = 200;
+                 stage_.insert(card);
+             }},
+            {"move under that", [this] { boxes[2]->x = 292; }},
             {"nothing", [] {}},
         };
     }
 
     lk::Group& stage_;
-    std::shared_ptr<lk::Image> bg, masked;
+    std::shared_ptr<lk::Image> bg, masked, blades;
     std::vector<std::shared_ptr<lk::Rect>> boxes;
     lk::GroupPtr group;
     std::shared_ptr<lk::Text> label;
@@ -539,6 +583,33 @@ TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
             EXPECT_EQ(after.partial, before.partial + 1) << c.what;
             EXPECT_LT(after.lastChangedFraction, 0.5) << c.what;
         }
+    }
+}
+
+// A turning picture changes the box around what it shows, not the box
+// around its whole rectangle turned (for these blades a ninth of the stage).
+TEST_F(RenderPixels, ATurningPictureRedrawsOnlyAroundWhatItShows) {
+    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
+    bg->x = 400;
+    bg->y = 240;
+    stage_->insert(bg);
+    lk::PixelBuffer px(200, 200, {0, 0, 0, 0});  // a disc of radius 50 amid clear pixels
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((x - 99.5) * (x - 99.5) + (y - 99.5) * (y - 99.5) < 50 * 50) px.at(x, y) = kWhite;
+    auto disc = lk::Image::fromPixels(px);
+    disc->x = 300;
+    disc->y = 200;
+    stage_->insert(disc);
+    backend_->render(*stage_);
+    for (const double turn : {5.0, 40.0, 45.0}) {
+        disc->rotation = turn;
+        const lk::PixelBuffer shown = draw();
+        SCOPED_TRACE(turn);
+        // The disc's box and a little: 110 x 110 of 800 x 480.
+        EXPECT_LT(backend_->stats().lastChangedFraction, 0.035);
+        backend_->invalidate();
+        EXPECT_EQ(differing(shown, draw()), 0);
     }
 }
 
