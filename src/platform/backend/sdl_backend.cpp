@@ -339,6 +339,10 @@ struct Backend::Impl {
     // Whether the item paints over every pixel of r whatever lay there: an
     // opaque picture, wholly shown, unturned, covering r.
     bool hides(const Item& it, const SDL_Rect& r) const;
+    // The topmost item that hides r (SIZE_MAX: none), and drawing it.
+    size_t coverOf(const SDL_Rect& r) const;
+    void drawCover(const Item& it);
+    bool unblended = false;  // the batch being drawn replaces what it covers
     void drawAll(SDL_Texture* target);
     void drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* target);
     void setTarget(SDL_Texture* t, int w, int h);
@@ -459,8 +463,15 @@ void Backend::Impl::begin(SDL_Texture* tex) {
 
 void Backend::Impl::flush() {
     if (!verts.empty()) {
+        SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+        if (unblended && pending) {
+            SDL_GetTextureBlendMode(pending, &was);
+            SDL_SetTextureBlendMode(pending, SDL_BLENDMODE_NONE);
+        }
         SDL_RenderGeometry(renderer, pending, verts.data(), int(verts.size()), indices.data(),
                            int(indices.size()));
+        // The blend mode goes with the queued draw; the texture's own comes back.
+        if (unblended && pending) SDL_SetTextureBlendMode(pending, was);
         ++drawCalls;
     }
     verts.clear();
@@ -987,14 +998,37 @@ void Backend::Impl::drawItem(const Item& it) {
     }
 }
 
+size_t Backend::Impl::coverOf(const SDL_Rect& r) const {
+    for (size_t i = items.size(); i > 0; --i) {
+        if (hides(items[i - 1], r)) return i - 1;
+    }
+    return SIZE_MAX;
+}
+
+void Backend::Impl::drawCover(const Item& it) {
+    // Nothing under it shows through, so it need not be mixed with what is
+    // there: unblended, the same pixels for less work.
+    flush();
+    unblended = true;
+    drawItem(it);
+    flush();
+    unblended = false;
+}
+
 void Backend::Impl::drawAll(SDL_Texture* target) {
     setTarget(target, outW, outH);
     const SDL_Color c = toSdl(options.clearColor, 1);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer);
     depth = 0;
-    for (const Item& it : items) {
-        if (it.box.w > 0 && it.box.h > 0) drawItem(it);
+    size_t from = coverOf({0, 0, outW, outH});
+    if (from != SIZE_MAX) {
+        drawCover(items[from++]);
+    } else {
+        from = 0;
+    }
+    for (size_t i = from; i < items.size(); ++i) {
+        if (items[i].box.w > 0 && items[i].box.h > 0) drawItem(items[i]);
     }
     flush();
 }
@@ -1007,11 +1041,11 @@ void Backend::Impl::drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* t
         SDL_RenderSetClipRect(renderer, &r);
         // What lies under the topmost picture that hides the whole area (the
         // background, most often) would only be painted over.
-        size_t from = items.size();
-        while (from > 0 && !hides(items[from - 1], r)) --from;
-        if (from > 0) {
-            --from;
+        size_t from = coverOf(r);
+        if (from != SIZE_MAX) {
+            drawCover(items[from++]);
         } else {
+            from = 0;
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
             SDL_RenderFillRect(renderer, &r);
