@@ -39,10 +39,11 @@ if(LUMEKO_PCH)
     <optional> <set> <string> <string_view> <unordered_map> <utility> <vector>)
 endif()
 
-# The longest runs (gtest filter), started first so that a parallel ctest
-# does not end on a long run begun last: ctest learns the tests' costs only
-# from a first run, and a fresh build has none.
-set(LUMEKO_SLOW_TESTS "Platforms/Monkey.*:MonkeyLog.*:Soak.*:SoakFixture.*:PowerLoss.*:RunnerTest.*:*Shots.*:*Category.Shot*:LoadingTest.*")
+# The long runs (gtest filters), started first, the longest of all before
+# them, so that a parallel ctest does not end on a long run begun last: ctest
+# learns the tests' costs only from a first run, and a fresh build has none.
+set(LUMEKO_LONGEST_TESTS "Platforms/Monkey.*:WrongAnswerSweep.*")
+set(LUMEKO_SLOW_TESTS "MonkeyLog.*:Soak.*:SoakFixture.*:PowerLoss.*:RunnerTest.*:*Shots.*:*Category.Shot*:LoadingTest.*:RenderChangedAreas.*")
 
 # lumeko_test_group(NAME LINK <libraries> PATTERNS <globs relative to tests/>
 #                   [SOURCES <tool sources the tests exercise>])
@@ -79,9 +80,12 @@ function(lumeko_test_group name)
     target_link_libraries(${target} PRIVATE ${LUMEKO_HTTPLIB})
   endif()
   set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LUMEKO_ASSET_DIR=${CMAKE_BINARY_DIR}/assets")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "${LUMEKO_LONGEST_TESTS}"
+    PROPERTIES ENVIRONMENT "${environment}" COST 2000)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "${LUMEKO_SLOW_TESTS}"
     PROPERTIES ENVIRONMENT "${environment}" COST 1000)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "-${LUMEKO_SLOW_TESTS}"
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-${LUMEKO_LONGEST_TESTS}:${LUMEKO_SLOW_TESTS}"
     PROPERTIES ENVIRONMENT "${environment}")
   # The tests read the asset pack when they run, so only the link waits for
   # it: the test files compile while the pack is generated.
