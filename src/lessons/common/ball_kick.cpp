@@ -2,6 +2,7 @@
 
 #include "framework/app.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::common {
 
@@ -13,10 +14,8 @@ lk::GroupPtr BallKick::buildContent() {
     arr_.clear();
     count_ = 0;
     for (std::size_t i = 0; i < 3 && !pool.empty(); ++i) {
-        const int k = g.random.range(0, int(pool.size()) - 1);
         Ball b;
-        b.name = pool[std::size_t(k)];
-        pool.erase(pool.begin() + k);
+        b.name = takeOne(g.random, pool);
         b.group = lk::Group::create();
         b.bg = scaledPicture("play/ball_" + std::to_string(k_) + ".png");
         if (numbers()) {

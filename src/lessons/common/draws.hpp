@@ -33,18 +33,24 @@ inline std::vector<std::string> consonants(const Global& g) {
     return out;
 }
 
-// The numbers 0 to 10 of the content table, then 11 to 20, as the texts
-// that name their pictures and voices.
-inline std::vector<std::string> numberNames(const Global& g) {
-    std::vector<std::string> out;
+// The numbers 0 to 10 of the content table, then 11 to 20, as whole numbers.
+inline std::vector<int> numberValues(const Global& g) {
+    std::vector<int> out;
     for (const std::string& t : g.number) {
         try {
-            out.push_back(std::to_string(std::stoi(t)));
+            out.push_back(std::stoi(t));
         } catch (const std::exception&) {
             // A row that is not a number cannot name a picture or a voice.
         }
     }
-    for (int v = 11; v <= 20; ++v) out.push_back(std::to_string(v));
+    for (int v = 11; v <= 20; ++v) out.push_back(v);
+    return out;
+}
+
+// The same numbers as the texts that name their pictures and voices.
+inline std::vector<std::string> numberNames(const Global& g) {
+    std::vector<std::string> out;
+    for (int v : numberValues(g)) out.push_back(std::to_string(v));
     return out;
 }
 

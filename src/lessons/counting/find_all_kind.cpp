@@ -22,7 +22,7 @@ lk::GroupPtr FindAllKind::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     Random& rnd = g.random;
-    const auto pool = numberPool(g);
+    const auto pool = numberNames(g);
     ran_ = std::stoi(pool[std::size_t(rnd.range(5, 21) - 1)]) + 1;
     std::vector<std::string> words(g.fruit.begin(), g.fruit.end());
     if (words.size() < 2) words = {"apple", "banana"};

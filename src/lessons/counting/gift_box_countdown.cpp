@@ -6,7 +6,7 @@ namespace lumeko::lessons::counting {
 
 void GiftBoxCountdown::create(const lk::SceneEvent& e) {
     // Drawn before the scenery is first built, so a slide-in shows the same grid.
-    const auto pool = numberPool(global());
+    const auto pool = numberNames(global());
     n_ = std::stoi(pool[std::size_t(global().random.range(5, 21) - 1)]);
     CountingLesson::create(e);
 }

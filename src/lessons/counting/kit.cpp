@@ -5,12 +5,6 @@
 
 namespace lumeko::lessons::counting {
 
-std::vector<std::string> numberPool(const Global& g) {
-    std::vector<std::string> pool(g.number.begin(), g.number.end());
-    for (int n = 11; n <= 20; ++n) pool.push_back(std::to_string(n));
-    return pool;
-}
-
 lk::ImagePtr CountingLesson::picture(const std::string& name, double scale) {
     auto p = app.func().picture(name);
     p->xScale = scale;

@@ -20,12 +20,13 @@
 #include "framework/lesson.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/input/input.hpp"
 
 namespace lumeko::lessons::counting {
 
 // The numbers 0 to 20 as texts: "0" to "10" of `number`, then 11 to 20.
-std::vector<std::string> numberPool(const Global& g);
+using common::numberNames;
 
 class CountingLesson : public Lesson {
   public:

@@ -38,7 +38,7 @@ lk::GroupPtr MissingNumbers::buildScenery() {
 lk::GroupPtr MissingNumbers::buildContent() {
     auto view = lk::Group::create();
     Random& rnd = global().random;
-    auto pool = numberPool(global());
+    auto pool = numberNames(global());
     const int s = rnd.range(1, 19);
     run_ = {pool[std::size_t(s - 1)], pool[std::size_t(s)], pool[std::size_t(s + 1)]};
     pool.erase(pool.begin() + (s - 1), pool.begin() + (s + 2));

@@ -27,11 +27,7 @@ inline std::vector<std::string> consonantsOf(const Global& g) {
 inline std::vector<std::string> drawDifferent(Random& rnd, std::vector<std::string> pool,
                                               std::size_t n) {
     std::vector<std::string> out;
-    while (out.size() < n && !pool.empty()) {
-        const int k = rnd.range(0, int(pool.size()) - 1);
-        out.push_back(pool[std::size_t(k)]);
-        pool.erase(pool.begin() + k);
-    }
+    while (out.size() < n && !pool.empty()) out.push_back(common::takeOne(rnd, pool));
     return out;
 }
 

@@ -18,10 +18,10 @@ Point AnimalBoardCount::place(int c) {
 lk::GroupPtr AnimalBoardCount::buildScenery() {
     // The number is drawn with the board: the content that follows uses the
     // draw of the board the lesson shows.
-    std::vector<int> pool = numberPool(global());
+    std::vector<int> pool = numberValues(global());
     pool.erase(pool.begin());
     pool.resize(10);
-    num_ = drawOut(global().random, pool);
+    num_ = takeOne(global().random, pool);
 
     auto s = std::make_shared<Scenery>();
     s->bang = picture("play/bang1.png");

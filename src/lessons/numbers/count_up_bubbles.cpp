@@ -19,10 +19,10 @@ lk::GroupPtr CountUpBubbles::buildContent() {
     Global& g = global();
     Func& f = app.func();
     auto view = lk::Group::create();
-    std::vector<int> pool = numberPool(g);
+    std::vector<int> pool = numberValues(g);
     pool.erase(pool.begin());
     pool.resize(10);
-    num_ = drawOut(g.random, pool);
+    num_ = takeOne(g.random, pool);
 
     number_.clear();
     for (int i = 1; i <= num_; ++i) {

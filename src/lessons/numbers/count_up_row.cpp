@@ -21,11 +21,11 @@ Point CountUpRow::rowPlace(int i, int n) {
 lk::GroupPtr CountUpRow::buildContent() {
     auto view = lk::Group::create();
     // N from "1" to "10" of the number table (all but "0").
-    std::vector<int> pool = numberPool(global());
+    std::vector<int> pool = numberValues(global());
     std::vector<int> oneToTen;
     for (int v : pool)
         if (v >= 1 && v <= 10) oneToTen.push_back(v);
-    num_ = oneToTen.empty() ? 1 : drawOut(global().random, oneToTen);
+    num_ = oneToTen.empty() ? 1 : takeOne(global().random, oneToTen);
     number_.clear();
     for (int i = 1; i <= num_; ++i) {
         // Text keys: the sticker reward keeps its counting voices under the

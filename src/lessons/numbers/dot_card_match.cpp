@@ -58,7 +58,7 @@ lk::GroupPtr DotCardMatch::buildContent() {
     std::vector<lk::ImagePtr> cards;
     for (int i = 0; i < 3; ++i) {
         Pair p;
-        p.value = drawOut(global().random, pool);
+        p.value = takeOne(global().random, pool);
         voice(p.value);
         p.num = lk::Group::create();
         p.frame = picture("play/khung.png", 0.9);

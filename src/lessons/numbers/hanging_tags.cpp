@@ -26,12 +26,12 @@ lk::GroupPtr HangingTags::buildContent() {
     auto view = lk::Group::create();
     view->x = 30;
     Func& f = app.func();
-    std::vector<int> pool = numberPool(global());
+    std::vector<int> pool = numberValues(global());
     bangteo_.clear();
     count_ = 0;
     for (std::size_t i = 0; i < 9; ++i) {
         Tag t;
-        t.value = drawOut(global().random, pool);
+        t.value = takeOne(global().random, pool);
         t.group = lk::Group::create();
         t.group->anchorChildren = true;
         t.board = f.picture(i < 6 ? "play/bangtreo2.png" : "play/bangtreo1.png");

@@ -15,33 +15,11 @@
 
 namespace lumeko::lessons::numbers::kit {
 
-// The numbers most lessons draw from: the texts "0" to "10" of the content
-// table, then 11 to 20. Held as whole numbers; the text of one is its
-// picture's and voice's file name alike.
-inline std::vector<int> numberPool(const Global& g) {
-    std::vector<int> pool;
-    for (const std::string& t : g.number) {
-        try {
-            pool.push_back(std::stoi(t));
-        } catch (const std::exception&) {
-            // A row that is not a number cannot name a picture or a voice.
-        }
-    }
-    for (int v = 11; v <= 20; ++v) pool.push_back(v);
-    return pool;
-}
-
-// The same pool as the texts that name the pictures and the voices.
+// The numbers 0 to 20 most lessons draw from, as whole numbers or as the
+// texts that name their pictures and voices, and the draw that takes one out.
 using common::numberNames;
-
-// Draws one value by a uniform index and takes it out of the pool, so the
-// next draw cannot repeat it. The pool must not be empty.
-inline int drawOut(Random& rnd, std::vector<int>& pool) {
-    const int k = rnd.range(0, int(pool.size()) - 1);
-    const int v = pool[std::size_t(k)];
-    pool.erase(pool.begin() + k);
-    return v;
-}
+using common::numberValues;
+using common::takeOne;
 
 inline std::string numberText(int v) {
     return std::to_string(v);

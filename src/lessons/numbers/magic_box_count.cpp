@@ -20,10 +20,10 @@ lk::GroupPtr MagicBoxCount::buildContent() {
     Random& rnd = g.random;
     auto view = lk::Group::create();
 
-    std::vector<int> pool = numberPool(g);
+    std::vector<int> pool = numberValues(g);
     pool.erase(pool.begin());  // never 0
     pool.resize(10);           // 1 to 10
-    num_ = drawOut(rnd, pool);
+    num_ = takeOne(rnd, pool);
 
     number_ = picture(numberPicture(num_), 0.8);
     number_->name = std::to_string(num_);

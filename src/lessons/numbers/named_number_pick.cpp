@@ -17,12 +17,12 @@ NamedNumberPick::NamedNumberPick(App& a, LessonInfo info) : Lesson(a, std::move(
 
 lk::GroupPtr NamedNumberPick::buildContent() {
     auto view = lk::Group::create();
-    std::vector<int> pool = numberPool(global());
+    std::vector<int> pool = numberValues(global());
     number_.clear();
     places_ = {280, 630};
     for (std::size_t i = 0; i < 2; ++i) {
         Item it;
-        it.value = drawOut(global().random, pool);
+        it.value = takeOne(global().random, pool);
         it.isOk = i == 0;
         it.pic = numberPicture(app, it.value, 0.9);
         it.pic->alpha = 0;

@@ -20,6 +20,7 @@
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/image.hpp"
 #include "platform/engine.hpp"
@@ -30,21 +31,9 @@ namespace lumeko::lessons::numbers {
 // Most of these lessons praise this long after their fireworks have begun.
 inline constexpr double kPraiseAfterBurstMs = 300;
 
-// The 21 values 0 to 20: the texts of `number` (0 to 10) followed by 11 to 20.
-inline std::vector<int> numberPool(const Global& g) {
-    std::vector<int> pool;
-    for (const auto& t : g.number) pool.push_back(std::stoi(t));
-    for (int v = 11; v <= 20; ++v) pool.push_back(v);
-    return pool;
-}
-
-// Draws one entry uniformly and takes it out of the list.
-inline int drawOut(Random& rnd, std::vector<int>& list) {
-    const auto k = std::size_t(rnd.range(0, int(list.size()) - 1));
-    const int v = list[k];
-    list.erase(list.begin() + long(k));
-    return v;
-}
+// The 21 values 0 to 20 and the draw that takes one out of them.
+using common::numberValues;
+using common::takeOne;
 
 inline std::string numberPicture(int v) {
     return "number/" + std::to_string(v) + ".png";

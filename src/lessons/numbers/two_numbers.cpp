@@ -16,13 +16,13 @@ TwoNumbers::TwoNumbers(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
 
 lk::GroupPtr TwoNumbers::buildContent() {
     auto view = lk::Group::create();
-    std::vector<int> pool = numberPool(global());
+    std::vector<int> pool = numberValues(global());
     number_.clear();
     count_ = 0;
     const double xs[] = {280, 630};
     for (std::size_t i = 0; i < 2; ++i) {
         Item it;
-        it.value = drawOut(global().random, pool);
+        it.value = takeOne(global().random, pool);
         it.pic = numberPicture(app, it.value, 0.9);
         it.pic->alpha = 0;
         it.pic->x = xs[i];

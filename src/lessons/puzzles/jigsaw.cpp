@@ -8,6 +8,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/engine.hpp"
 #include "platform/input/input.hpp"
 
@@ -19,20 +20,10 @@ constexpr lk::Color kDark = {0.1, 0.1, 0.1, 0.5};
 constexpr int kClickChannel = 32;
 constexpr int kChimeChannel = 12;
 
-const std::string& drawFrom(Random& rnd, const std::vector<std::string>& list) {
-    return list[std::size_t(rnd.range(0, int(list.size()) - 1))];
-}
-
-// Takes a uniform entry out of `left` (the places not yet taken).
-template <class T>
-T takeOne(Random& rnd, std::vector<T>& left) {
-    const int i = rnd.range(0, int(left.size()) - 1);
-    T v = left[std::size_t(i)];
-    left.erase(left.begin() + i);
-    return v;
-}
-
 }  // namespace
+
+using common::pick;
+using common::takeOne;
 
 Jigsaw::Jigsaw(App& a, LessonInfo info, JigsawParams params)
     : LessonOf(a, std::move(info), params) {
@@ -40,7 +31,7 @@ Jigsaw::Jigsaw(App& a, LessonInfo info, JigsawParams params)
     // A four-piece lesson draws its picture when its scene is made (for a
     // lesson that follows another, when the page before preloads it), so its
     // slide-in board is of that picture.
-    if (!six()) name_ = drawFrom(global().random, fourPiecePictures());
+    if (!six()) name_ = pick(global().random, fourPiecePictures());
     if (press()) missing_ = drawMissingCount();
 }
 
@@ -67,7 +58,7 @@ lk::GroupPtr Jigsaw::buildContent() {
     Global& g = global();
     lk::GroupPtr view;
     if (six()) {
-        name_ = drawFrom(g.random, sixPiecePictures());
+        name_ = pick(g.random, sixPiecePictures());
         SixPieceContent c = buildSixPieceContent(f, name_);
         view = c.view;
         arr_ = c.arr;

@@ -6,6 +6,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::shapes_colors {
 
@@ -37,9 +38,7 @@ lk::GroupPtr PaintCans::buildContent() {
     gcolor_ = lk::Group::create();
     double left = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        const int k = rnd.range(0, int(pool.size()) - 1);
-        auto [name, tint] = pool[std::size_t(k)];
-        pool.erase(pool.begin() + k);
+        auto [name, tint] = common::takeOne(rnd, pool);
         tints.push_back(tint);
         loadShared(name, "color/" + name);
         Can can;

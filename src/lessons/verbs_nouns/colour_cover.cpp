@@ -25,7 +25,7 @@ lk::GroupPtr ColourCover::buildContent() {
     const WordList& variants = c == 0   ? fruitVariants()
                                : c == 1 ? animalVariants()
                                         : itemVariants();
-    word_ = drawWord(rnd, list);
+    word_ = pick(rnd, list);
     // The word's own sound, apart from the colours' (a word may be a colour's name).
     wordSound_ = loadSound("vocabulary/" + word_);
     obj_ = lk::Group::create();

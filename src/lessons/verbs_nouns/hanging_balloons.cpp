@@ -29,7 +29,7 @@ lk::GroupPtr HangingBalloons::buildContent() {
     count_ = 0;
     for (std::size_t k = 0; k < 3 && !pool.empty(); ++k) {
         Hanger h;
-        h.name = takeWord(g.random, pool);
+        h.name = takeOne(g.random, pool);
         h.sound = loadShared(h.name, "vocabulary/" + h.name);
         h.group = lk::Group::create();
         h.group->name = h.name;

@@ -11,21 +11,13 @@
 #include "framework/global.hpp"
 #include "framework/lesson.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::verbs_nouns {
 
-// One word of the list, every word with equal chance (the list is not empty).
-inline std::string drawWord(Random& rnd, const WordList& list) {
-    return list[std::size_t(rnd.range(0, int(list.size()) - 1))];
-}
-
-// One word of the pool, taken out of it, so the next draw gives another.
-inline std::string takeWord(Random& rnd, WordList& pool) {
-    const std::size_t k = std::size_t(rnd.range(0, int(pool.size()) - 1));
-    std::string w = pool[k];
-    pool.erase(pool.begin() + std::ptrdiff_t(k));
-    return w;
-}
+// A word of a list with equal chance, or one taken out of a pool.
+using common::pick;
+using common::takeOne;
 
 // The picture of a word: "vocabulary/<w>.png", or for a word of the lesson's
 // variant list (that the pack has variants for) "vocabulary/<w>1.png" or

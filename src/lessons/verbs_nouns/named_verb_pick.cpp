@@ -15,7 +15,7 @@ lk::GroupPtr NamedVerbPick::buildContent() {
     arr_.clear();
     for (std::size_t i = 0; i < 2 && !pool.empty(); ++i) {
         Card c;
-        c.verb = takeWord(rnd, pool);
+        c.verb = takeOne(rnd, pool);
         c.pic = scaledPicture("verbs/" + c.verb + ".png", 0.7);
         c.pic->name = c.verb;
         c.pic->alpha = 0;

@@ -46,7 +46,7 @@ lk::GroupPtr SilhouettePuzzle::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     k_ = g.random.range(1, int(g.ghephinh.size()));
-    word_ = drawWord(g.random, g.ghephinh[std::size_t(k_ - 1)]);
+    word_ = pick(g.random, g.ghephinh[std::size_t(k_ - 1)]);
     sound_ = loadShared(word_, "vocabulary/" + word_);
     const std::string file = "vocabulary/" + word_ + ".png";
     obj_ = scaledPicture(file, 1.2);

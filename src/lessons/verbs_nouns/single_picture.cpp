@@ -63,7 +63,7 @@ lk::GroupPtr SinglePicture::buildContent() {
             const WordList& variants = fruit    ? fruitVariants()
                                        : animal ? animalVariants()
                                                 : itemVariants();
-            word_ = drawWord(rnd, list);
+            word_ = pick(rnd, list);
             pic_ = scaledPicture(drawPicture(g, word_, variants).file);
             pic_->name = word_;
             sound_ = loadShared(word_, "vocabulary/" + word_);
@@ -77,7 +77,7 @@ lk::GroupPtr SinglePicture::buildContent() {
         }
         case SinglePictureParams::Kind::Verb: {
             const VerbGroup& vg = verbGroups()[std::size_t(verbGroup_ - 1)];
-            word_ = drawWord(rnd, vg.verbs);
+            word_ = pick(rnd, vg.verbs);
             pic_ = scaledPicture("verbs/" + word_ + ".png", 0.9);
             pic_->alpha = 0;
             sound_ = loadSound("vocabulary/verb/" + word_);
@@ -90,7 +90,7 @@ lk::GroupPtr SinglePicture::buildContent() {
             static const char* const names[] = {"item", "fruit", "animal"};
             const int c = rnd.range(0, 2);
             const WordList& list = c == 0 ? g.item : c == 1 ? g.fruit : g.animal;
-            word_ = drawWord(rnd, list);
+            word_ = pick(rnd, list);
             const std::string file = "vocabulary/" + word_ + ".png";
             pic_ = scaledPicture(file, 1.2);
             pic_->tint = {0, 0, 0, 0.8};

@@ -27,7 +27,7 @@ lk::GroupPtr Spelling::buildContent() {
     count_ = 0;
     for (std::size_t k = 0; k < 3 && !pool.empty(); ++k) {
         Card c;
-        c.word = takeWord(g.random, pool);
+        c.word = takeOne(g.random, pool);
         c.group = lk::Group::create();
         c.group->name = c.word;
         c.num = app.func().picture((params().verbs ? "verbs/" : "vocabulary/") + c.word + ".png");

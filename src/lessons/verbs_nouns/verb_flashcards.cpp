@@ -24,7 +24,7 @@ lk::GroupPtr VerbFlashcards::buildContent() {
     count_ = 0;
     for (std::size_t i = 0; i < 3 && !pool.empty(); ++i) {
         Card c;
-        c.verb = takeWord(global().random, pool);
+        c.verb = takeOne(global().random, pool);
         c.pic = scaledPicture("verbs/" + c.verb + ".png", params().board ? 0.7 : 0.9);
         c.pic->name = c.verb;
         c.pic->alpha = 0;
