@@ -1,0 +1,92 @@
+// Drops and balloons of the rising items cross one another as they come: a
+// tap in the clear margin of one, where another is drawn below it, belongs
+// to the one below (letters' falling drops, numbers' falling drops, the
+// fruit balloons of verbs and nouns).
+#include <memory>
+
+#include "fixtures/category_harness.hpp"
+#include "lessons/common/rising_items.hpp"
+#include "platform/display/image.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+using lessons::common::RisingItems;
+using Item = RisingItems::Item;
+
+struct Case {
+    const char* category;
+    int lesson;
+};
+
+class RisingItemsTaps : public ::testing::TestWithParam<Case> {};
+
+bool wellInside(const Item& x) {
+    const lk::Bounds b = x.group->contentBounds();
+    return b.xMin > 210 && b.xMax < 790 && b.yMin > 80 && b.yMax < 420;
+}
+
+bool inside(const lk::Bounds& b, double x, double y) {
+    return x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
+}
+
+TEST_P(RisingItemsTaps, ATapInTheClearMarginOfOneGoesToTheOneDrawnBelow) {
+    const Case c = GetParam();
+    CategoryHarness h(c.category, "linux", 3);
+    auto* l = h.open<RisingItems>(c.lesson);
+    ASSERT_NE(l, nullptr);
+    // A wrong item well inside the stage and a right one beside it in the
+    // same group, both taking taps.
+    std::shared_ptr<Item> a, b;
+    for (const double end = h.now() + 60000; h.now() < end && !(a && b);) {
+        h.wait(lk::Clock::kFrameMs);
+        a = b = nullptr;
+        if (h.g().isTouch || l->decided()) continue;
+        for (const auto& x : l->items())
+            if (x->live() && x->listening && !x->isOk && wellInside(*x)) a = x;
+        if (!a) continue;
+        for (const auto& x : l->items())
+            if (x->live() && x->listening && x->isOk && x->group->parent() == a->group->parent())
+                b = x;
+    }
+    ASSERT_TRUE(a && b) << "no wrong and right item came together";
+
+    // The wrong one lies on top; a point in its box's top-left corner is
+    // clear of what it shows.
+    lk::Group& parent = *a->group->parent();
+    parent.toFront(*b->group);
+    parent.toFront(*a->group);
+    const lk::Bounds box = a->group->contentBounds();
+    const double px = box.xMin + 3, py = box.yMin + 3;
+    for (const lk::DisplayPtr& part : {lk::DisplayPtr(a->bg), a->obj}) {
+        if (const auto* pic = dynamic_cast<const lk::Image*>(part.get())) {
+            ASSERT_FALSE(inside(pic->drawnBounds(), px, py)) << "the corner shows nothing";
+        }
+    }
+    // The right one moves under that point with the middle of its picture.
+    const lk::Bounds under = b->bg->contentBounds();
+    double fromX = 0, fromY = 0, toX = 0, toY = 0;
+    parent.stageToLocal(under.centerX(), under.centerY(), fromX, fromY);
+    parent.stageToLocal(px, py, toX, toY);
+    b->group->x += toX - fromX;
+    b->group->y += toY - fromY;
+
+    const int before = l->count();
+    h.tap(px, py);
+    EXPECT_EQ(l->count(), before + 1) << "the right one below was popped";
+    EXPECT_FALSE(b->listening);
+    EXPECT_TRUE(a->listening) << "the one on top let the tap through";
+    EXPECT_EQ(h.mascotWrong(), 0);
+    h.wait(3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingItemsTaps,
+                         ::testing::Values(Case{"letters", 4}, Case{"numbers", 5},
+                                           Case{"verbs_nouns", 7}),
+                         [](const auto& info) {
+                             return std::string(info.param.category) + "_learn" +
+                                    std::to_string(info.param.lesson);
+                         });
+
+}  // namespace
+}  // namespace lumeko::fixtures
