@@ -47,12 +47,9 @@ class ShapesKit {
     // Enters lesson n as the category chooser does (empty parameters).
     template <class L>
     L* enter(int n) {
-        // Drawn as the chooser would, until it is lesson n, so the page turn
-        // after it goes to another lesson.
-        Ranlevel& r = h.app().ranlevel();
-        r.oneasy("shapes_colors");
-        for (int i = 0; i < 500 && r.getnextlevel() != n; ++i) r.loadnextlevel();
-        EXPECT_EQ(r.getnextlevel(), n);
+        // Chosen as if the chooser had drawn it, so the page turn after it
+        // goes to another lesson.
+        EXPECT_TRUE(h.app().ranlevel().enter("shapes_colors", n)) << n;
         entered_ = sceneOf(n);
         h.app().goToScene(sceneOf(n));
         EXPECT_TRUE(h.waitScene(sceneOf(n), 3000)) << h.scene();
