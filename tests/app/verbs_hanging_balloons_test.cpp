@@ -2,11 +2,14 @@
 // learn17 animals): each tapped picture pops its balloon, vanishes and says
 // its word; the third wins. Replay brings all three back; the auto-solve pops
 // only what is left; the remote plays it too.
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/verbs_nouns/hanging_balloons.hpp"
+#include "platform/display/shapes.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -106,6 +109,39 @@ TEST_P(HangingBalloonsTest, TheRemotePopsTheBalloons) {
 INSTANTIATE_TEST_SUITE_P(Lessons, HangingBalloonsTest,
                          ::testing::Values(Case{15, true}, Case{16, false}, Case{17, false}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
+
+// Each hanger overlaps the one before it: a tap in the clear margin of the
+// later picture, where the earlier one is drawn, pops the earlier one. (The
+// items' pictures keep inside the part of their box that no other covers.)
+TEST(HangingBalloonsOverlap, ATapInTheClearMarginOfOnePopsTheOneDrawnBelow) {
+    for (int number : {16, 17}) {
+        bool met = false;
+        for (std::uint32_t seed = 1; seed <= 8 && !met; ++seed) {
+            CategoryHarness h("verbs_nouns", "linux", seed);
+            auto* l = h.open<HangingBalloons>(number);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(h.waitReady());
+            const auto& below = l->hangers()[0];
+            const auto& above = l->hangers()[1];
+            // Left of where the later picture shows anything, inside its box, a
+            // pixel that the earlier one shows (not every draw has one).
+            const lk::Bounds drawn = below.obj->drawnBounds();
+            const lk::Bounds aboveBox = above.obj->contentBounds();
+            std::optional<lk::Point> at;
+            for (double x = std::min(drawn.xMax, above.obj->drawnBounds().xMin) - 1;
+                 x > aboveBox.xMin && !at; --x)
+                for (double y = drawn.yMin; y < drawn.yMax && !at; ++y)
+                    if (below.obj->hitTest(x, y)) at = lk::Point{x, y};
+            if (!at) continue;
+            met = true;
+            h.tap(at->x, at->y);
+            h.wait(50);
+            EXPECT_LT(below.obj->alpha, 0.01) << "the one drawn there pops";
+            EXPECT_GT(above.obj->alpha, 0.99);
+        }
+        EXPECT_TRUE(met) << number << ": no draw overlapped a clear margin with the one before";
+    }
+}
 
 // A word with variant pictures shows any of its three; its sound is the
 // plain word's. Item words come spelled as the pack spells them ("shoes").

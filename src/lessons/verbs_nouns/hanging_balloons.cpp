@@ -40,6 +40,8 @@ lk::GroupPtr HangingBalloons::buildContent() {
         h.obj = scaledPicture(h.file, params().list == L::Animal ? 0.7 : 0.75);
         h.obj->name = h.name;
         h.obj->y = -35;
+        // The row overlaps: a tap in a picture's clear margin is for the one drawn below.
+        h.obj->hitOnDrawn = true;
         h.group->insert(h.bb);
         h.group->insert(h.obj);
         h.group->alpha = 0;
