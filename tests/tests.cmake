@@ -4,6 +4,12 @@
 # so a new file lands in a group without an edit here; a file no pattern
 # names goes to its folder's last group. ctest still runs every test case on
 # its own (gtest_discover_tests), so one case's state never reaches another.
+# An executable's files compile together, eight to a unit (LUMEKO_UNITY_TESTS):
+# the app's headers and what they instantiate, most of a test file's cost,
+# are then compiled once for eight files. So the names in a test file's
+# unnamed namespace must differ from those of the other files of its
+# executable: a table of cases is named for its family (kRisingCases), and a
+# helper that two files share lives once in fixtures/ or in the group's kit.
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -71,6 +77,9 @@ function(lumeko_test_group name)
   endforeach()
   if(LUMEKO_PCH)
     target_precompile_headers(${target} REUSE_FROM lumeko_test_pch)
+  endif()
+  if(LUMEKO_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${target} PRIVATE ${G_LINK} lumeko_test_flags

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/body_parts_kit.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/global.hpp"
 #include "lessons/body_parts/closeup_explore.hpp"
 #include "lessons/body_parts/find_on_closeup.hpp"
@@ -192,9 +193,7 @@ TEST(CloseUpPoints, EachSitsOnItsPart) {
 // Pictures of each close-up lesson at its question and mid-task (a point
 // named), rendered headless.
 TEST(CloseUpShots, EachLessonAtItsQuestionAndMidTask) {
-    const char* dir = std::getenv("LUMEKO_SHOTS_DIR");
-    const std::string out = dir ? dir : std::string(LUMEKO_BINARY_DIR) + "/shots/body_parts";
-    std::filesystem::create_directories(out);
+    const std::string out = shotsDir("body_parts");
     for (int n : kCloseUps) {
         CategoryHarness h("body_parts", "linux", 7, lk::BackendMode::Headless);
         if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";

@@ -19,7 +19,7 @@ struct FindCase {
     int n;
     std::size_t points;
 };
-const FindCase kCases[] = {{5, 7}, {6, 3}, {7, 3}};
+const FindCase kFindCases[] = {{5, 7}, {6, 3}, {7, 3}};
 
 // The caption and the question's voice as each lesson edits the shared entry.
 std::pair<std::string, std::string> expectedQuestion(int n, int ind, const std::string& part) {
@@ -227,7 +227,7 @@ TEST_P(FindOnCloseUpTest, OnTheTvTheRemoteAloneWins) {
     expectCleanWin(h, h.sceneOf(c.n));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, FindOnCloseUpTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Lessons, FindOnCloseUpTest, ::testing::ValuesIn(kFindCases),
                          [](const auto& info) { return "learn" + std::to_string(info.param.n); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/body_parts_kit.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/global.hpp"
 #include "lessons/body_parts/blinking_parts.hpp"
 #include "lessons/body_parts/find_on_body.hpp"
@@ -268,9 +269,7 @@ TEST(BodyFigureHighlights, EachLiesOnItsPartAndOnTheStage) {
 
 // A picture of each lesson mid-task, rendered headless.
 TEST(BodyFigureShots, EachLessonMidTask) {
-    const char* dir = std::getenv("LUMEKO_SHOTS_DIR");
-    const std::string out = dir ? dir : std::string(LUMEKO_BINARY_DIR) + "/shots/body_parts";
-    std::filesystem::create_directories(out);
+    const std::string out = shotsDir("body_parts");
     for (int n : {1, 2, 11, 12, 3, 4, 28, 9}) {
         CategoryHarness h("body_parts", "linux", 7, lk::BackendMode::Headless);
         if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";

@@ -17,6 +17,7 @@
 #include "fixtures/category_harness.hpp"
 #include "fixtures/clip_frames.hpp"
 #include "fixtures/fixture_lesson.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/lesson_registry.hpp"
 #include "framework/page.hpp"
 #include "lessons/tables.hpp"
@@ -387,14 +388,6 @@ TEST_P(CategoryByTouch, EveryLessonInTurnByScriptedTouch) {
     EXPECT_GE(r.rewards, c.touchRewards);
 }
 
-std::string shotsDir(const CategoryCase& c) {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir =
-        env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/" + c.shotsFolder;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST_P(CategoryShots, ShotOfEachLessonMidTask) {
     const CategoryCase& c = GetParam();
     std::vector<Shot> shots = c.shots;
@@ -411,7 +404,7 @@ TEST_P(CategoryShots, ShotOfEachLessonMidTask) {
         } else {
             h.wait(ms);
         }
-        const std::string file = shotsDir(c) + "/learn" + std::to_string(n) + ".png";
+        const std::string file = shotsDir(c.shotsFolder) + "/learn" + std::to_string(n) + ".png";
         EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
         EXPECT_EQ(h.problems(), "");
     }

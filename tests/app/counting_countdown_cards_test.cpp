@@ -11,12 +11,12 @@ namespace {
 
 using lessons::counting::CountdownCards;
 
-struct Case {
+struct CountdownCase {
     std::string scene;
     bool unlisted;
 };
 
-class CountdownCardsTest : public ::testing::TestWithParam<Case> {
+class CountdownCardsTest : public ::testing::TestWithParam<CountdownCase> {
   protected:
     CountdownCards* open(CountingHarness& h) {
         return h.openScene<CountdownCards>(GetParam().scene);
@@ -171,8 +171,8 @@ TEST_P(CountdownCardsTest, TheRemotePressesTheFocusedCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, CountdownCardsTest,
-                         ::testing::Values(Case{"script.counting.learn1", false},
-                                           Case{"script.counting.learn9a", true}),
+                         ::testing::Values(CountdownCase{"script.counting.learn1", false},
+                                           CountdownCase{"script.counting.learn9a", true}),
                          [](const auto& i) { return i.param.unlisted ? "learn9a" : "learn1"; });
 
 }  // namespace

@@ -3,16 +3,10 @@
 #include <filesystem>
 
 #include "counting_kit.hpp"
+#include "fixtures/shots_dir.hpp"
 
 namespace lumeko::fixtures {
 namespace {
-
-std::string shotsDir() {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir = env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/counting";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST(CountingShots, EachLessonMidTask) {
     // Scene, ms after it opened, and a tap on the first choosable item first.
@@ -31,7 +25,7 @@ TEST(CountingShots, EachLessonMidTask) {
             h.tap(400, n == "learn1" ? 400 : 300);
             h.wait(n == "learn1" ? 2500 : 5000);
         }
-        const std::string file = shotsDir() + "/" + n + ".png";
+        const std::string file = shotsDir("counting") + "/" + n + ".png";
         EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
         EXPECT_EQ(h.problems(), "");
     }

@@ -27,7 +27,7 @@ struct Probe {
     int autoChannel = 3;                         // the auto-solve's voice
 };
 
-struct Case {
+struct TapCountCase {
     int number;
     std::function<Probe(CountingHarness&)> open;
 };
@@ -69,7 +69,7 @@ std::function<Probe(CountingHarness&)> opener(int number) {
     };
 }
 
-class TapToCountTest : public ::testing::TestWithParam<Case> {};
+class TapToCountTest : public ::testing::TestWithParam<TapCountCase> {};
 
 TEST_P(TapToCountTest, EveryItemTappedOnceCountsOnToTheWin) {
     CountingHarness h;
@@ -155,9 +155,9 @@ TEST_P(TapToCountTest, TheRemotePressesTheFocusedItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TapToCountTest,
-                         ::testing::Values(Case{5, opener<BoxFruitCount>(5)},
-                                           Case{8, opener<BloomingPots>(8)},
-                                           Case{40, opener<FruitsIntoBox>(40)}),
+                         ::testing::Values(TapCountCase{5, opener<BoxFruitCount>(5)},
+                                           TapCountCase{8, opener<BloomingPots>(8)},
+                                           TapCountCase{40, opener<FruitsIntoBox>(40)}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
 
 TEST(CountingBoxFruits, TheFruitsSettleInTheirRows) {

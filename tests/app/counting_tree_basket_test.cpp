@@ -10,12 +10,12 @@ namespace {
 
 using lessons::counting::TreeBasket;
 
-struct Case {
+struct BasketCase {
     int number;
     bool everyFruit;
 };
 
-class TreeBasketTest : public ::testing::TestWithParam<Case> {};
+class TreeBasketTest : public ::testing::TestWithParam<BasketCase> {};
 
 std::vector<std::size_t> takeable(const TreeBasket& l) {
     std::vector<std::size_t> out;
@@ -25,7 +25,7 @@ std::vector<std::size_t> takeable(const TreeBasket& l) {
 }
 
 TEST_P(TreeBasketTest, TappingFruitsCountsThemIntoTheBasketUpToN) {
-    const Case c = GetParam();
+    const BasketCase c = GetParam();
     CountingHarness h;
     const QuestionEntry before = askEntry(h, c.number);
     auto* l = h.open<TreeBasket>(c.number);
@@ -72,7 +72,7 @@ TEST_P(TreeBasketTest, TappingFruitsCountsThemIntoTheBasketUpToN) {
 }
 
 TEST_P(TreeBasketTest, TheAutoSolveCountsOnFromTheChildsCount) {
-    const Case c = GetParam();
+    const BasketCase c = GetParam();
     CountingHarness h;
     auto* l = h.open<TreeBasket>(c.number);
     ASSERT_NE(l, nullptr);
@@ -86,7 +86,7 @@ TEST_P(TreeBasketTest, TheAutoSolveCountsOnFromTheChildsCount) {
 }
 
 TEST_P(TreeBasketTest, ReplayPutsEveryFruitBackAndCountsFromZero) {
-    const Case c = GetParam();
+    const BasketCase c = GetParam();
     CountingHarness h;
     auto* l = h.open<TreeBasket>(c.number);
     ASSERT_NE(l, nullptr);
@@ -112,7 +112,7 @@ TEST_P(TreeBasketTest, ReplayPutsEveryFruitBackAndCountsFromZero) {
 }
 
 TEST_P(TreeBasketTest, TheRemoteTakesTheFocusedFruit) {
-    const Case c = GetParam();
+    const BasketCase c = GetParam();
     CountingHarness h("tvos");
     auto* l = h.open<TreeBasket>(c.number);
     ASSERT_NE(l, nullptr);
@@ -127,7 +127,7 @@ TEST_P(TreeBasketTest, TheRemoteTakesTheFocusedFruit) {
     EXPECT_EQ(l->count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, TreeBasketTest, ::testing::Values(Case{6, false}, Case{41, true}),
+INSTANTIATE_TEST_SUITE_P(Lessons, TreeBasketTest, ::testing::Values(BasketCase{6, false}, BasketCase{41, true}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
 
 // A fruit dragged away and let go anywhere flies straight into the basket.

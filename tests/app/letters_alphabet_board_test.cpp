@@ -13,12 +13,6 @@ namespace {
 using lessons::letters::AlphabetBoard;
 using Drop = AlphabetBoard::Drop;
 
-void replay(CategoryHarness& h) {
-    h.tapOn(*h.control().sh->obj);
-    h.wait(1000);
-    h.tapOn(*h.control().replay->obj);
-}
-
 // A falling drop well on the stage, away from the mascot and the board's
 // letters it could be confused with; optionally one whose letter is `want`.
 std::shared_ptr<Drop> waitDrop(CategoryHarness& h, const AlphabetBoard& l,
@@ -172,7 +166,7 @@ TEST(AlphabetBoard, ReplayDarkensTheBoardAndTheAutoSolveCallsTheWholeAlphabet) {
     }
     ASSERT_EQ(l->count(), 2);
     ASSERT_EQ(silhouettes(*l), 24);
-    replay(h);
+    h.replay();
     h.wait(300);
     EXPECT_EQ(l->count(), 0);
     EXPECT_EQ(silhouettes(*l), 26);

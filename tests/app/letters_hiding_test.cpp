@@ -11,12 +11,6 @@ namespace {
 
 using HidingLetters = lessons::common::Hiding;
 
-void replay(CategoryHarness& h) {
-    h.tapOn(*h.control().sh->obj);
-    h.wait(1000);
-    h.tapOn(*h.control().replay->obj);
-}
-
 TEST(HidingLetters, ThreeDifferentConsonants) {
     for (std::uint32_t seed = 1; seed <= 25; ++seed) {
         CategoryHarness h("letters", "linux", seed);
@@ -77,7 +71,7 @@ TEST(HidingLetters, ReplayBringsTappedLettersBackAndTheAutoSolveNamesTheRestInOr
     h.tapOn(*l->hiders()[2].obj);
     h.wait(2000);
     ASSERT_EQ(l->out(), 1);
-    replay(h);
+    h.replay();
     h.wait(100);
     EXPECT_EQ(l->count(), 0);
     for (const auto& x : l->hiders()) EXPECT_FALSE(x.ok);

@@ -11,7 +11,7 @@ namespace {
 
 using LetterTrain = lessons::common::Train;
 
-std::string letterFile(const std::string& l) {
+std::string letterVoice(const std::string& l) {
     return "letter/" + l + ".";
 }
 
@@ -71,7 +71,7 @@ TEST(LetterTrain, TapEachLetterOnceOneNameAtATimeAndTheThirdWins) {
     EXPECT_EQ(l->count(), 3);
     EXPECT_EQ(h.mascotRight(), 1);
     EXPECT_EQ(h.g().countWin, wins + 1);
-    for (const auto& it : items) EXPECT_EQ(h.countHeard(letterFile(it.lt)), 1) << it.lt;
+    for (const auto& it : items) EXPECT_EQ(h.countHeard(letterVoice(it.lt)), 1) << it.lt;
     EXPECT_EQ(askEntry(h, 59), before);
     expectReleased(h, held);
 }
@@ -116,7 +116,7 @@ TEST(LetterTrain, AutoSolveAfterOneTapNamesTheTwoLeft) {
     h.tapOn(*l->items()[1].group);
     ASSERT_TRUE(h.waitReady());
     expectAutoSolveWin(h, scene);
-    for (const auto& it : l->items()) EXPECT_EQ(h.countHeard(letterFile(it.lt)), 1) << it.lt;
+    for (const auto& it : l->items()) EXPECT_EQ(h.countHeard(letterVoice(it.lt)), 1) << it.lt;
 }
 
 TEST(LetterTrain, TheRemoteTapsEachLetter) {

@@ -13,12 +13,6 @@ namespace {
 using RisingLetters = lessons::common::RisingItems;
 using Bubble = RisingLetters::Item;
 
-void replay(CategoryHarness& h) {
-    h.tapOn(*h.control().sh->obj);
-    h.wait(1000);
-    h.tapOn(*h.control().replay->obj);
-}
-
 // A bubble on the stage that takes taps and carries (or not) the letter.
 std::shared_ptr<Bubble> findBubble(const RisingLetters& l, bool right) {
     for (const auto& b : l.items()) {
@@ -108,7 +102,7 @@ TEST_P(Rising, ReplayKeepsTheCountAndTheAutoSolveEndsItWithTheBigLetter) {
     h.tapOn(*right->group);
     ASSERT_EQ(l->count(), 1);
     h.wait(2000);
-    replay(h);
+    h.replay();
     h.wait(200);
     EXPECT_EQ(l->count(), 1);
     for (const auto& b : l->items()) EXPECT_FALSE(b->listening) << "what moved has burst";

@@ -5,16 +5,10 @@
 #include <filesystem>
 
 #include "fixtures/category_harness.hpp"
+#include "fixtures/shots_dir.hpp"
 
 namespace lumeko::fixtures {
 namespace {
-
-std::string shotsDir() {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir = env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/letters";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST(LettersSecondShots, EachLessonMidTask) {
     struct Shot {
@@ -28,7 +22,7 @@ TEST(LettersSecondShots, EachLessonMidTask) {
         if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
         ASSERT_NE(h.open<Lesson>(s.n), nullptr) << s.n;
         h.wait(s.ms);
-        const std::string file = shotsDir() + "/learn" + std::to_string(s.n) + ".png";
+        const std::string file = shotsDir("letters") + "/learn" + std::to_string(s.n) + ".png";
         EXPECT_TRUE(h.screens().engine().screenshot(file)) << file;
         EXPECT_EQ(h.problems(), "") << s.n;
     }

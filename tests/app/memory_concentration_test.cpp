@@ -13,13 +13,13 @@ using lessons::memory::Card;
 using lessons::memory::Concentration;
 using lessons::memory::Content;
 
-struct Case {
+struct ConcentrationCase {
     int number;
     int cards;
     int perRow;  // 0: one row
     Content content;
 };
-const Case kCases[] = {
+const ConcentrationCase kConcentrationCases[] = {
     {5, 4, 0, Content::Vocabulary}, {6, 4, 0, Content::Shape},      {7, 4, 0, Content::Number},
     {8, 4, 0, Content::Letter},     {9, 6, 3, Content::Vocabulary}, {10, 6, 3, Content::Shape},
     {11, 6, 3, Content::Number},    {12, 6, 3, Content::Letter},    {13, 8, 4, Content::Vocabulary},
@@ -38,7 +38,7 @@ Card* other(Concentration& l, const Card& c) {
 }
 
 TEST(Concentration, EveryLessonDealsPairsAndIsWonByTouchAfterAMiss) {
-    for (const Case& k : kCases) {
+    for (const ConcentrationCase& k : kConcentrationCases) {
         SCOPED_TRACE(k.number);
         MemoryHarness h("linux", 30u + unsigned(k.number));
         auto* l = h.enter<Concentration>(k.number);

@@ -18,15 +18,15 @@ Card* wrongCard(NamedCard& l) {
     return nullptr;
 }
 
-struct Case {
+struct NamedCardCase {
     int number;
     std::size_t cards;
     const char* tail;
 };
-const Case kCases[] = {{17, 2, " ?"}, {18, 3, ""}};
+const NamedCardCase kNamedCardCases[] = {{17, 2, " ?"}, {18, 3, ""}};
 
 TEST(NamedCard, TheQuestionNamesTheTargetAndTheEntryReadsAsBeforeAfterTheBackKey) {
-    for (const Case& k : kCases) {
+    for (const NamedCardCase& k : kNamedCardCases) {
         SCOPED_TRACE(k.number);
         MemoryHarness h("linux", 50u + unsigned(k.number));
         auto* l = h.open<NamedCard>(k.number);
@@ -50,7 +50,7 @@ TEST(NamedCard, TheQuestionNamesTheTargetAndTheEntryReadsAsBeforeAfterTheBackKey
 }
 
 TEST(NamedCard, AWrongCardClosesAgainAndTheTargetWinsBigInTheMiddle) {
-    for (const Case& k : kCases) {
+    for (const NamedCardCase& k : kNamedCardCases) {
         SCOPED_TRACE(k.number);
         MemoryHarness h("linux", 60u + unsigned(k.number));
         auto* l = h.open<NamedCard>(k.number);

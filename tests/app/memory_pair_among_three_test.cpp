@@ -11,18 +11,18 @@ namespace {
 using lessons::memory::Card;
 using lessons::memory::PairAmongThree;
 
-struct Case {
+struct PairCase {
     int number;
     const char* folder;
 };
-const Case kCases[] = {{1, "vocabulary/"}, {2, "shape/"}, {3, "number/"}, {4, "letter/"}};
+const PairCase kPairCases[] = {{1, "vocabulary/"}, {2, "shape/"}, {3, "number/"}, {4, "letter/"}};
 
 Card* pairCard(PairAmongThree& l, int which) {
     return l.cards()[std::size_t(which)].get();
 }
 
 TEST(PairAmongThree, EveryLessonDealsAPairAndAnOddCardAndTheOddCardClosesAgain) {
-    for (const Case& c : kCases) {
+    for (const PairCase& c : kPairCases) {
         SCOPED_TRACE(c.number);
         MemoryHarness h("linux", 5u + unsigned(c.number));
         auto* l = h.open<PairAmongThree>(c.number);

@@ -5,16 +5,10 @@
 #include <filesystem>
 
 #include "app/memory_kit.hpp"
+#include "fixtures/shots_dir.hpp"
 
 namespace lumeko::fixtures {
 namespace {
-
-std::string shotsDir() {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir = env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/memory";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST(MemoryShots, EveryLessonFaceUpAndAtPlay) {
     const int lessons[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
@@ -24,7 +18,7 @@ TEST(MemoryShots, EveryLessonFaceUpAndAtPlay) {
         if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";
         ASSERT_NE(h.enter<Lesson>(n), nullptr) << n;
         h.wait(1200);
-        const std::string base = shotsDir() + "/learn" + std::to_string(n);
+        const std::string base = shotsDir("memory") + "/learn" + std::to_string(n);
         EXPECT_TRUE(h.screens().engine().screenshot(base + "_a.png"));
         h.waitReady(15000);
         h.wait(300);

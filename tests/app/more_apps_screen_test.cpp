@@ -24,15 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-lk::DisplayObject* findNamed(lk::DisplayObject& obj, const std::string& name) {
-    if (obj.name == name) return &obj;
-    if (auto* g = dynamic_cast<lk::Group*>(&obj)) {
-        for (const auto& c : g->children()) {
-            if (auto* f = findNamed(*c, name)) return f;
-        }
-    }
-    return nullptr;
-}
 lk::Button* findButton(lk::DisplayObject& obj, const std::string& id) {
     if (auto* b = dynamic_cast<lk::Button*>(&obj); b && b->id() == id) return b;
     if (auto* g = dynamic_cast<lk::Group*>(&obj)) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fixtures/screens_harness.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "platform/display/image.hpp"
 #include "platform/system/standins.hpp"
 #include "platform/widget/button.hpp"
@@ -22,23 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-lk::DisplayObject* findNamed(lk::DisplayObject& obj, const std::string& name) {
-    if (obj.name == name) return &obj;
-    if (auto* g = dynamic_cast<lk::Group*>(&obj)) {
-        for (const auto& c : g->children()) {
-            if (auto* f = findNamed(*c, name)) return f;
-        }
-    }
-    return nullptr;
-}
-
-std::string shotsDir() {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir = env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/promo";
-    fs::create_directories(dir);
-    return dir;
-}
 
 void open(ScreensHarness& h) {
     h.engine().scenes().goTo(kNewAppScene);
@@ -128,7 +112,7 @@ TEST(PromoShots, TheMoreAppsScreenAndTheTwoAppScreen) {
                  << R"({"ads": [{"image": "moreapps_ads_a.png", "type": "app"}], "apps": []})";
          }});
     if (!h.engine().backend()) GTEST_SKIP() << "no renderer";
-    const std::string dir = shotsDir();
+    const std::string dir = shotsDir("promo");
     h.engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});
     ASSERT_TRUE(h.waitScene(kMoreAppsScene, 2000));
     h.wait(500);

@@ -11,11 +11,6 @@ namespace {
 
 using lessons::numbers::DotCardMatch;
 
-Point centre(const lk::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return {b.centerX(), b.centerY()};
-}
-
 void expectPaired(const DotCardMatch::Pair& p) {
     const Point c = centre(*p.card);
     const Point f = centre(*p.frame);

@@ -74,14 +74,13 @@ class NumbersKit : public CategoryHarness {
         }
         return done();
     }
-
-    // The overlay's Replay button, as a child opens the column and presses it.
-    void replay() {
-        tapOn(*control().sh->obj);
-        wait(1000);
-        tapOn(*control().replay->obj);
-    }
 };
+
+// The middle of what an object shows, on the stage.
+inline Point centre(const lk::DisplayObject& o) {
+    const auto b = o.contentBounds();
+    return {b.centerX(), b.centerY()};
+}
 
 // The lesson's own voices, to check after it has gone that each was released.
 inline std::vector<lk::SoundPtr> heldVoices(const lessons::numbers::NumberLesson& l) {

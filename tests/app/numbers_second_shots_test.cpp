@@ -5,17 +5,11 @@
 #include <functional>
 
 #include "app/numbers_second_kit.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/lesson.hpp"
 
 namespace lumeko::fixtures {
 namespace {
-
-std::string shotsDir() {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir = env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/numbers2";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 struct Shot {
     int n;
@@ -41,7 +35,7 @@ TEST(NumbersSecondShots, EachLessonMidTask) {
             k.wait(s.afterTapMs);
         }
         const std::string file =
-            shotsDir() + "/learn" + std::to_string(s.n) + "_" + std::to_string(int(s.ms)) + ".png";
+            shotsDir("numbers2") + "/learn" + std::to_string(s.n) + "_" + std::to_string(int(s.ms)) + ".png";
         EXPECT_TRUE(k.screens().engine().screenshot(file)) << file;
         EXPECT_EQ(k.problems(), "");
     }

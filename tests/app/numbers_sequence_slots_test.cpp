@@ -15,11 +15,6 @@ std::vector<lk::SoundPtr> heldVoices(const SequenceSlots& l) {
     return out;
 }
 
-Point centre(const lk::DisplayObject& o) {
-    const auto b = o.contentBounds();
-    return {b.centerX(), b.centerY()};
-}
-
 // Waits until card i has landed in slot i.
 void expectInSlot(NumbersKit& k, const SequenceSlots& l, std::size_t i) {
     k.wait(3000);

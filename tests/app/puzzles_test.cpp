@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fixtures/category_harness.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/global.hpp"
 #include "lessons/puzzles/jigsaw.hpp"
 #include "lessons/puzzles/puzzle_boards.hpp"
@@ -36,24 +37,24 @@ void dragTo(CategoryHarness& h, const lk::DisplayObject& o, double x, double y) 
     h.screens().touch(lk::TouchPhase::Ended, x, y);
 }
 
-struct Case {
+struct PuzzleCase {
     int n;
     std::string caption;  // before any plural edit
 };
-const Case kJigsaws[] = {{1, "Drag the pieces to make the picture"},
+const PuzzleCase kJigsaws[] = {{1, "Drag the pieces to make the picture"},
                          {2, "Drag the pieces to make the picture"},
                          {3, "Tap the missing piece"},
                          {4, "Find the missing piece"},
                          {5, "Drag the pieces to make the picture"},
                          {6, "Drag the missing pieces into place"}};
 
-class JigsawTest : public ::testing::TestWithParam<Case> {};
+class JigsawTest : public ::testing::TestWithParam<PuzzleCase> {};
 
 // Every piece that is wanted goes in; a wrong one (in the lessons that have
 // them) brings the try-again reaction first. Pieces are let go far from the
 // board: a right piece still flies into its own slot.
 TEST_P(JigsawTest, PlayedByTouchToACountedWin) {
-    const Case& c = GetParam();
+    const PuzzleCase& c = GetParam();
     CategoryHarness h("puzzles");
     auto* l = h.open<Jigsaw>(c.n);
     ASSERT_NE(l, nullptr);
@@ -120,14 +121,14 @@ TEST_P(JigsawTest, PlayedByTouchToACountedWin) {
 }
 
 TEST_P(JigsawTest, AutoSolveTurnsThePageWithoutCounting) {
-    const Case& c = GetParam();
+    const PuzzleCase& c = GetParam();
     CategoryHarness h("puzzles");
     ASSERT_NE(h.open<Jigsaw>(c.n), nullptr);
     expectAutoSolveWin(h, h.sceneOf(c.n));
 }
 
 TEST_P(JigsawTest, OnTheTvTheRemoteAloneWins) {
-    const Case& c = GetParam();
+    const PuzzleCase& c = GetParam();
     CategoryHarness h("puzzles", "tvos");
     auto* l = h.open<Jigsaw>(c.n);
     ASSERT_NE(l, nullptr);
@@ -264,9 +265,7 @@ namespace {
 // A picture of each lesson mid-task, rendered headless (written to
 // LUMEKO_SHOTS_DIR, or the build tree, to look at).
 TEST(PuzzlesShots, EachLessonMidTask) {
-    const char* dir = std::getenv("LUMEKO_SHOTS_DIR");
-    const std::string out = dir ? dir : std::string(LUMEKO_BINARY_DIR) + "/shots/puzzles";
-    std::filesystem::create_directories(out);
+    const std::string out = shotsDir("puzzles");
     for (int n = 1; n <= 8; ++n) {
         CategoryHarness h("puzzles", "linux", 7, lk::BackendMode::Headless);
         if (!h.screens().engine().backend()) GTEST_SKIP() << "no renderer";

@@ -8,19 +8,19 @@ namespace {
 
 using lessons::shapes_colors::ColourNaming;
 
-struct Case {
+struct NamingCase {
     int n;
     std::string caption;
     std::size_t items;
     int nameChannel;
 };
-const Case kCases[] = {
+const NamingCase kNamingCases[] = {
     {1, "Tap the color", 1, 6}, {10, "Tap each color", 2, 6}, {2, "Tap each crayon", 9, 2}};
 
-class ColourNamingTest : public ::testing::TestWithParam<Case> {};
+class ColourNamingTest : public ::testing::TestWithParam<NamingCase> {};
 
 TEST_P(ColourNamingTest, QuestionThenEveryItemByTouchToACountedWin) {
-    const Case& c = GetParam();
+    const NamingCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<ColourNaming>(c.n);
     ASSERT_NE(l, nullptr);
@@ -58,7 +58,7 @@ TEST_P(ColourNamingTest, QuestionThenEveryItemByTouchToACountedWin) {
 }
 
 TEST_P(ColourNamingTest, AutoSolveAfterThirtySecondsTurnsThePageWithoutCounting) {
-    const Case& c = GetParam();
+    const NamingCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<ColourNaming>(c.n);
     ASSERT_NE(l, nullptr);
@@ -84,7 +84,7 @@ TEST_P(ColourNamingTest, AutoSolveAfterThirtySecondsTurnsThePageWithoutCounting)
 }
 
 TEST_P(ColourNamingTest, ReplayMidTaskBringsEveryItemBackAndNeedsThemAll) {
-    const Case& c = GetParam();
+    const NamingCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<ColourNaming>(c.n);
     ASSERT_NE(l, nullptr);
@@ -110,7 +110,7 @@ TEST_P(ColourNamingTest, ReplayMidTaskBringsEveryItemBackAndNeedsThemAll) {
 }
 
 TEST_P(ColourNamingTest, OnTheTvTheRemoteAloneWins) {
-    const Case& c = GetParam();
+    const NamingCase& c = GetParam();
     ShapesKit k("tvos");
     auto* l = k.enter<ColourNaming>(c.n);
     ASSERT_NE(l, nullptr);
@@ -146,7 +146,7 @@ TEST(ColourNamingOneSplat, AResumeDuringTheStartsPulseStillFreesInputOnTime) {
     k.expectClean();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, ColourNamingTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Lessons, ColourNamingTest, ::testing::ValuesIn(kNamingCases),
                          [](const auto& info) { return "learn" + std::to_string(info.param.n); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "controls/preset_controls.hpp"
 #include "fixtures/screens_harness.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lesson_registry.hpp"
@@ -151,12 +152,7 @@ class ShapesKit {
     std::string entered_;
     std::size_t leftAt_ = std::size_t(-1);  // events before the page turn's scene change
 
-    static std::string shotsDir() {
-        const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-        std::string dir = env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/shapes";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    static std::string shotsDir() { return fixtures::shotsDir("shapes"); }
 };
 
 }  // namespace lumeko::fixtures

@@ -8,14 +8,14 @@ namespace {
 
 using lessons::shapes_colors::OutlineMatching;
 
-struct Case {
+struct OutlineCase {
     int n;
     std::string caption;
     std::string voice;
     std::size_t pairs;
     int nameChannel;
 };
-const Case kCases[] = {
+const OutlineCase kOutlineCases[] = {
     {15, "Tap each shape", "tap_each_shape", 3, 3},
     {36, "Tap a shape to put it on its outline", "tap_a_shape_to_put_it_on_its_outline", 2, 5}};
 
@@ -32,10 +32,10 @@ void drag(ShapesKit& k, const lk::DisplayObject& from, const lk::DisplayObject& 
     in.touch(lk::TouchPhase::Ended, b.centerX(), b.centerY());
 }
 
-class OutlineMatchingTest : public ::testing::TestWithParam<Case> {};
+class OutlineMatchingTest : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(OutlineMatchingTest, EveryPairByTouchAndByDragToACountedWin) {
-    const Case& c = GetParam();
+    const OutlineCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<OutlineMatching>(c.n);
     ASSERT_NE(l, nullptr);
@@ -88,7 +88,7 @@ TEST_P(OutlineMatchingTest, EveryPairByTouchAndByDragToACountedWin) {
 }
 
 TEST_P(OutlineMatchingTest, ReplayRestoresEveryPairAndTheAutoSolveFinishesWithoutCounting) {
-    const Case& c = GetParam();
+    const OutlineCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<OutlineMatching>(c.n);
     ASSERT_NE(l, nullptr);
@@ -123,7 +123,7 @@ TEST_P(OutlineMatchingTest, ReplayRestoresEveryPairAndTheAutoSolveFinishesWithou
 }
 
 TEST_P(OutlineMatchingTest, OnTheTvTheRemoteMatchesEveryHolder) {
-    const Case& c = GetParam();
+    const OutlineCase& c = GetParam();
     ShapesKit k("tvos");
     auto* l = k.enter<OutlineMatching>(c.n);
     ASSERT_NE(l, nullptr);
@@ -139,7 +139,7 @@ TEST_P(OutlineMatchingTest, OnTheTvTheRemoteMatchesEveryHolder) {
     k.expectClean();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, OutlineMatchingTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Lessons, OutlineMatchingTest, ::testing::ValuesIn(kOutlineCases),
                          [](const auto& info) { return "learn" + std::to_string(info.param.n); });
 
 }  // namespace

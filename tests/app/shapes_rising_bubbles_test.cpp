@@ -11,14 +11,14 @@ namespace {
 using RisingBubbles = lessons::common::RisingItems;
 using BubblePtr = std::shared_ptr<RisingBubbles::Item>;
 
-struct Case {
+struct RisingCase {
     int n;
     std::string caption;  // before the target
 };
-const Case kCases[] = {
+const RisingCase kRisingCases[] = {
     {11, "Pop the bubbles with"}, {12, "Pop the bubbles that are"}, {13, "Pop the"}};
 
-std::string expectedCaption(const Case& c, const RisingBubbles& l) {
+std::string expectedCaption(const RisingCase& c, const RisingBubbles& l) {
     if (c.n == 11) return c.caption + " " + l.target() + "s";
     if (c.n == 12) return c.caption + " " + l.targetColour().name;
     return c.caption + " " + l.target() + "s that are the color " + l.targetColour().name;
@@ -34,10 +34,10 @@ BubblePtr findBubble(const RisingBubbles& l, bool target) {
     return nullptr;
 }
 
-class RisingBubblesTest : public ::testing::TestWithParam<Case> {};
+class RisingBubblesTest : public ::testing::TestWithParam<RisingCase> {};
 
 TEST_P(RisingBubblesTest, QuestionThenFourStartBubblesWithOneTarget) {
-    const Case& c = GetParam();
+    const RisingCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<RisingBubbles>(c.n);
     ASSERT_NE(l, nullptr);
@@ -69,7 +69,7 @@ TEST_P(RisingBubblesTest, QuestionThenFourStartBubblesWithOneTarget) {
 }
 
 TEST_P(RisingBubblesTest, AWrongPopThenNTargetPopsWin) {
-    const Case& c = GetParam();
+    const RisingCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<RisingBubbles>(c.n);
     ASSERT_NE(l, nullptr);
@@ -113,7 +113,7 @@ TEST_P(RisingBubblesTest, AWrongPopThenNTargetPopsWin) {
 }
 
 TEST_P(RisingBubblesTest, ReplayKeepsThePopsAndTheAutoSolveDoesNotCount) {
-    const Case& c = GetParam();
+    const RisingCase& c = GetParam();
     ShapesKit k;
     auto* l = k.enter<RisingBubbles>(c.n);
     ASSERT_NE(l, nullptr);
@@ -151,7 +151,7 @@ TEST_P(RisingBubblesTest, ReplayKeepsThePopsAndTheAutoSolveDoesNotCount) {
 }
 
 TEST_P(RisingBubblesTest, OnTheTvTheRemoteAlonePopsEveryTarget) {
-    const Case& c = GetParam();
+    const RisingCase& c = GetParam();
     ShapesKit k("tvos");
     auto* l = k.enter<RisingBubbles>(c.n);
     ASSERT_NE(l, nullptr);
@@ -208,7 +208,7 @@ TEST(RisingBubblesSounds, AShapesSoundGoesWithTheLastBubbleThatCarriesIt) {
     k.expectClean();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, RisingBubblesTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingBubblesTest, ::testing::ValuesIn(kRisingCases),
                          [](const auto& info) { return "learn" + std::to_string(info.param.n); });
 
 }  // namespace

@@ -8,16 +8,16 @@ namespace {
 
 using lessons::shapes_colors::SingleItem;
 
-struct Case {
+struct SingleShapeCase {
     int number;
     int nameChannel;
     std::string soundFolder;
 };
 
-class SingleItemTest : public ::testing::TestWithParam<Case> {};
+class SingleItemTest : public ::testing::TestWithParam<SingleShapeCase> {};
 
 TEST_P(SingleItemTest, TapTheItemHearsItsNameAndWins) {
-    const Case c = GetParam();
+    const SingleShapeCase c = GetParam();
     ShapesHarness h;
     const QuestionEntry before = askEntry(h, c.number);
     auto* l = h.open<SingleItem>(c.number);
@@ -43,7 +43,7 @@ TEST_P(SingleItemTest, TapTheItemHearsItsNameAndWins) {
 }
 
 TEST_P(SingleItemTest, IdleLessonSolvesItselfWithoutCountingAWin) {
-    const Case c = GetParam();
+    const SingleShapeCase c = GetParam();
     ShapesHarness h;
     auto* l = h.open<SingleItem>(c.number);
     ASSERT_NE(l, nullptr);
@@ -56,7 +56,7 @@ TEST_P(SingleItemTest, IdleLessonSolvesItselfWithoutCountingAWin) {
 }
 
 TEST_P(SingleItemTest, ReplayBringsTheItemInAgainAndItStillWins) {
-    const Case c = GetParam();
+    const SingleShapeCase c = GetParam();
     ShapesHarness h;
     auto* l = h.open<SingleItem>(c.number);
     ASSERT_NE(l, nullptr);
@@ -71,7 +71,7 @@ TEST_P(SingleItemTest, ReplayBringsTheItemInAgainAndItStillWins) {
 }
 
 TEST_P(SingleItemTest, TheRemoteChoosesTheItem) {
-    const Case c = GetParam();
+    const SingleShapeCase c = GetParam();
     ShapesHarness h("tvos");
     auto* l = h.open<SingleItem>(c.number);
     ASSERT_NE(l, nullptr);
@@ -85,7 +85,7 @@ TEST_P(SingleItemTest, TheRemoteChoosesTheItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, SingleItemTest,
-                         ::testing::Values(Case{6, 5, "shape"}, Case{9, 6, "color"}),
+                         ::testing::Values(SingleShapeCase{6, 5, "shape"}, SingleShapeCase{9, 6, "color"}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
 
 }  // namespace

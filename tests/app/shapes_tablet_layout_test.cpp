@@ -17,15 +17,15 @@ double contentCentreY(const std::string& model, int lesson) {
     return l->group().view->contentBounds().centerY();
 }
 
-struct Case {
+struct ShapesTabletCase {
     int lesson;
     bool higher;  // on the tablet the content stands higher (else lower)
 };
 
-class TabletLayout : public ::testing::TestWithParam<Case> {};
+class TabletLayout : public ::testing::TestWithParam<ShapesTabletCase> {};
 
 TEST_P(TabletLayout, ContentMovesOnTheTablet) {
-    const Case c = GetParam();
+    const ShapesTabletCase c = GetParam();
     const double phone = contentCentreY("Linux", c.lesson);
     const double tablet = contentCentreY("iPad", c.lesson);
     if (c.higher)
@@ -37,9 +37,9 @@ TEST_P(TabletLayout, ContentMovesOnTheTablet) {
 // Crayons, two splats, hanging outlines, splats board, one shape, one splat,
 // xylophone, paint cans.
 INSTANTIATE_TEST_SUITE_P(Lessons, TabletLayout,
-                         ::testing::Values(Case{2, true}, Case{10, true}, Case{15, true},
-                                           Case{5, true}, Case{6, true}, Case{9, true},
-                                           Case{52, false}, Case{55, true}));
+                         ::testing::Values(ShapesTabletCase{2, true}, ShapesTabletCase{10, true}, ShapesTabletCase{15, true},
+                                           ShapesTabletCase{5, true}, ShapesTabletCase{6, true}, ShapesTabletCase{9, true},
+                                           ShapesTabletCase{52, false}, ShapesTabletCase{55, true}));
 
 }  // namespace
 }  // namespace lumeko::fixtures

@@ -15,7 +15,7 @@
 namespace lumeko::fixtures {
 namespace {
 
-struct Counters {
+struct SoakCounters {
     long objects = 0, textures = 0, sounds = 0;
     int timers = 0, tweens = 0, frames = 0, touchListeners = 0, channels = 0, scenes = 0;
     std::size_t sharedTimers = 0, sharedTweens = 0, sharedRuns = 0, soundTable = 0;
@@ -23,10 +23,10 @@ struct Counters {
         return std::tie(objects, textures, sounds, timers, tweens, frames, touchListeners, channels,
                         scenes, sharedTimers, sharedTweens, sharedRuns, soundTable);
     }
-    bool operator==(const Counters& o) const { return tie() == o.tie(); }
+    bool operator==(const SoakCounters& o) const { return tie() == o.tie(); }
 };
 
-std::ostream& operator<<(std::ostream& os, const Counters& c) {
+std::ostream& operator<<(std::ostream& os, const SoakCounters& c) {
     return os << "objects " << c.objects << ", textures " << c.textures << ", sounds " << c.sounds
               << ", timers " << c.timers << ", tweens " << c.tweens << ", frames " << c.frames
               << ", touch listeners " << c.touchListeners << ", channels " << c.channels
@@ -34,10 +34,10 @@ std::ostream& operator<<(std::ostream& os, const Counters& c) {
               << c.sharedTweens << "/" << c.sharedRuns << ", sound table " << c.soundTable;
 }
 
-Counters read(LessonHarness& h) {
+SoakCounters read(LessonHarness& h) {
     lumeko::testing::decodeEveryClipFrame(h.engine().stage().root());
     const lk::EngineCounts e = h.engine().counts();
-    Counters c;
+    SoakCounters c;
     c.objects = lk::DisplayObject::liveCount();
     c.textures = lk::Texture::liveCount();
     c.sounds = lk::Sound::liveCount();
@@ -60,7 +60,7 @@ TEST(SoakFixture, ThreeHundredPageTurnsWithRewardsLeaveTheCountersFlat) {
     // What differs by design between two lesson changes: whether the page
     // carries the next lesson's scenery, and how many large stickers the gift
     // panel shows (one to four).
-    std::map<std::pair<bool, std::size_t>, Counters> firstOfKind;
+    std::map<std::pair<bool, std::size_t>, SoakCounters> firstOfKind;
     int rewards = 0, turns = 0, compared = 0;
     while (turns < 300) {
         ASSERT_TRUE(h.waitReady(5000)) << "turn " << turns;
@@ -75,7 +75,7 @@ TEST(SoakFixture, ThreeHundredPageTurnsWithRewardsLeaveTheCountersFlat) {
         EXPECT_EQ(next->starts, 0) << "turn " << turns;
         EXPECT_FALSE(next->onScreen());
         const std::pair<bool, std::size_t> kind{bool(page->nextbg), h.control().ggift->rows.size()};
-        const Counters now = read(h);
+        const SoakCounters now = read(h);
         auto [it, fresh] = firstOfKind.emplace(kind, now);
         if (!fresh) {
             ++compared;

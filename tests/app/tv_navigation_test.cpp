@@ -9,6 +9,7 @@
 
 #include "controls/preset_controls.hpp"
 #include "fixtures/screens_harness.hpp"
+#include "fixtures/shots_dir.hpp"
 #include "framework/control.hpp"
 #include "platform/input/controller.hpp"
 #include "screens/app_settings.hpp"
@@ -115,13 +116,6 @@ TEST(TvNavigation, AKnownPadPluggedInDuringALessonWorksThereAtOnce) {
     EXPECT_FALSE(pc.controls().count("Gamepad 2"));
 }
 
-std::string shotsDir() {
-    const char* env = std::getenv("LUMEKO_SHOTS_DIR");
-    std::string dir = env && *env ? env : std::string(LUMEKO_BINARY_DIR) + "/shots/highlights";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST(TvNavigation, EachHighlightStyleOnTheMenu) {
     ScreensHarness h({.platform = "tvos", .lessons = false, .backend = lk::BackendMode::Headless});
     if (!h.engine().backend()) GTEST_SKIP() << "no renderer";
@@ -142,7 +136,7 @@ TEST(TvNavigation, EachHighlightStyleOnTheMenu) {
         refs.push_back(img);
         partners.push_back({});
     }
-    const std::string dir = shotsDir();
+    const std::string dir = shotsDir("highlights");
     for (const char* style : {"cursor", "overlay", "zoom", "zoom2", "lineChoice", "fade", "border",
                               "moveUp", "shadow", "outerGlow", "none"}) {
         SCOPED_TRACE(style);

@@ -16,15 +16,15 @@ namespace {
 
 using lessons::verbs_nouns::HangingBalloons;
 
-struct Case {
+struct BalloonCase {
     int number;
     bool tapsDuringDropIn;
 };
 
-class HangingBalloonsTest : public ::testing::TestWithParam<Case> {};
+class HangingBalloonsTest : public ::testing::TestWithParam<BalloonCase> {};
 
 TEST_P(HangingBalloonsTest, ThreeTapsPopThreeBalloonsAndWin) {
-    const Case c = GetParam();
+    const BalloonCase c = GetParam();
     CategoryHarness h("verbs_nouns");
     const QuestionEntry before = askEntry(h, c.number);
     auto* l = h.open<HangingBalloons>(c.number);
@@ -62,7 +62,7 @@ TEST_P(HangingBalloonsTest, ThreeTapsPopThreeBalloonsAndWin) {
 }
 
 TEST_P(HangingBalloonsTest, ReplayBringsEveryHangerBackAndTheAutoSolvePopsWhatIsLeft) {
-    const Case c = GetParam();
+    const BalloonCase c = GetParam();
     CategoryHarness h("verbs_nouns");
     auto* l = h.open<HangingBalloons>(c.number);
     ASSERT_NE(l, nullptr);
@@ -92,7 +92,7 @@ TEST_P(HangingBalloonsTest, ReplayBringsEveryHangerBackAndTheAutoSolvePopsWhatIs
 }
 
 TEST_P(HangingBalloonsTest, TheRemotePopsTheBalloons) {
-    const Case c = GetParam();
+    const BalloonCase c = GetParam();
     CategoryHarness h("verbs_nouns", "tvos");
     auto* l = h.open<HangingBalloons>(c.number);
     ASSERT_NE(l, nullptr);
@@ -107,7 +107,7 @@ TEST_P(HangingBalloonsTest, TheRemotePopsTheBalloons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, HangingBalloonsTest,
-                         ::testing::Values(Case{15, true}, Case{16, false}, Case{17, false}),
+                         ::testing::Values(BalloonCase{15, true}, BalloonCase{16, false}, BalloonCase{17, false}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
 
 // Each hanger overlaps the one before it: a tap in the clear margin of the

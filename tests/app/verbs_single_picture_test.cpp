@@ -10,7 +10,7 @@ namespace {
 
 using lessons::verbs_nouns::SinglePicture;
 
-struct Case {
+struct PictureCase {
     int number;
     int wordChannel;
     std::string soundFolder;
@@ -37,10 +37,10 @@ std::pair<std::string, std::string> expectedQuestion(CategoryHarness& h, int num
     return {e.caption, e.voice};
 }
 
-class SinglePictureTest : public ::testing::TestWithParam<Case> {};
+class SinglePictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(SinglePictureTest, TapThePictureHearsItsWordAndWins) {
-    const Case c = GetParam();
+    const PictureCase c = GetParam();
     CategoryHarness h("verbs_nouns");
     const QuestionEntry before = askEntry(h, c.number);
     auto* l = h.open<SinglePicture>(c.number);
@@ -80,7 +80,7 @@ TEST_P(SinglePictureTest, TapThePictureHearsItsWordAndWins) {
 }
 
 TEST_P(SinglePictureTest, IdleLessonSolvesItselfWithoutCountingAWin) {
-    const Case c = GetParam();
+    const PictureCase c = GetParam();
     CategoryHarness h("verbs_nouns");
     auto* l = h.open<SinglePicture>(c.number);
     ASSERT_NE(l, nullptr);
@@ -91,7 +91,7 @@ TEST_P(SinglePictureTest, IdleLessonSolvesItselfWithoutCountingAWin) {
 }
 
 TEST_P(SinglePictureTest, ReplayBringsThePictureInAgainAndItStillWins) {
-    const Case c = GetParam();
+    const PictureCase c = GetParam();
     CategoryHarness h("verbs_nouns");
     auto* l = h.open<SinglePicture>(c.number);
     ASSERT_NE(l, nullptr);
@@ -108,7 +108,7 @@ TEST_P(SinglePictureTest, ReplayBringsThePictureInAgainAndItStillWins) {
 }
 
 TEST_P(SinglePictureTest, TheRemoteChoosesThePicture) {
-    const Case c = GetParam();
+    const PictureCase c = GetParam();
     CategoryHarness h("verbs_nouns", "tvos");
     auto* l = h.open<SinglePicture>(c.number);
     ASSERT_NE(l, nullptr);
@@ -121,9 +121,9 @@ TEST_P(SinglePictureTest, TheRemoteChoosesThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, SinglePictureTest,
-                         ::testing::Values(Case{12, 2, "vocabulary"}, Case{13, 2, "vocabulary"},
-                                           Case{14, 2, "vocabulary"}, Case{3, 4, "vocabulary/verb"},
-                                           Case{10, 4, "vocabulary"}),
+                         ::testing::Values(PictureCase{12, 2, "vocabulary"}, PictureCase{13, 2, "vocabulary"},
+                                           PictureCase{14, 2, "vocabulary"}, PictureCase{3, 4, "vocabulary/verb"},
+                                           PictureCase{10, 4, "vocabulary"}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
 
 // The animal lesson: a cry after the name when the animal has one, and the

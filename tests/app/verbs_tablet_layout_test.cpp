@@ -38,23 +38,23 @@ double placedY(const std::string& model, int number) {
     return 0;
 }
 
-struct Case {
+struct VerbsTabletCase {
     int number;
     double other, tablet, tolerance;
 };
 
-class VerbsTabletLayoutTest : public ::testing::TestWithParam<Case> {};
+class VerbsTabletLayoutTest : public ::testing::TestWithParam<VerbsTabletCase> {};
 
 TEST_P(VerbsTabletLayoutTest, TheTabletLiftsTheContent) {
-    const Case c = GetParam();
+    const VerbsTabletCase c = GetParam();
     EXPECT_NEAR(placedY("Linux", c.number), c.other, c.tolerance);
     EXPECT_NEAR(placedY("iPad", c.number), c.tablet, c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, VerbsTabletLayoutTest,
-                         ::testing::Values(Case{12, 0.35, 0.7, 0.01}, Case{13, 0.35, 0.7, 0.01},
-                                           Case{14, 0.35, 0.7, 0.01}, Case{8, 1.5, 1.8, 0.01},
-                                           Case{9, 1.5, 1.8, 0.01}, Case{48, 200, 165, 0.5}),
+                         ::testing::Values(VerbsTabletCase{12, 0.35, 0.7, 0.01}, VerbsTabletCase{13, 0.35, 0.7, 0.01},
+                                           VerbsTabletCase{14, 0.35, 0.7, 0.01}, VerbsTabletCase{8, 1.5, 1.8, 0.01},
+                                           VerbsTabletCase{9, 1.5, 1.8, 0.01}, VerbsTabletCase{48, 200, 165, 0.5}),
                          [](const auto& i) { return "learn" + std::to_string(i.param.number); });
 
 }  // namespace

@@ -16,9 +16,9 @@ using lumeko::GFunc;
 using lumeko::Point;
 
 // A plain box of a given size, for bounds.
-class Box : public lk::DisplayObject {
+class SizedBox : public lk::DisplayObject {
   public:
-    Box(double w, double h, double px, double py) {
+    SizedBox(double w, double h, double px, double py) {
         setSize(w, h);
         x = px;
         y = py;
@@ -44,7 +44,7 @@ TEST_F(GFuncTest, SweepsCancelEverythingAndGiveAnEmptyList) {
     lumeko::TimerList timers;
     timers.push_back(motion.after(100, [&] { ++fired; }));
     timers.push_back(motion.after(50, [&] { ++fired; }, {.iterations = 0}));
-    auto box = std::make_shared<Box>(10, 10, 0, 0);
+    auto box = std::make_shared<SizedBox>(10, 10, 0, 0);
     lumeko::TweenList tweens;
     bool tweenDone = false;
     tweens.push_back(motion.to(*box, {{lk::Prop::X, 100}},
@@ -106,8 +106,8 @@ TEST_F(GFuncTest, SweepOfAMissingListSaysSo) {
 
 TEST_F(GFuncTest, ObjectsAreRemovedOnce) {
     auto parent = lk::Group::create();
-    auto a = std::make_shared<Box>(10, 10, 0, 0);
-    auto b = std::make_shared<Box>(10, 10, 0, 0);
+    auto a = std::make_shared<SizedBox>(10, 10, 0, 0);
+    auto b = std::make_shared<SizedBox>(10, 10, 0, 0);
     parent->insert(a);
     parent->insert(b);
     GFunc::removeObject(a);
@@ -126,7 +126,7 @@ TEST_F(GFuncTest, ObjectsAreRemovedOnce) {
 TEST_F(GFuncTest, CentreCornersAndHitTest) {
     auto parent = lk::Group::create();
     parent->x = 100;
-    auto box = std::make_shared<Box>(40, 20, 200, 100);  // x 280..320, y 90..110 on the stage
+    auto box = std::make_shared<SizedBox>(40, 20, 200, 100);  // x 280..320, y 90..110 on the stage
     parent->insert(box);
     const auto c = GFunc::getGlobalXY(box);
     ASSERT_TRUE(c);
@@ -143,7 +143,7 @@ TEST_F(GFuncTest, CentreCornersAndHitTest) {
     EXPECT_EQ((*grown)[0], (Point{340, 70}));
     EXPECT_EQ((*grown)[2], (Point{260, 130}));
 
-    auto other = std::make_shared<Box>(200, 100, 300, 100);  // x 300..500, y 50..150
+    auto other = std::make_shared<SizedBox>(200, 100, 300, 100);  // x 300..500, y 50..150
     parent->insert(other);
     std::vector<lk::DisplayPtr> objs = {box, other};
     EXPECT_EQ(GFunc::posisionInArrayObject({310, 100}, objs), 0u);  // the first in list order

@@ -11,7 +11,7 @@ namespace {
 
 using lumeko::Global;
 
-class Box : public lk::DisplayObject {
+class PlainBox : public lk::DisplayObject {
   public:
     const char* kind() const override { return "rect"; }
 };
@@ -21,7 +21,7 @@ TEST(Global, SweepStopsTheThreeListsAndStartsThemEmpty) {
     lk::Motion motion(clock);
     Global g;
     int fired = 0, frames = 0, completed = 0, cancelled = 0;
-    auto box = std::make_shared<Box>();
+    auto box = std::make_shared<PlainBox>();
     g.timer.push_back(motion.after(100, [&] { ++fired; }, {.iterations = 0}));
     g.tween.push_back(motion.to(*box, {{lk::Prop::X, 50}},
                                 {.time = 300,

@@ -9,19 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backend/raster.hpp"
 #include "platform/system/log.hpp"
+#include "unit/platform/close_fonts.hpp"
 
 namespace {
-
-// Alerts draw text; the font cache lives for the process, so close it before
-// the leak checker looks.
-struct CloseFontsAtExit : ::testing::Environment {
-    void TearDown() override { lk::detail::closeFonts(); }
-};
-// gtest takes ownership of the environment.
-const auto* const kCloseFonts =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<CloseFontsAtExit>().release());
 
 lk::EngineOptions testOptions() {
     lk::EngineOptions o;

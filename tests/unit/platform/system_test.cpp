@@ -9,22 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backend/raster.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/stage.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
+#include "unit/platform/close_fonts.hpp"
 
 namespace {
-
-// Alerts draw text; the font cache lives for the process, so close it before
-// the leak checker looks.
-struct CloseFontsAtExit : ::testing::Environment {
-    void TearDown() override { lk::detail::closeFonts(); }
-};
-// gtest takes ownership of the environment.
-const auto* const kCloseFonts =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<CloseFontsAtExit>().release());
 
 class SystemTest : public ::testing::Test {
   protected:
