@@ -5,6 +5,7 @@
 #include "framework/content.hpp"
 #include "framework/control.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -35,7 +36,7 @@ lk::GroupPtr FindAllKind::buildContent() {
     double x = 0, top = 0;
     for (int i = 1; i <= 20; ++i) {
         Picture p;
-        p.word = i <= named() ? fruit_ : words[std::size_t(rnd.range(0, int(words.size()) - 1))];
+        p.word = i <= named() ? fruit_ : common::pick(rnd, words);
         p.isOk = i <= named();
         p.obj = lk::Group::create();
         p.bg = picture("vocabulary/" + p.word + ".png");

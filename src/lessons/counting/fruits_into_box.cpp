@@ -4,6 +4,7 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -16,8 +17,7 @@ void FruitsIntoBox::create(const lk::SceneEvent& e) {
     Global& g = global();
     Random& rnd = g.random;
     n_ = rnd.range(6, 10);
-    const std::string word =
-        g.fruit.empty() ? "apple" : g.fruit[std::size_t(rnd.range(0, int(g.fruit.size()) - 1))];
+    const std::string word = g.fruit.empty() ? "apple" : common::pick(rnd, g.fruit);
     const bool variant =
         (word == "apple" || word == "grapes" || word == "orange" || word == "tomato") &&
         rnd.range(1, 2) == 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/control.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -42,7 +43,7 @@ lk::GroupPtr MissingNumbers::buildContent() {
     const int s = rnd.range(1, 19);
     run_ = {pool[std::size_t(s - 1)], pool[std::size_t(s)], pool[std::size_t(s + 1)]};
     pool.erase(pool.begin() + (s - 1), pool.begin() + (s + 2));
-    distractor_ = pool[std::size_t(rnd.range(0, int(pool.size()) - 1))];
+    distractor_ = common::pick(rnd, pool);
     for (const auto& v : run_) numberVoice(v);
     numberVoice(distractor_);
     num_.clear();

@@ -4,6 +4,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "lessons/memory/kit.hpp"
 
 namespace lumeko::lessons::memory {
@@ -32,8 +33,7 @@ lk::GroupPtr FramedCards::buildContent() {
     for (int k = 0; k < 2; ++k) {
         const std::size_t li = std::size_t(std::min(L - 1 + k, nLetters - 1));
         const auto& list = g.wordsOf(g.letter[li]);
-        words[k] = list.empty() ? g.letter[li]
-                                : list[std::size_t(g.random.range(0, int(list.size()) - 1))];
+        words[k] = list.empty() ? g.letter[li] : common::pick(g.random, list);
     }
     const int n = params().twoPairs ? 4 : 3;
     for (int i = 0; i < n; ++i) {

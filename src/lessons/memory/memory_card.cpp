@@ -7,6 +7,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "lessons/memory/kit.hpp"
 #include "platform/engine.hpp"
 
@@ -58,7 +59,7 @@ std::string ValueDraw::next() {
     if (look_.content == Content::Vocabulary) {
         const auto& words = g_.wordsOf(value);
         if (words.empty()) return value;
-        return words[std::size_t(g_.random.range(0, int(words.size()) - 1))];
+        return common::pick(g_.random, words);
     }
     return value;
 }

@@ -7,6 +7,7 @@
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/draws.hpp"
 #include "lessons/memory/kit.hpp"
 #include "platform/engine.hpp"
 
@@ -121,7 +122,7 @@ lk::GroupPtr PutBack::buildContent() {
         letters.erase(letters.begin() + long(k));
         if (words.empty()) continue;
         Picture p;
-        p.word = words[std::size_t(g.random.range(0, int(words.size()) - 1))];
+        p.word = common::pick(g.random, words);
         p.obj = f.picture("vocabulary/" + p.word + ".png");
         p.obj->xScale = p.obj->yScale = frames ? 0.9 : 0.8;
         f.ScalseObj(*p.obj);

@@ -4,6 +4,7 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::numbers {
 
@@ -58,10 +59,9 @@ lk::GroupPtr DigitWriting::buildContent() {
 
     word_ = "apple";
     if (!g.letter.empty()) {
-        const std::string letter = g.letter[std::size_t(rnd.range(0, int(g.letter.size()) - 1))];
+        const std::string letter = common::pick(rnd, g.letter);
         auto it = g.vocabulary.find(letter);
-        if (it != g.vocabulary.end() && !it->second.empty())
-            word_ = it->second[std::size_t(rnd.range(0, int(it->second.size()) - 1))];
+        if (it != g.vocabulary.end() && !it->second.empty()) word_ = common::pick(rnd, it->second);
     }
     gobj_ = std::make_shared<lk::Group>();
     gobj_->anchorChildren = true;

@@ -5,6 +5,7 @@
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/mathlib.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::numbers {
 
@@ -57,8 +58,7 @@ lk::GroupPtr MagicBoxCount::buildContent() {
     gobj_->alpha = 0;
     g_->insert(gobj_);
     const auto& fruits = g.fruit;
-    word_ = fruits.empty() ? std::string("apple")
-                           : fruits[std::size_t(rnd.range(0, int(fruits.size()) - 1))];
+    word_ = fruits.empty() ? std::string("apple") : common::pick(rnd, fruits);
     obj_.clear();
     for (int i = 1; i <= num_; ++i) {
         auto pic = app.func().picture("vocabulary/" + word_ + ".png");

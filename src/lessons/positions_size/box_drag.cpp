@@ -6,6 +6,7 @@
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine.hpp"
 #include "platform/input/input.hpp"
@@ -92,7 +93,7 @@ lk::GroupPtr BoxDrag::buildContent() {
             const std::vector<std::string> words =
                 rnd.range(1, 2) == 1 ? g.animal1
                                      : (g.ghephinh.empty() ? g.animal1 : g.ghephinh.front());
-            const std::string word = words[std::size_t(rnd.range(0, int(words.size()) - 1))];
+            const std::string word = common::pick(rnd, words);
             smallCount_ = rnd.range(2, 6);
             double x = 0, y = 0, rowBottom = 0;
             for (int i = 0; i < 8; ++i) {

@@ -4,6 +4,7 @@
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/audio/audio.hpp"
 
 namespace lumeko::lessons::positions_size {
@@ -35,7 +36,7 @@ lk::GroupPtr PlaceTap::buildContent() {
         // The stumps of this showing (the builder also makes the slide-in's).
         stumps_ = stumpsOf(*group().bg);
         const std::vector<std::string> words = g.item;
-        const std::string word = words[std::size_t(g.random.range(0, int(words.size()) - 1))];
+        const std::string word = common::pick(g.random, words);
         for (const auto& name : params().order) {
             Item it;
             it.pic = app.func().picture("vocabulary/" + word + ".png");

@@ -10,6 +10,7 @@
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/engine.hpp"
 
 namespace lumeko::lessons::puzzles {
@@ -44,7 +45,7 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
     for (int i = 0; i < 3 && !letters.empty(); ++i) {
         const int li = g.random.range(0, int(letters.size()) - 1);
         const auto& list = g.vocabulary.at(letters[std::size_t(li)]);
-        words.push_back(list[std::size_t(g.random.range(0, int(list.size()) - 1))]);
+        words.push_back(common::pick(g.random, list));
         letters.erase(letters.begin() + li);
     }
     auto view = lk::Group::create();

@@ -6,6 +6,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "platform/engine.hpp"
 
 namespace lumeko::lessons::shapes_colors {
@@ -43,7 +44,7 @@ lk::GroupPtr ColourSplats::buildContent() {
     std::vector<ColorRow> asked, others;
     for (const auto& row : g.color)
         if (row.name != "white" && row.name != "black") asked.push_back(row);
-    const ColorRow want = asked[std::size_t(rnd.range(0, int(asked.size()) - 1))];
+    const ColorRow want = common::pick(rnd, asked);
     colorName_ = want.name;
     for (const auto& row : g.color)
         if (row.name != "white" && row.name != want.name) others.push_back(row);
@@ -60,7 +61,7 @@ lk::GroupPtr ColourSplats::buildContent() {
     bool prevOk = false;
     for (int i = 0; i < 10; ++i) {
         const bool ok = i < k_;
-        const ColorRow row = ok ? want : others[std::size_t(rnd.range(0, int(others.size()) - 1))];
+        const ColorRow row = ok ? want : common::pick(rnd, others);
         Splat s;
         s.colour = row.name;
         s.isOk = ok;

@@ -7,6 +7,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 #include "lessons/shapes_colors/kit.hpp"
 
 namespace lumeko::lessons::shapes_colors {
@@ -21,10 +22,8 @@ lk::GroupPtr FindAllBoards::buildContent() {
     count_ = 0;
     dealt_ = false;
     k_ = rnd.range(3, 6);
-    shape_ = g.shape[std::size_t(rnd.range(0, int(g.shape.size()) - 1))];
-    auto pickColor = [&] {
-        return tintOf(g.color[std::size_t(rnd.range(0, int(g.color.size()) - 1))]);
-    };
+    shape_ = common::pick(rnd, g.shape);
+    auto pickColor = [&] { return tintOf(common::pick(rnd, g.color)); };
     const lk::Color first = pickColor();
     sound_ = loadSound("shape/" + shape_);
     img_ = f.picture(shapeFill(shape_));
@@ -37,7 +36,7 @@ lk::GroupPtr FindAllBoards::buildContent() {
     for (int i = 0; i < 9; ++i) {
         auto b = std::make_shared<Board>();
         b->isOk = i < k_;
-        b->shape = b->isOk ? shape_ : others[std::size_t(rnd.range(0, int(others.size()) - 1))];
+        b->shape = b->isOk ? shape_ : common::pick(rnd, others);
         b->group = lk::Group::create();
         b->bg = f.picture("play/bangtreo2.png");
         f.ScalseObj(*b->bg);

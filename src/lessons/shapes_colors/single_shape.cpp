@@ -6,6 +6,7 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::shapes_colors {
 
@@ -26,7 +27,7 @@ lk::GroupPtr SingleItem::buildContent() {
     Random& rnd = g.random;
     Func& f = app.func();
     if (params().kind == SingleItemParams::Kind::Shape) {
-        name_ = g.shape[std::size_t(rnd.range(0, int(g.shape.size()) - 1))];
+        name_ = common::pick(rnd, g.shape);
         // A greenish tint, different at every lesson.
         const Rgb tint =
             rgb255(10.0 * rnd.range(0, 15), 10.0 * rnd.range(5, 25), 10.0 * rnd.range(0, 10));
@@ -35,7 +36,7 @@ lk::GroupPtr SingleItem::buildContent() {
         sound_ = g.audio.get(name_);
         item_ = shape;
     } else {
-        const ColorRow& row = g.color[std::size_t(rnd.range(0, int(g.color.size()) - 1))];
+        const ColorRow& row = common::pick(rnd, g.color);
         name_ = row.name;
         auto splat = f.c_color(Rgb{row.rgb[0], row.rgb[1], row.rgb[2], 1});
         splat->name = name_;
