@@ -12,38 +12,38 @@ namespace lumeko::fixtures {
 namespace {
 
 using lessons::common::RisingItems;
-using Item = RisingItems::Item;
+using RisingItem = RisingItems::Item;
 
-struct Case {
+struct RisingCase {
     const char* category;
     int lesson;
 };
 
-class RisingItemsTaps : public ::testing::TestWithParam<Case> {};
+class RisingItemsTaps : public ::testing::TestWithParam<RisingCase> {};
 
-bool wellInside(const Item& x) {
+bool wellInsideTheStage(const RisingItem& x) {
     const lk::Bounds b = x.group->contentBounds();
     return b.xMin > 210 && b.xMax < 790 && b.yMin > 80 && b.yMax < 420;
 }
 
-bool inside(const lk::Bounds& b, double x, double y) {
+bool coversPoint(const lk::Bounds& b, double x, double y) {
     return x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
 }
 
 TEST_P(RisingItemsTaps, ATapInTheClearMarginOfOneGoesToTheOneDrawnBelow) {
-    const Case c = GetParam();
+    const RisingCase c = GetParam();
     CategoryHarness h(c.category, "linux", 3);
     auto* l = h.open<RisingItems>(c.lesson);
     ASSERT_NE(l, nullptr);
     // A wrong item well inside the stage and a right one beside it in the
     // same group, both taking taps.
-    std::shared_ptr<Item> a, b;
+    std::shared_ptr<RisingItem> a, b;
     for (const double end = h.now() + 60000; h.now() < end && !(a && b);) {
         h.wait(lk::Clock::kFrameMs);
         a = b = nullptr;
         if (h.g().isTouch || l->decided()) continue;
         for (const auto& x : l->items())
-            if (x->live() && x->listening && !x->isOk && wellInside(*x)) a = x;
+            if (x->live() && x->listening && !x->isOk && wellInsideTheStage(*x)) a = x;
         if (!a) continue;
         for (const auto& x : l->items())
             if (x->live() && x->listening && x->isOk && x->group->parent() == a->group->parent())
@@ -60,7 +60,7 @@ TEST_P(RisingItemsTaps, ATapInTheClearMarginOfOneGoesToTheOneDrawnBelow) {
     const double px = box.xMin + 3, py = box.yMin + 3;
     for (const lk::DisplayPtr& part : {lk::DisplayPtr(a->bg), a->obj}) {
         if (const auto* pic = dynamic_cast<const lk::Image*>(part.get())) {
-            ASSERT_FALSE(inside(pic->drawnBounds(), px, py)) << "the corner shows nothing";
+            ASSERT_FALSE(coversPoint(pic->drawnBounds(), px, py)) << "the corner shows nothing";
         }
     }
     // The right one moves under that point with the middle of its picture.
@@ -81,8 +81,8 @@ TEST_P(RisingItemsTaps, ATapInTheClearMarginOfOneGoesToTheOneDrawnBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingItemsTaps,
-                         ::testing::Values(Case{"letters", 4}, Case{"numbers", 5},
-                                           Case{"verbs_nouns", 7}),
+                         ::testing::Values(RisingCase{"letters", 4}, RisingCase{"numbers", 5},
+                                           RisingCase{"verbs_nouns", 7}),
                          [](const auto& info) {
                              return std::string(info.param.category) + "_learn" +
                                     std::to_string(info.param.lesson);
