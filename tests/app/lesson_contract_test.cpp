@@ -194,6 +194,45 @@ TEST(LessonQuestion, ASoundAfterTheQuestionIsHeardAfterTheFirstStartButNotAfterR
     EXPECT_EQ(heard(), 1);
 }
 
+// The sounds a lesson gives to follow its question: after the voice, after
+// the voice again when the caption is tapped, and (until decided) not once
+// the game is won.
+TEST(LessonQuestion, TheSoundsThatFollowTheQuestionComeAfterItsVoiceAndAfterACaptionTap) {
+    auto heard = [](const LessonHarness& h) {
+        std::vector<double> at;
+        for (const auto& p : h.played)
+            if (p.file.find("number/4") != std::string::npos) at.push_back(p.t);
+        return at;
+    };
+    {
+        LessonHarness h({.followsQuestion = true});
+        h.enter(kCategory);
+        const double shown = h.now();
+        const double question = h.lesson()->group().timeAction;
+        ASSERT_GT(question, 0);
+        h.wait(question + 100);
+        ASSERT_EQ(heard(h).size(), 1u);
+        EXPECT_GE(heard(h)[0], shown + question - lk::Clock::kFrameMs);
+        ASSERT_TRUE(h.waitReady(3000));
+        const lk::Bounds bar = h.control().title->contentBounds();
+        const double tapped = h.now();
+        h.tap(bar.centerX(), bar.centerY());
+        h.wait(question + 500);
+        ASSERT_EQ(heard(h).size(), 2u) << "a tap on the caption says it again after the voice";
+        EXPECT_GE(heard(h)[1], tapped + question - lk::Clock::kFrameMs);
+    }
+    {
+        LessonHarness h({.bringIn = 100, .followsQuestion = true});
+        h.enter(kCategory);
+        const double question = h.lesson()->group().timeAction;
+        ASSERT_TRUE(h.waitReady(question / 2));
+        h.tapItem(h.lesson()->params().right);
+        ASSERT_TRUE(h.lesson()->decided());
+        h.wait(question + 100);
+        EXPECT_TRUE(heard(h).empty()) << "nothing follows the question of a decided game";
+    }
+}
+
 TEST_F(LessonContract, TheFinalAnswerCountsCheersAndTurnsToTheDrawnLesson) {
     enterReady();
     FixtureLesson* l = h.lesson();

@@ -204,6 +204,16 @@ void OutlineMatching::removeCopies() {
     }
 }
 
+void OutlineMatching::placeForEntrance(Pair& p, Point at) {
+    p.ok = false;
+    auto& st = Animation::ani(*p.holder);
+    st.xAni = at.x;
+    st.yAni = at.y;
+    p.holder->x = at.x;
+    p.holder->y = at.y;
+    p.outline->alpha = 0;
+}
+
 void OutlineMatching::start() {
     Animation& anim = app.animation();
     count_ = 0;
@@ -225,13 +235,7 @@ void OutlineMatching::start() {
         firstDone_ = true;
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             auto p = pairs_[i];
-            p->ok = false;
-            auto& st = Animation::ani(*p->holder);
-            st.xAni = places[i].x;
-            st.yAni = places[i].y;
-            p->holder->x = places[i].x;
-            p->holder->y = places[i].y;
-            p->outline->alpha = 0;
+            placeForEntrance(*p, places[i]);
             anim.show(p->outline,
                       {.time = 300, .onComplete = bind([this, p] {
                                         app.animation().show(
@@ -243,15 +247,9 @@ void OutlineMatching::start() {
         for (std::size_t i = 0; i < pairs_.size(); ++i) {
             auto p = pairs_[i];
             p->holder->alpha = 0;
-            p->ok = false;
             stopTouches(*p->holder);
             stopTouches(*p->outline);
-            auto& st = Animation::ani(*p->holder);
-            st.xAni = places[i].x;
-            st.yAni = places[i].y;
-            p->holder->x = places[i].x;
-            p->holder->y = places[i].y;
-            p->outline->alpha = 0;
+            placeForEntrance(*p, places[i]);
             anim.show(
                 p->outline,
                 {.time = 300,
@@ -331,6 +329,10 @@ void OutlineMatching::tapBoards(const std::shared_ptr<Pair>& p, bool outlineTapp
     }
     after(500, [this] { playSound(global().audio.get("ting4")); });
     ++count_;
+    pairMatched(len);
+}
+
+void OutlineMatching::pairMatched(double len) {
     if (count_ >= int(pairs_.size())) {
         solvedByChild_ = true;
         finalAnswer();
@@ -365,13 +367,7 @@ void OutlineMatching::tapRock(const std::shared_ptr<Pair>& p, bool outlineTapped
     ++count_;
     p->ok = true;
     glide(p, 500, true);
-    if (count_ >= int(pairs_.size())) {
-        solvedByChild_ = true;
-        finalAnswer();
-        win(len);
-    } else {
-        rightAnswer();
-    }
+    pairMatched(len);
 }
 
 void OutlineMatching::autoSolve() {

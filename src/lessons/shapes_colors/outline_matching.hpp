@@ -60,7 +60,13 @@ class OutlineMatching : public LessonOf<OutlineMatchingParams> {
     void listen(const std::shared_ptr<Pair>& p, lk::DisplayObject& item, bool isOutline);
     void tapBoards(const std::shared_ptr<Pair>& p, bool outlineTapped);
     void tapRock(const std::shared_ptr<Pair>& p, bool outlineTapped);
+    // A pair matched by the child, counted: the last wins once its name
+    // (`len` ms) has been said, another leaves the next tap to come.
+    void pairMatched(double len);
     void makeCopy(Pair& p);
+    // Not yet matched, at its place of this round, its outline unseen until
+    // the entrance.
+    void placeForEntrance(Pair& p, Point at);
     void fly(const std::shared_ptr<Pair>& p, double ms);
     void glide(const std::shared_ptr<Pair>& p, double ms, bool hideOutline);
     void sparkleAt(const lk::DisplayPtr& at, SparkleOptions o);
