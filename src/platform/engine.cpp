@@ -1,6 +1,7 @@
 #include "platform/engine.hpp"
 
 #include "platform/display/sprite.hpp"
+#include "platform/system/workers.hpp"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -67,16 +68,32 @@ namespace {
 // freed (its mmap threshold follows the largest freed block), and a heap
 // keeps what it holds below its top: freed pictures then stay resident. A
 // fixed threshold gives every large block its own mapping, returned whole
-// when freed.
+// when freed. Every thread that allocates would get an arena of its own
+// (the decoders, the renderer's threads), each keeping what was freed in it:
+// two arenas serve them all.
 void tuneAllocator() {
 #if defined(__GLIBC__)
     static const bool once = [] {
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_ARENA_MAX, 2);
         return true;
     }();
     (void)once;
 #endif
 }
+
+// What a heap frees stays resident until its top is free; after a scene
+// change the old scene's objects leave holes all through it. Giving the free
+// pages back takes the allocator's lock for a while: a worker does it.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    Workers::run([] { malloc_trim(0); });
+#endif
+}
+
+// Frames after a scene change before the freed memory is given back: the
+// scene left is removed a little after it has gone.
+constexpr long kSettleFrames = 45;
 
 }  // namespace
 
@@ -191,9 +208,16 @@ void Engine::poll() {
 }
 
 void Engine::frame() {
-    // Pictures a preload sent to the workers are attached here at the latest,
-    // so that no frame depends on how fast they were.
-    finishBackgroundDecodes();
+    // Pictures a preload sent to the workers are attached once decoded; what
+    // draws them waits for them.
+    attachBackgroundDecodes();
+    if (scenes_.current() != settledScene_) {
+        settledScene_ = scenes_.current();
+        trimAtFrame_ = clock_.frame() + kSettleFrames;
+    } else if (trimAtFrame_ > 0 && clock_.frame() >= trimAtFrame_) {
+        trimAtFrame_ = 0;
+        returnFreedMemory();
+    }
     poll();
     clock_.advance(Clock::kFrameMs);
     clock_.nextFrame();

@@ -168,6 +168,10 @@ class Engine {
     std::vector<std::pair<int, std::function<bool(const BackendEvent&)>>> backendListeners_;
     int nextId_ = 1;
     double lastFrameAt_ = 0;
+    // The scene last seen at a frame's start, and when the memory its
+    // change freed is given back (0: done).
+    std::string settledScene_;
+    long trimAtFrame_ = 0;
 };
 
 }  // namespace lk

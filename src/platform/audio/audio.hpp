@@ -118,7 +118,9 @@ class Audio {
     // while another sound of the same file, or the cache, holds it). Safe on
     // null and twice.
     void dispose(const SoundPtr& sound);
-    // Bytes of decoded sound the cache may keep for sounds nobody holds (4 MiB unless set).
+    // Bytes of decoded sound the cache may keep for sounds nobody holds (1 MiB
+    // unless set: some 25 s of speech at the pack's rate, the words a few
+    // lessons in a row share; a word is decoded in well under a millisecond).
     void setCacheBudget(std::size_t bytes);
     std::size_t cachedBytes() const;  // of clips held only by the cache
     // How many files were decoded (or opened as streams) so far.
@@ -207,7 +209,7 @@ class Audio {
     std::unique_ptr<AudioBackend> backend_;
     TimeSource now_;
     std::map<std::pair<std::string, bool>, Cached> cache_;  // (file, stream)
-    std::size_t cacheBudget_ = 4u << 20;
+    std::size_t cacheBudget_ = 1u << 20;
     std::uint64_t useClock_ = 0;
     long decodes_ = 0;
     double lastUpdate_ = 0;

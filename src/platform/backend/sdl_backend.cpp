@@ -1294,7 +1294,6 @@ void Backend::render(const Group& stage) {
     Impl& d = *impl_;
     d.drawCalls = 0;
     d.ensureStageTarget();
-    finishBackgroundDecodes();
     detail::tidyAtlas(d.renderer);
     d.items.clear();
     d.collect(stage, d.stageMatrix(), 1.0);

@@ -35,8 +35,12 @@ struct TextureData {
     // The file the pixels came from ("" for made pictures, which keep their
     // surface): its surface is freed once on the GPU and read again if needed.
     std::string source;
-    // Pixels being decoded on a worker (see display/decoding.hpp).
+    // Pixels being decoded on a worker (see display/decoding.hpp), and the
+    // frame start by which they are taken whether or not they are needed.
     std::future<SDL_Surface*> decoding;
+    long decodeDeadline = 0;
+    // The worker could not decode the file; reported when finished.
+    bool decodeFailed = false;
     // Where the picture shows anything (alpha above 0), in its pixels: a box
     // with its corners cut along the diagonals (x + y within s0..s1, x - y
     // within d0..d1), so that the area a turned picture changes is that of
@@ -55,6 +59,12 @@ struct TextureData {
     // Takes the worker's pixels (waiting for them); a failed decode logs and
     // becomes the placeholder.
     void finishDecoding();
+    // Takes the worker's pixels when they are there (or, with wait, when they
+    // come); a failure waits to be reported until finishDecoding. True when
+    // finished.
+    bool attachIfDecoded(bool wait);
+    // The worker's result, null when it failed or never ran.
+    SDL_Surface* takeDecoded();
     void uploaded();
     // The GPU texture for this renderer (uploaded when needed); false on failure.
     bool bind(SDL_Renderer* renderer, BoundTexture& out);

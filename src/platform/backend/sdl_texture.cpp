@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -19,6 +20,7 @@
 #include "platform/display/assets.hpp"
 #include "platform/display/decoding.hpp"
 #include "platform/system/log.hpp"
+#include "platform/system/workers.hpp"
 
 namespace lk {
 
@@ -161,6 +163,12 @@ bool headerSize(const std::string& file, int& w, int& h) {
 
 int gBackgroundScopes = 0;
 long gBackgroundStarted = 0;
+// Frame starts seen (attachBackgroundDecodes), for the decodes' deadline.
+long gFrameStarts = 0;
+// A decode not done this many frame starts after it was sent is waited for,
+// so that a file that cannot be decoded is reported at a time that does not
+// depend on the workers' speed.
+constexpr long kDecodeFrames = 10;
 
 std::set<detail::TextureData*>& decodingData() {
     static std::set<detail::TextureData*> s;
@@ -259,18 +267,40 @@ std::vector<std::uint32_t> padded(SDL_Surface* s) {
 
 TextureData::~TextureData() {
     dropGpu();
-    if (decoding.valid()) {
-        if (SDL_Surface* s = decoding.get()) SDL_FreeSurface(s);
-    }
+    if (SDL_Surface* s = takeDecoded()) SDL_FreeSurface(s);
     decodingData().erase(this);
     if (surface) SDL_FreeSurface(surface);
     allData().erase(this);
 }
 
+SDL_Surface* TextureData::takeDecoded() {
+    if (!decoding.valid()) return nullptr;
+    try {
+        return decoding.get();
+    } catch (const std::future_error&) {
+        return nullptr;  // dropped unrun: the program is ending
+    }
+}
+
+bool TextureData::attachIfDecoded(bool wait) {
+    if (decoding.valid() && !wait &&
+        decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    if (decoding.valid()) {
+        surface = takeDecoded();
+        decodeFailed = surface == nullptr;
+    }
+    if (decodeFailed && !wait) return false;  // reported when needed or at its deadline
+    finishDecoding();
+    return true;
+}
+
 void TextureData::finishDecoding() {
-    if (!decoding.valid()) return;
+    if (!decoding.valid() && !decodeFailed) return;
     decodingData().erase(this);
-    surface = decoding.get();
+    if (decoding.valid()) surface = takeDecoded();
+    decodeFailed = false;
     if (!surface) {
         Log::error("missing picture: " + source + " (could not be decoded)");
         Log::event("missing", {{"file", source}});
@@ -489,6 +519,7 @@ TexturePtr makeDecodingTexture(std::future<SDL_Surface*> pixels, int w, int h, s
     data->h = h;
     data->source = path;
     data->decoding = std::move(pixels);
+    data->decodeDeadline = gFrameStarts + kDecodeFrames;
     allData().insert(data.get());
     decodingData().insert(data.get());
     return std::make_shared<Texture>(Texture::Private{}, std::move(data), w, h, std::move(path),
@@ -556,7 +587,7 @@ PixelBuffer Texture::pixels() const {
 }
 
 bool Texture::holdsPixels() const {
-    return data_->surface != nullptr || data_->decoding.valid();
+    return data_->surface != nullptr || data_->decoding.valid() || data_->decodeFailed;
 }
 
 // --- background decoding ------------------------------------------------------------
@@ -568,8 +599,14 @@ BackgroundDecodes::~BackgroundDecodes() {
     --gBackgroundScopes;
 }
 
+void attachBackgroundDecodes() {
+    ++gFrameStarts;
+    // Copy: attaching removes each from the set.
+    const std::vector<detail::TextureData*> all(decodingData().begin(), decodingData().end());
+    for (detail::TextureData* d : all) d->attachIfDecoded(gFrameStarts >= d->decodeDeadline);
+}
+
 void finishBackgroundDecodes() {
-    // Copy: finishing removes each from the set.
     const std::vector<detail::TextureData*> all(decodingData().begin(), decodingData().end());
     for (detail::TextureData* d : all) d->finishDecoding();
 }
@@ -607,8 +644,7 @@ TexturePtr TextureCache::load(const std::string& path) {
             ensureImageLib();
             ++gBackgroundStarted;
             auto t = detail::makeDecodingTexture(
-                std::async(std::launch::async, [file] { return toRgba(IMG_Load(file.c_str())); }),
-                w, h, path);
+                Workers::post([file] { return toRgba(IMG_Load(file.c_str())); }), w, h, path);
             remember(path, t);
             return t;
         }

@@ -9,10 +9,12 @@
 //   }
 //
 // What the app sees never depends on the workers' timing: a picture's pixels
-// are attached on the main thread, at the latest at the start of the next
-// frame (finishBackgroundDecodes), and anything that needs them sooner
-// (drawing, pixels(), a mask) waits for that one picture. A file that turns
-// out unreadable is logged then and shows the placeholder.
+// are attached on the main thread, at a frame's start once they are there,
+// and anything that needs them (drawing, pixels(), a mask) waits for that one
+// picture; so a frame waits only for the pictures it shows, not for the rest
+// of a scene built aside. A file that turns out unreadable is logged when its
+// picture is first needed, or at the latest ten frames after it was loaded,
+// and shows the placeholder.
 namespace lk {
 
 class BackgroundDecodes {
@@ -23,6 +25,9 @@ class BackgroundDecodes {
     BackgroundDecodes& operator=(const BackgroundDecodes&) = delete;
 };
 
+// At a frame's start: attaches the pictures decoded by now, and finishes
+// (waiting) those sent ten frames ago or more. Main thread only.
+void attachBackgroundDecodes();
 // Attaches every picture decoded in the background, waiting for those still
 // being decoded. Main thread only.
 void finishBackgroundDecodes();

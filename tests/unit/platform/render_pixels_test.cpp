@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -673,6 +676,55 @@ TEST_F(RenderPixels, AGoToDecodesTheScenesPicturesAside) {
     EXPECT_TRUE(near(px.at(250, 100), kBlue));
     EXPECT_TRUE(near(px.at(550, 300), kRed, 12));  // a JPEG
     EXPECT_TRUE(near(px.at(650, 300), kBlue, 12));
+    backend_->invalidate();
+}
+
+// Pictures decoded aside are taken when ready, but a file that turns out
+// unreadable is reported at a time that does not depend on the workers: when
+// its picture is first drawn, or ten frame starts after it was loaded.
+TEST_F(RenderPixels, AFileThatFailsToDecodeAsideIsReportedWhenNeededOrByItsDeadline) {
+    lk::TextureCache::dropIdle();
+    {
+        // A PNG whose header gives a size, with nothing after it.
+        std::ifstream in((dir_ / "image/halves.png").string(), std::ios::binary);
+        char head[33];
+        in.read(head, sizeof head);
+        std::ofstream((dir_ / "image/cut1.png").string(), std::ios::binary).write(head, 33);
+        std::ofstream((dir_ / "image/cut2.png").string(), std::ios::binary).write(head, 33);
+    }
+    std::vector<std::string> reported;
+    lk::Log::setSink([&](const nlohmann::json& e) {
+        if (e.value("ev", "") == "missing") reported.push_back(e.value("file", ""));
+    });
+    lk::ImagePtr drawn, unseen, good;
+    {
+        lk::BackgroundDecodes aside;
+        drawn = lk::Image::create("image/cut1.png");
+        unseen = lk::Image::create("image/cut2.png");
+        good = lk::Image::create("image/halves.png");
+    }
+    EXPECT_EQ(unseen->width(), 40);  // from the header, before any decoding
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lk::attachBackgroundDecodes();
+    EXPECT_TRUE(reported.empty());  // decoded or not, nothing is said before it is needed
+    drawn->x = 400;
+    drawn->y = 240;
+    stage_->insert(drawn);
+    auto px = draw();
+    EXPECT_EQ(reported, std::vector<std::string>{"image/cut1.png"});
+    int magenta = 0;  // the placeholder's checks, at the size the header gave
+    for (int x = 380; x < 420; ++x) magenta += near(px.at(x, 236), {255, 0, 255, 255}, 10) ? 1 : 0;
+    EXPECT_GT(magenta, 10);
+    for (int frame = 2; frame < 10; ++frame) lk::attachBackgroundDecodes();
+    EXPECT_EQ(reported.size(), 1u);
+    lk::attachBackgroundDecodes();  // the tenth frame start since they were loaded
+    EXPECT_EQ(reported, (std::vector<std::string>{"image/cut1.png", "image/cut2.png"}));
+    EXPECT_TRUE(good->texture()->holdsPixels());
+    stage_->removeAll();
+    drawn.reset();
+    unseen.reset();
+    good.reset();
+    lk::TextureCache::dropIdle();
     backend_->invalidate();
 }
 
