@@ -30,6 +30,7 @@ struct TextureData {
     // few draw calls instead of one per picture.
     bool atlasable = true;
     AtlasPage* page = nullptr;
+    int atlasX = 0, atlasY = 0;  // its box's corner on the page
     BoundTexture bound;
     int w = 0, h = 0;
     // The file the pixels came from ("" for made pictures, which keep their

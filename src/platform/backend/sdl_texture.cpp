@@ -181,20 +181,47 @@ std::set<detail::TextureData*>& decodingData() {
 
 namespace detail {
 
+// Pictures are placed on shelves from the top-left, each shelf as tall as
+// its tallest picture. A picture that goes leaves its span free, and once the
+// page has no room below its last shelf, a new picture takes such a span of
+// a shelf tall enough: scenes coming and going reuse a page's room instead of
+// asking for pages, while a page that never fills places pictures where it
+// always did.
 struct AtlasPage {
     static constexpr int kSize = 1024;
+    struct Shelf {
+        int y = 0, h = 0;
+        std::vector<std::pair<int, int>> holes;  // freed [x0, x1) spans, in order
+    };
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
-    int shelfY = 0, shelfH = 0, cursorX = 0;
+    std::vector<Shelf> shelves;  // the last one is the shelf being filled
+    int cursorX = 0;
     int live = 0;
     long liveArea = 0;    // pixels of the pictures on it now
     long placedArea = 0;  // pixels placed since the last reset
     void reset() {
         // The white spot stays at the top-left corner.
-        shelfY = 0;
+        shelves.assign(1, Shelf{0, 6, {}});
         cursorX = 6;
-        shelfH = 6;
         placedArea = 0;
+    }
+    void release(int x, int y, int w) {
+        for (auto& sh : shelves) {
+            if (sh.y != y) continue;
+            auto& hs = sh.holes;
+            auto it =
+                hs.insert(std::lower_bound(hs.begin(), hs.end(), std::make_pair(x, x)), {x, x + w});
+            if (std::next(it) != hs.end() && std::next(it)->first == it->second) {
+                it->second = std::next(it)->second;
+                hs.erase(std::next(it));
+            }
+            if (it != hs.begin() && std::prev(it)->second == it->first) {
+                std::prev(it)->second = it->second;
+                hs.erase(it);
+            }
+            break;
+        }
     }
 };
 
@@ -230,18 +257,41 @@ AtlasPage* newPage(SDL_Renderer* r) {
     return pages().back().get();
 }
 
-// Space for w x h on the page (shelf packing); false when it is full.
+// Space for w x h on the page; false when it is full.
 bool place(AtlasPage& p, int w, int h, int& x, int& y) {
+    AtlasPage::Shelf* open = &p.shelves.back();
     if (p.cursorX + w > AtlasPage::kSize) {
-        p.shelfY += p.shelfH;
+        p.shelves.push_back({open->y + open->h, 0, {}});
+        open = &p.shelves.back();
         p.cursorX = 0;
-        p.shelfH = 0;
     }
-    if (p.shelfY + h > AtlasPage::kSize) return false;
-    x = p.cursorX;
-    y = p.shelfY;
-    p.cursorX += w;
-    p.shelfH = std::max(p.shelfH, h);
+    if (open->y + std::max(open->h, h) <= AtlasPage::kSize) {
+        x = p.cursorX;
+        y = open->y;
+        p.cursorX += w;
+        open->h = std::max(open->h, h);
+        p.placedArea += long(w) * h;
+        return true;
+    }
+    // Full below: a freed span on the least tall shelf that holds it.
+    AtlasPage::Shelf* best = nullptr;
+    std::pair<int, int>* span = nullptr;
+    for (auto& sh : p.shelves) {
+        if (sh.h < h || (best && sh.h >= best->h)) continue;
+        for (auto& hole : sh.holes) {
+            if (hole.second - hole.first >= w) {
+                best = &sh;
+                span = &hole;
+                break;
+            }
+        }
+    }
+    if (!best) return false;
+    x = span->first;
+    y = best->y;
+    span->first += w;
+    if (span->first == span->second)
+        best->holes.erase(best->holes.begin() + (span - best->holes.data()));
     p.placedArea += long(w) * h;
     return true;
 }
@@ -353,6 +403,7 @@ void TextureData::dropGpu() {
     if (page) {
         --page->live;
         page->liveArea -= long(w + 2) * (h + 2);
+        page->release(atlasX, atlasY, w + 2);
         if (page->live == 0) page->reset();
     }
     page = nullptr;
@@ -421,6 +472,8 @@ bool TextureData::bind(SDL_Renderer* renderer, BoundTexture& out) {
             SDL_Rect area{x, y, w, h};
             SDL_UpdateTexture(target->texture, &area, px.data(), w * 4);
             page = target;
+            atlasX = x;
+            atlasY = y;
             ++page->live;
             page->liveArea += long(w) * h;
             owner = renderer;

@@ -787,6 +787,38 @@ TEST_F(RenderPixels, EmptiedAtlasPagesAreFreed) {
     EXPECT_LE(backend_->stats().atlasPages, std::max(pages, 1));
 }
 
+// Scenes come and go while a few pictures stay (the overlay's buttons): the
+// room the others leave on a page is used again, so the atlas does not grow
+// with every scene; and a picture put in a hole draws as it should.
+TEST_F(RenderPixels, RoomLeftOnAnAtlasPageIsUsedAgain) {
+    auto stays = lk::Image::fromPixels(lk::PixelBuffer(100, 100, kBlue));
+    stays->x = 700;
+    stays->y = 400;
+    stage_->insert(stays);
+    draw();
+    const int pages = backend_->stats().atlasPages;
+    // 40 scenes of 12 pictures of mixed sizes: 2000 of them would fill 20 pages.
+    for (int scene = 0; scene < 40; ++scene) {
+        std::vector<lk::ImagePtr> shown;
+        for (int i = 0; i < 12; ++i) {
+            const int side = 60 + 40 * (i % 4);
+            const std::uint8_t shade = std::uint8_t(scene * 5 + i);
+            auto img = lk::Image::fromPixels(lk::PixelBuffer(side, side, {shade, 255, 0, 255}));
+            img->x = 80 + 50 * i;
+            img->y = 120;
+            stage_->insert(img);
+            shown.push_back(img);
+        }
+        auto px = draw();
+        EXPECT_TRUE(near(px.at(80 + 50 * 11, 120), {std::uint8_t(scene * 5 + 11), 255, 0, 255}))
+            << "scene " << scene;
+        EXPECT_TRUE(near(px.at(700, 400), kBlue)) << "scene " << scene;
+        EXPECT_LE(backend_->stats().atlasPages, pages) << "scene " << scene;
+        for (auto& img : shown) img->removeSelf();
+    }
+    stays->removeSelf();
+}
+
 }  // namespace
 
 namespace {
