@@ -90,6 +90,7 @@ class Bench {
         engine_.step(1);
         const double update = wallMs() - t0;
         engine_.drawFrame();
+        const double whole = wallMs() - t0;
         changed_ += engine_.backend()->stats().lastChangedFraction;
         if (engine_.scenes().current() != lastScene_ || engine_.scenes().isTransitioning()) {
             lastScene_ = engine_.scenes().current();
@@ -100,6 +101,7 @@ class Bench {
         if (changing_ || sceneChangeFrames_ > 0) {
             if (update > longestChange_) longestAt_ = engine_.scenes().current();
             longestChange_ = std::max(longestChange_, update);
+            longestChangeFrame_ = std::max(longestChangeFrame_, whole);
             if (sceneChangeFrames_ > 0) --sceneChangeFrames_;
         }
         return update;
@@ -173,9 +175,11 @@ class Bench {
     }
 
     double longestChange() const { return longestChange_; }
+    // With the drawing: what waits for pictures still being decoded.
+    double longestChangeFrame() const { return longestChangeFrame_; }
     // The scene current after the longest update.
     const std::string& longestAt() const { return longestAt_; }
-    void resetLongestChange() { longestChange_ = 0; }
+    void resetLongestChange() { longestChange_ = longestChangeFrame_ = 0; }
 
   private:
     lk::Engine& engine_;
@@ -183,7 +187,7 @@ class Bench {
     std::string lastScene_;
     int sceneChangeFrames_ = 0;
     bool changing_ = false;
-    double longestChange_ = 0;
+    double longestChange_ = 0, longestChangeFrame_ = 0;
     std::string longestAt_;
     double changed_ = 0;
 };
@@ -305,8 +309,9 @@ int main(int argc, char** argv) {
         std::sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.ms > y.ms; });
         for (const auto& r : rows) std::printf("%-34s %.2f ms\n", r.scene.c_str(), r.ms);
     }
-    std::printf("longest update at a scene change: %.1f ms (into %s)\n", b.longestChange(),
-                b.longestAt().c_str());
+    std::printf(
+        "longest update at a scene change: %.1f ms (into %s); frame with its drawing %.1f ms\n",
+        b.longestChange(), b.longestAt().c_str(), b.longestChangeFrame());
     if (scan || soakMs <= 0) return 0;
 
     // Lessons one after another, each won by its auto-solve after a while,
@@ -332,8 +337,10 @@ int main(int argc, char** argv) {
         "(growth %.1f, peak %.1f), anonymous %.1f MiB\n",
         (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1, rss1 - rss0,
         peak, statusMiB("RssAnon"));
-    std::printf("longest update at a scene change (all): %.1f ms (into %s)\n", b.longestChange(),
-                b.longestAt().c_str());
+    std::printf(
+        "longest update at a scene change (all): %.1f ms (into %s); frame with its drawing %.1f "
+        "ms\n",
+        b.longestChange(), b.longestAt().c_str(), b.longestChangeFrame());
     booted.reset();
     return 0;
 }

@@ -161,7 +161,6 @@ bool headerSize(const std::string& file, int& w, int& h) {
     return ok && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
-int gBackgroundScopes = 0;
 long gBackgroundStarted = 0;
 // Frame starts seen (attachBackgroundDecodes), for the decodes' deadline.
 long gFrameStarts = 0;
@@ -645,13 +644,6 @@ bool Texture::holdsPixels() const {
 
 // --- background decoding ------------------------------------------------------------
 
-BackgroundDecodes::BackgroundDecodes() {
-    ++gBackgroundScopes;
-}
-BackgroundDecodes::~BackgroundDecodes() {
-    --gBackgroundScopes;
-}
-
 void attachBackgroundDecodes() {
     ++gFrameStarts;
     // Copy: attaching removes each from the set.
@@ -690,7 +682,7 @@ TexturePtr TextureCache::load(const std::string& path) {
             return t;
         }
     }
-    if (gBackgroundScopes > 0 && !path.empty()) {
+    if (!path.empty()) {
         const std::string file = Assets::resolve(path);
         int w = 0, h = 0;
         if (headerSize(file, w, h)) {

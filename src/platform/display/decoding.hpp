@@ -1,12 +1,9 @@
 #pragma once
-// Pictures decoded on worker threads while a scene is preloaded (the next
-// lesson is built while the current one starts): the main thread reads only
-// each file's size and goes on, the pixels follow.
+// Pictures from files are decoded on worker threads: loading one reads only
+// the file's size and goes on (a scene is built, the next lesson preloaded,
+// a mascot's frames made at its first step), the pixels follow.
 //
-//   {
-//       lk::BackgroundDecodes scope;   // the scene manager's preload does this
-//       auto card = lk::Image::create("image/play/card.png");  // size known now
-//   }
+//   auto card = lk::Image::create("image/play/card.png");  // size known now
 //
 // What the app sees never depends on the workers' timing: a picture's pixels
 // are attached on the main thread, at a frame's start once they are there,
@@ -16,14 +13,6 @@
 // picture is first needed, or at the latest ten frames after it was loaded,
 // and shows the placeholder.
 namespace lk {
-
-class BackgroundDecodes {
-  public:
-    BackgroundDecodes();
-    ~BackgroundDecodes();
-    BackgroundDecodes(const BackgroundDecodes&) = delete;
-    BackgroundDecodes& operator=(const BackgroundDecodes&) = delete;
-};
 
 // At a frame's start: attaches the pictures decoded by now, and finishes
 // (waiting) those sent ten frames ago or more. Main thread only.

@@ -1,7 +1,5 @@
 #include "platform/scene/scene.hpp"
 
-#include "platform/display/decoding.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -169,9 +167,8 @@ void SceneManager::resetView(Scene& s) {
 }
 
 bool SceneManager::preload(const std::string& name, std::any params) {
-    // The scene is built while another one plays: its pictures are decoded
-    // off the main thread.
-    BackgroundDecodes decodeAside;
+    // The scene is built while another one plays; its pictures are decoded
+    // on workers meanwhile.
     return make(name, params) != nullptr;
 }
 
@@ -200,10 +197,6 @@ void SceneManager::startGoTo(const std::string& name, GoToOptions options) {
         return;
     }
     inGoTo_ = true;
-    // The scene builds on while the pictures it makes are decoded on
-    // workers; their pixels are attached when next drawn or at the next
-    // frame, whichever comes first.
-    BackgroundDecodes decodeAside;
     ScenePtr to = make(name, options.params);
     if (!to) {
         inGoTo_ = false;

@@ -4,9 +4,9 @@
 
 #include <SDL_image.h>  // fixture pictures only (a JPEG to load)
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -696,13 +696,9 @@ TEST_F(RenderPixels, AFileThatFailsToDecodeAsideIsReportedWhenNeededOrByItsDeadl
     lk::Log::setSink([&](const nlohmann::json& e) {
         if (e.value("ev", "") == "missing") reported.push_back(e.value("file", ""));
     });
-    lk::ImagePtr drawn, unseen, good;
-    {
-        lk::BackgroundDecodes aside;
-        drawn = lk::Image::create("image/cut1.png");
-        unseen = lk::Image::create("image/cut2.png");
-        good = lk::Image::create("image/halves.png");
-    }
+    lk::ImagePtr drawn = lk::Image::create("image/cut1.png");
+    lk::ImagePtr unseen = lk::Image::create("image/cut2.png");
+    lk::ImagePtr good = lk::Image::create("image/halves.png");
     EXPECT_EQ(unseen->width(), 40);  // from the header, before any decoding
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     lk::attachBackgroundDecodes();
