@@ -36,12 +36,6 @@ struct TextureData {
     // The file the pixels came from ("" for made pictures, which keep their
     // surface): its surface is freed once on the GPU and read again if needed.
     std::string source;
-    // Pixels being decoded on a worker (see display/decoding.hpp), and the
-    // frame start by which they are taken whether or not they are needed.
-    std::future<SDL_Surface*> decoding;
-    long decodeDeadline = 0;
-    // The worker could not decode the file; reported when finished.
-    bool decodeFailed = false;
     // Where the picture shows anything (alpha above 0), in its pixels: a box
     // with its corners cut along the diagonals (x + y within s0..s1, x - y
     // within d0..d1), so that the area a turned picture changes is that of
@@ -54,6 +48,19 @@ struct TextureData {
     };
     Outline outline;
     void measureOutline();
+    static Outline outlineOf(SDL_Surface* rgba);
+    // What a worker hands back: the pixels (null when the file could not be
+    // decoded) and their outline, measured there too.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        Outline outline;
+    };
+    // Pixels being decoded on a worker (see display/decoding.hpp), and the
+    // frame start by which they are taken whether or not they are needed.
+    std::future<Decoded> decoding;
+    long decodeDeadline = 0;
+    // The worker could not decode the file; reported when finished.
+    bool decodeFailed = false;
     ~TextureData();
     // The surface, read from `source` again when it was released.
     bool ensurePixels();
@@ -64,8 +71,9 @@ struct TextureData {
     // come); a failure waits to be reported until finishDecoding. True when
     // finished.
     bool attachIfDecoded(bool wait);
-    // The worker's result, null when it failed or never ran.
-    SDL_Surface* takeDecoded();
+    // Takes the worker's result (waiting for it); null pixels when it failed
+    // or never ran.
+    Decoded takeDecoded();
     void uploaded();
     // The GPU texture for this renderer (uploaded when needed); false on failure.
     bool bind(SDL_Renderer* renderer, BoundTexture& out);
@@ -88,7 +96,8 @@ void dropAllGpuTextures();
 // Wraps a surface (taken over) as a texture.
 TexturePtr makeTexture(SDL_Surface* rgbaSurface, std::string path, bool placeholder);
 // A picture of a file whose pixels are being decoded (w x h from its header).
-TexturePtr makeDecodingTexture(std::future<SDL_Surface*> pixels, int w, int h, std::string path);
+TexturePtr makeDecodingTexture(std::future<TextureData::Decoded> pixels, int w, int h,
+                               std::string path);
 // A surface copy of pixels (RGBA32).
 SDL_Surface* surfaceFromPixels(const PixelBuffer& pixels);
 PixelBuffer pixelsFromSurface(SDL_Surface* surface);

@@ -316,18 +316,20 @@ std::vector<std::uint32_t> padded(SDL_Surface* s) {
 
 TextureData::~TextureData() {
     dropGpu();
-    if (SDL_Surface* s = takeDecoded()) SDL_FreeSurface(s);
+    if (SDL_Surface* s = takeDecoded().surface) SDL_FreeSurface(s);
     decodingData().erase(this);
     if (surface) SDL_FreeSurface(surface);
     allData().erase(this);
 }
 
-SDL_Surface* TextureData::takeDecoded() {
-    if (!decoding.valid()) return nullptr;
+TextureData::Decoded TextureData::takeDecoded() {
+    if (!decoding.valid()) return {};
     try {
-        return decoding.get();
+        Decoded d = decoding.get();
+        if (d.surface) outline = d.outline;
+        return d;
     } catch (const std::future_error&) {
-        return nullptr;  // dropped unrun: the program is ending
+        return {};  // dropped unrun: the program is ending
     }
 }
 
@@ -337,7 +339,7 @@ bool TextureData::attachIfDecoded(bool wait) {
         return false;
     }
     if (decoding.valid()) {
-        surface = takeDecoded();
+        surface = takeDecoded().surface;
         decodeFailed = surface == nullptr;
     }
     if (decodeFailed && !wait) return false;  // reported when needed or at its deadline
@@ -348,7 +350,7 @@ bool TextureData::attachIfDecoded(bool wait) {
 void TextureData::finishDecoding() {
     if (!decoding.valid() && !decodeFailed) return;
     decodingData().erase(this);
-    if (decoding.valid()) surface = takeDecoded();
+    if (decoding.valid()) surface = takeDecoded().surface;
     decodeFailed = false;
     if (!surface) {
         Log::error("missing picture: " + source + " (could not be decoded)");
@@ -360,8 +362,12 @@ void TextureData::finishDecoding() {
 }
 
 void TextureData::measureOutline() {
-    if (outline.known || !surface || surface->w <= 0 || surface->h <= 0) return;
+    if (!outline.known) outline = outlineOf(surface);
+}
+
+TextureData::Outline TextureData::outlineOf(SDL_Surface* surface) {
     Outline o;
+    if (!surface || surface->w <= 0 || surface->h <= 0) return o;
     o.known = true;
     o.empty = true;
     o.opaque = true;
@@ -390,7 +396,7 @@ void TextureData::measureOutline() {
         o.d0 = std::min(o.d0, l - b), o.d1 = std::max(o.d1, r - t);
     }
     SDL_UnlockSurface(surface);
-    outline = o;
+    return o;
 }
 
 void TextureData::dropGpu() {
@@ -564,7 +570,8 @@ TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
                                      placeholder);
 }
 
-TexturePtr makeDecodingTexture(std::future<SDL_Surface*> pixels, int w, int h, std::string path) {
+TexturePtr makeDecodingTexture(std::future<TextureData::Decoded> pixels, int w, int h,
+                               std::string path) {
     auto data = std::make_unique<TextureData>();
     data->serial = nextSerial();
     data->w = w;
@@ -688,8 +695,14 @@ TexturePtr TextureCache::load(const std::string& path) {
         if (headerSize(file, w, h)) {
             ensureImageLib();
             ++gBackgroundStarted;
-            auto t = detail::makeDecodingTexture(
-                Workers::post([file] { return toRgba(IMG_Load(file.c_str())); }), w, h, path);
+            auto t = detail::makeDecodingTexture(Workers::post([file] {
+                                                     detail::TextureData::Decoded d;
+                                                     d.surface = toRgba(IMG_Load(file.c_str()));
+                                                     d.outline =
+                                                         detail::TextureData::outlineOf(d.surface);
+                                                     return d;
+                                                 }),
+                                                 w, h, path);
             remember(path, t);
             return t;
         }
