@@ -211,6 +211,7 @@ void Lesson::startPlay(bool firstOfShowing) {
     // Replay and resume start over: nothing of the play before may act.
     if (!firstOfShowing) control().newPlay();
     cancelOwnTimers();
+    wordBegun_.clear();
     lockInput();
     start();
 }
@@ -385,6 +386,22 @@ double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<v
     }
     app.audio().play(sound, std::move(o));
     return lk::Audio::getDuration(sound);
+}
+
+void Lesson::sayOnChannel(const lk::SoundPtr& sound, int channel,
+                          std::function<void(double)> begun, std::function<void()> onComplete) {
+    const double now = app.engine().clock().now();
+    auto it = wordBegun_.find(channel);
+    if (it != wordBegun_.end() && it->second.atMs == now && it->second.lengthMs > 0) {
+        after(it->second.lengthMs, [this, sound, channel, begun, onComplete] {
+            sayOnChannel(sound, channel, begun, onComplete);
+        });
+        return;
+    }
+    app.audio().stop(channel);
+    const double ms = playSound(sound, channel, std::move(onComplete));
+    wordBegun_[channel] = {now, ms};
+    if (begun) begun(ms);
 }
 
 // ---- the steps most lessons take ---------------------------------------------------------

@@ -223,6 +223,14 @@ class Lesson : public lk::Scene {
     // the current play. Returns the sound's length in ms.
     double playSound(const lk::SoundPtr& sound, int channel = 0,
                      std::function<void()> onComplete = {});
+    // Says a word on a channel, cutting what the channel holds, except a word
+    // begun there in this very frame: that one would be cut before a sound of
+    // it is heard, so this word waits for its end. `begun` runs as the word
+    // starts (with its length in ms), `onComplete` as it ends; both are tied
+    // to the current play.
+    void sayOnChannel(const lk::SoundPtr& sound, int channel,
+                      std::function<void(double)> begun = {},
+                      std::function<void()> onComplete = {});
     // Any callback, tied to the current play.
     std::function<void()> bind(std::function<void()> fn);
     // A question entry of the lesson's category (by default its own), to
@@ -323,6 +331,11 @@ class Lesson : public lk::Scene {
     std::vector<std::string> sharedKeys_;
     std::map<std::string, lk::SoundPtr> replaced_;  // what loadShared() stood in for
     std::vector<lk::TimerHandle> ownTimers_;
+    struct WordBegun {
+        double atMs = 0;      // the clock when it began
+        double lengthMs = 0;
+    };
+    std::map<int, WordBegun> wordBegun_;  // by channel, the last word sayOnChannel began
     QuestionEdit edit_;
     std::string askKey_;  // empty: the lesson's own
     double askSize_ = 32;

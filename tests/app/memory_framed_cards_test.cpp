@@ -1,5 +1,8 @@
 // The framed-picture lessons on the whole app: pictures behind shutters,
 // shown for 3.5 s, then opened two at a time.
+#include <algorithm>
+#include <map>
+
 #include "app/memory_kit.hpp"
 #include "lessons/memory/framed_cards.hpp"
 
@@ -98,6 +101,37 @@ TEST(FramedCards, TwoPairsAFoundPairFadesAndAMissCoversTheSecondCard) {
     EXPECT_TRUE(l->decided());
     expectCleanWin(h, h.sceneOf(50));
     EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+TEST(FramedCards, TwoCardsThatFinishOpeningInOneFrameAreBothHeard) {
+    MemoryHarness h("linux", 122);
+    auto* l = h.open<FramedCards>(50);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(6000));
+    const auto& c = l->cards();
+    ASSERT_NE(c[0].name, c[2].name);
+    h.events.clear();
+    // Both taps in one frame: the two cards finish opening together.
+    h.tapOn(*c[0].card);
+    h.tapOn(*c[2].card);
+    h.wait(600 + h.g().audio.length(c[0].name) + h.g().audio.length(c[2].name));
+    std::map<std::string, double> began;  // word file -> when it began on channel 2
+    for (const auto& e : h.events) {
+        if (e.value("ch", 0) != 2) continue;
+        const std::string file = e.value("file", "");
+        const double t = e.value("t", 0.0);
+        if (e.value("ev", "") == "sound") began.emplace(file, t);
+        if (e.value("ev", "") == "stop" && began.count(file)) {
+            EXPECT_GT(t, began[file]) << file << " was stopped in the ms it began";
+        }
+    }
+    auto heard = [&](const std::string& word) {
+        return std::any_of(began.begin(), began.end(), [&](const auto& b) {
+            return b.first.find(word) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(heard(c[0].name)) << c[0].name;
+    EXPECT_TRUE(heard(c[2].name)) << c[2].name;
 }
 
 TEST(FramedCards, TheAutoSolveRevealsOnlyWhatIsLeftAndCountsNoWin) {

@@ -183,7 +183,6 @@ void Whack::start() {
         if (m.img) m.img->removeSelf();
     }
     obj_.clear();
-    wordJustBeganMs_ = 0;
     for (int h = 1; h <= 3; ++h) spawn(h);
     end_.cancel();
     end_ = after(letters() ? kLettersMs : kNumbersMs, [this] { win(0, kPraiseAfterBurstMs); });
@@ -238,17 +237,10 @@ void Whack::showWord(std::size_t i) {
 
 void Whack::sayWord(std::size_t i) {
     // Two letters hit close together may bring their words in one frame:
-    // the second would cut the first before a sound of it is heard, so it
-    // waits for the first one's end.
-    if (wordJustBeganMs_ > 0) {
-        after(wordJustBeganMs_, [this, i] { sayWord(i); });
-        return;
-    }
-    app.audio().stop(3);
-    const double wordMs = playSound(obj_[i].wordSound, 3);
-    wordJustBeganMs_ = wordMs;
-    after(0, [this] { wordJustBeganMs_ = 0; });
-    after(wordMs + 1000, [this, i] { leaveHole(i); });
+    // the second then waits for the first one's end.
+    sayOnChannel(obj_[i].wordSound, 3, [this, i](double wordMs) {
+        after(wordMs + 1000, [this, i] { leaveHole(i); });
+    });
 }
 
 void Whack::leaveHole(std::size_t i) {

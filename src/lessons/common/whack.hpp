@@ -80,7 +80,6 @@ class Whack : public LessonOf<WhackParams> {
     std::vector<Mole> obj_;
     std::map<std::string, lk::SoundPtr> voices_;  // numbers: each value's voice, loaded once
     lk::TimerHandle end_;
-    double wordJustBeganMs_ = 0;  // the length of a word begun this frame
 };
 
 }  // namespace lumeko::lessons::common

@@ -129,7 +129,12 @@ void FramedCards::pick(std::size_t i) {
 
 void FramedCards::opened(std::size_t i) {
     app.animation().doScale(obj_[i].card->obj);
-    app.audio().stop(2);
+}
+
+void FramedCards::sayOpened(std::size_t i, std::function<void()> then) {
+    // A card opened cuts the word before, unless both cards finished opening
+    // in one frame: then the second card's word waits for the first.
+    sayOnChannel(global().audio.get(obj_[i].name), 2, {}, std::move(then));
 }
 
 void FramedCards::pickOnePair(std::size_t i) {
@@ -142,7 +147,7 @@ void FramedCards::pickOnePair(std::size_t i) {
     c.card->show(500, bind([this, i] {
                      opened(i);
                      if (!obj_[i].un) burst(i);
-                     playWord(i, [this, i] {
+                     sayOpened(i, [this, i] {
                          const bool match = count_ == 2 && tam_ >= 0 &&
                                             obj_[std::size_t(tam_)].name == obj_[i].name;
                          if (!match) {
@@ -206,7 +211,7 @@ void FramedCards::pickTwoPairs(std::size_t i) {
     c.card->show(500, bind([this, i] {
                      opened(i);
                      if (tam_ >= 0 && obj_[std::size_t(tam_)].name == obj_[i].name) burst(i);
-                     playWord(i);
+                     sayOpened(i);
                  }));
     if (count_ == 1) {
         tam_ = int(i);

@@ -43,6 +43,7 @@ class FramedCards : public LessonOf<FramedCardsParams> {
     void pickOnePair(std::size_t i);
     void pickTwoPairs(std::size_t i);
     void opened(std::size_t i);
+    void sayOpened(std::size_t i, std::function<void()> then = {});
     void lineUpPair();
     double wordLength(std::size_t i) const;
     void playWord(std::size_t i, std::function<void()> then = {});
