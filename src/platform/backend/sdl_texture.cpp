@@ -700,6 +700,10 @@ TexturePtr TextureCache::load(const std::string& path) {
                                                      d.surface = toRgba(IMG_Load(file.c_str()));
                                                      d.outline =
                                                          detail::TextureData::outlineOf(d.surface);
+                                                     // A failed decode leaves SDL an error
+                                                     // buffer for this thread, which SDL frees
+                                                     // only for threads it started itself.
+                                                     SDL_TLSCleanup();
                                                      return d;
                                                  }),
                                                  w, h, path);
