@@ -69,8 +69,8 @@ namespace {
 // keeps what it holds below its top: freed pictures then stay resident. A
 // fixed threshold gives every large block its own mapping, returned whole
 // when freed. Every thread that allocates would get an arena of its own
-// (the decoders, the renderer's threads), each keeping what was freed in it:
-// two arenas serve them all.
+// (the decode workers, any threads of the GL driver), each keeping what was
+// freed in it: two arenas serve them all.
 void tuneAllocator() {
 #if defined(__GLIBC__)
     static const bool once = [] {

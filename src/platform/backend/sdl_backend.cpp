@@ -1197,10 +1197,10 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     // Mesa's software rasteriser (a machine without a GPU driver, and every
-    // headless run) rasterises on the drawing thread unless told otherwise:
-    // the few small changed boxes of a frame cost its pool of threads more
-    // to wake and join than they save (a quarter of the idle menu's CPU).
-    // A GPU driver ignores this; a value already set is kept.
+    // headless run) is told to rasterise on the drawing thread: the few small
+    // changed boxes of a frame cost its pool of threads more to wake and join
+    // than they save (a quarter of the idle menu's CPU). A GPU driver ignores
+    // this; a value already set is kept.
     setenv("LP_NUM_THREADS", "0", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
