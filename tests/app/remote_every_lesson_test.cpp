@@ -2,6 +2,7 @@
 // whatever is focused is pressed, and when input is free again the focus
 // moves on; lessons that bring items in while they play offer those too, and
 // the demonstrations run to their win whatever the remote presses.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ struct Row {
     std::string category;
     int lesson = 0;
 };
+
+// Shown by the test runner for a failing row, instead of the row's bytes.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.category << " learn" << row.lesson; }
 
 std::vector<Row> everyRow() {
     std::vector<Row> rows;
