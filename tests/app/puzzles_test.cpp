@@ -10,6 +10,7 @@
 #include "fixtures/category_harness.hpp"
 #include "fixtures/shots_dir.hpp"
 #include "framework/global.hpp"
+#include "framework/mascot_room.hpp"
 #include "lessons/puzzles/jigsaw.hpp"
 #include "lessons/puzzles/puzzle_boards.hpp"
 #include "lessons/puzzles/silhouette_match.hpp"
@@ -107,6 +108,9 @@ TEST_P(JigsawTest, PlayedByTouchToACountedWin) {
         const lk::Point a = centreOf(*pieces[i].pic), b = centreOf(*l->slots()[i]);
         EXPECT_NEAR(a.x, b.x, 1) << "piece " << i + 1;
         EXPECT_NEAR(a.y, b.y, 1) << "piece " << i + 1;
+        // At its slot's size, however small it lay loose.
+        EXPECT_NEAR(pieces[i].pic->xScale, l->slots()[i]->xScale, 1e-6) << "piece " << i + 1;
+        EXPECT_NEAR(pieces[i].pic->yScale, l->slots()[i]->yScale, 1e-6) << "piece " << i + 1;
     }
     const std::string word = lessons::puzzles::wordSound(l->pictureName());
     expectCleanWin(h, h.sceneOf(c.n));
@@ -154,6 +158,57 @@ TEST(Jigsaw, ApplePiecesKeepTheirNameAndSpeakApple) {
     EXPECT_EQ(lessons::puzzles::wordSound("apple2"), "vocabulary/apple");
     EXPECT_EQ(lessons::puzzles::pieceFile("apple2", 4, 3), "puzzle/apple2_3.png");
     EXPECT_EQ(lessons::puzzles::pieceFile("apple", 6, 5), "puzzle/apple_6_5.png");
+}
+
+// The loose pieces of every six-piece picture, however they are dealt, lie
+// apart from one another on the board's face, clear of the slots and below
+// the question bar, on the stage and on screens that narrow or flatten the
+// pictures; and they stay large enough for a small hand.
+TEST(Jigsaw, LoosePiecesOfEveryPictureLieApartOnTheBoard) {
+    using namespace lessons::puzzles;
+    CategoryHarness h("puzzles");
+    Func& f = h.app().func();
+    const std::pair<double, double> aspects[] = {{1, 1}, {1, 0.8}, {0.77, 1}};
+    for (const auto& [dx, dy] : aspects) {
+        h.g().dxScale = dx;
+        h.g().dyScale = dy;
+        for (const bool corrected : {false, true}) {
+            for (const bool tablet : {false, true}) {
+                auto board = buildSixPieceBoard(f, corrected, tablet);
+                const lk::Bounds face = board->bang->obj2->contentBounds();
+                for (const auto& name : sixPiecePictures()) {
+                    SCOPED_TRACE(name + " aspect " + std::to_string(dx) + "x" +
+                                 std::to_string(dy) + (corrected ? " corrected" : "") +
+                                 (tablet ? " tablet" : ""));
+                    SixPieceContent c = buildSixPieceContent(f, name, *board);
+                    ASSERT_EQ(c.spots.size(), c.obj.size());
+                    const lk::Bounds slots = c.view->contentBounds();
+                    // Every deal that gives each piece another spot.
+                    for (std::size_t r = 0; r < c.obj.size(); ++r) {
+                        std::vector<lk::Bounds> boxes;
+                        for (std::size_t i = 0; i < c.obj.size(); ++i) {
+                            auto& pic = *c.obj[i].pic;
+                            const Point at = c.spots[(i + r) % c.spots.size()];
+                            pic.x = at.x;
+                            pic.y = at.y;
+                            const lk::Bounds b = pic.contentBounds();
+                            EXPECT_GE(b.xMin, std::max(face.xMin, slots.xMax)) << "piece " << i + 1;
+                            EXPECT_LE(b.xMax, face.xMax) << "piece " << i + 1;
+                            EXPECT_GE(b.yMin, std::max(face.yMin, kQuestionBarBottom))
+                                << "piece " << i + 1;
+                            EXPECT_LE(b.yMax, face.yMax) << "piece " << i + 1;
+                            EXPECT_GE(c.obj[i].trayXScale, 0.5 * c.obj[i].slotXScale);
+                            for (const auto& o : boxes)
+                                EXPECT_TRUE(b.xMax <= o.xMin || o.xMax <= b.xMin ||
+                                            b.yMax <= o.yMin || o.yMax <= b.yMin)
+                                    << "piece " << i + 1 << " lies on another";
+                            boxes.push_back(b);
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A Replay halfway keeps the picture and the missing count, gives every slot

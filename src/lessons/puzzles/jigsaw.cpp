@@ -59,7 +59,8 @@ lk::GroupPtr Jigsaw::buildContent() {
     lk::GroupPtr view;
     if (six()) {
         name_ = pick(g.random, sixPiecePictures());
-        SixPieceContent c = buildSixPieceContent(f, name_);
+        auto board = std::dynamic_pointer_cast<SixPieceBoard>(group().bg);
+        SixPieceContent c = buildSixPieceContent(f, name_, *board);
         view = c.view;
         arr_ = c.arr;
         obj_ = c.obj;
@@ -278,7 +279,6 @@ bool Jigsaw::onPieceTouch(std::size_t i, const lk::TouchEvent& e) {
 void Jigsaw::pressed(std::size_t i, int touchId) {
     PuzzlePiece& p = obj_[i];
     Global& g = global();
-    Animation& anim = app.animation();
     control().hideMenu(true);
     app.audio().play(g.audio.get("aclick1"), {.channel = kClickChannel});
     sparkle(*p.pic, false);
@@ -288,14 +288,20 @@ void Jigsaw::pressed(std::size_t i, int touchId) {
     p.moved = false;
     holding_ = touchId;
     holdTouch(p.pic.get(), touchId);
-    const bool grows = !six();
-    if (grows) {
-        tween(*p.pic, {{lk::Prop::XScale, p.slotXScale}, {lk::Prop::YScale, p.slotYScale}},
-              {.time = 100});
-    } else if (lk::Group* parent = p.pic->parent()) {
-        parent->toFront(*p.pic);
+    if (six()) {
+        if (lk::Group* parent = p.pic->parent()) parent->toFront(*p.pic);
     }
-    if (six() && (assemble() || drag())) anim.doScale(p.pic);
+    // A loose piece grows to its slot's size as it is picked up; a six-piece
+    // piece that is dragged pulses once it has that size (a pressed one
+    // grows on its way home, and an extra stays as it lies).
+    if (!six() || !press()) {
+        std::function<void()> grown;
+        if (six()) grown = [this, pic = lk::DisplayRef(p.pic)] {
+            if (auto o = pic.lock()) app.animation().doScale(o);
+        };
+        tween(*p.pic, {{lk::Prop::XScale, p.slotXScale}, {lk::Prop::YScale, p.slotYScale}},
+              {.time = 100, .onComplete = bind(std::move(grown))});
+    }
     if (assemble()) {
         ++count_;
         p.isClick = true;
@@ -310,7 +316,7 @@ void Jigsaw::pressed(std::size_t i, int touchId) {
 void Jigsaw::released(std::size_t i) {
     PuzzlePiece& p = obj_[i];
     if (assemble()) {
-        flyHome(i, 300, false, false, [this, i] { assembled(i); });
+        flyHome(i, 300, true, false, [this, i] { assembled(i); });
         return;
     }
     if (drag() && six()) {
@@ -357,7 +363,7 @@ void Jigsaw::rightPiece(std::size_t i) {
     }
     app.audio().stop(kChimeChannel);
     app.audio().play(global().audio.get("ting"), {.channel = kChimeChannel});
-    flyHome(i, 500, false, true, [this, i, last] {
+    flyHome(i, 500, true, true, [this, i, last] {
         const auto rest = [this, last] {
             if (last) {
                 if (drag() && six() && !finalAnswer()) return;
@@ -504,7 +510,7 @@ void Jigsaw::autoSolve() {
                 parent->toFront(*p.pic);
             app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
             const double ms = assemble() && !six() ? 500 : 300;
-            flyHome(i, ms, !six(), false, [this, i] {
+            flyHome(i, ms, true, false, [this, i] {
                 PuzzlePiece& q = obj_[i];
                 q.placed = true;
                 app.audio().stop(kChimeChannel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/global.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::puzzles {
 
@@ -142,10 +143,12 @@ SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet) 
     return g;
 }
 
-// How far apart the pieces lie when dealt, against the slots' layout.
-constexpr double kDealSpread = 1.3;
+// The gap kept between two loose pieces, and between a piece and the edges
+// of the room they lie in.
+constexpr double kLooseGap = 8;
 
-SixPieceContent buildSixPieceContent(Func& f, const std::string& name) {
+SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
+                                     const SixPieceBoard& board) {
     SixPieceContent c;
     c.view = lk::Group::create();
     c.gobj = lk::Group::create();
@@ -180,36 +183,58 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name) {
     const lk::Bounds gb = c.gobj->contentBounds();
     c.gobj->x = 400 + 0.45 * gb.width();
     c.gobj->y = 240 - 0.55 * gb.height();
-    // The pieces are dealt to the slots' places drawn apart, so that the
-    // dealt pieces, whose knobs reach past their neighbours' edges, do not
-    // lie on one another.
-    double mx = 0, my = 0;
-    for (const auto& sp : c.spots) {
-        mx += sp.x / double(c.spots.size());
-        my += sp.y / double(c.spots.size());
-    }
-    double halfW = 0, halfH = 0;
-    for (const auto& p : c.obj) {
-        halfW = std::max(halfW, shownW(*p.pic) / 2);
-        halfH = std::max(halfH, shownH(*p.pic) / 2);
-    }
-    lk::Bounds dealt{1e9, 1e9, -1e9, -1e9};
-    for (auto& sp : c.spots) {
-        sp = {mx + (sp.x - mx) * kDealSpread, my + (sp.y - my) * kDealSpread};
-        dealt.xMin = std::min(dealt.xMin, sp.x - halfW);
-        dealt.xMax = std::max(dealt.xMax, sp.x + halfW);
-        dealt.yMin = std::min(dealt.yMin, sp.y - halfH);
-        dealt.yMax = std::max(dealt.yMax, sp.y + halfH);
-    }
-    // Wide pictures would push the rightmost pieces past the stage's edge,
-    // where a child could not reach them; the top ones stay below the bar.
-    c.gobj->x -= std::max(0.0, c.gobj->x + std::max(gb.xMax, dealt.xMax) - 790);
-    c.gobj->y += std::max(0.0, 58 - (c.gobj->y + dealt.yMin));
-    c.gobj->y -= std::max(0.0, c.gobj->y + dealt.yMax - 474);
+    c.room = looseRoom(board, c.view->contentBounds());
+    layLoosePieces(c);
     c.img = scaledPicture(f, "vocabulary/" + name + ".png", 1.5, 1);
     c.img->x = 400 - shownW(*c.img) / 2;
     c.img->y = 230.4;
     return c;
+}
+
+lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots) {
+    const lk::Bounds face = board.bang->obj2->contentBounds();
+    return {std::max(face.xMin, slots.xMax) + kLooseGap,
+            std::max(face.yMin, kQuestionBarBottom) + kLooseGap, face.xMax - kLooseGap,
+            face.yMax - kLooseGap};
+}
+
+// Six pieces at slot size, three to a row, are wider than the board's face
+// beside the slots, and two rows taller: dealt at that size they would lie on
+// one another, on the slots and past the board. So the loose pieces lie in a
+// grid of six cells over the room, each cell as large as the largest piece,
+// made smaller where the cells need it; a piece takes its slot's size again
+// when it is picked up or flies home.
+void layLoosePieces(SixPieceContent& c) {
+    const lk::Bounds& room = c.room;
+    double maxW = 0, maxH = 0;
+    for (const auto& p : c.obj) {
+        maxW = std::max(maxW, p.pic->width() * p.slotXScale);
+        maxH = std::max(maxH, p.pic->height() * p.slotYScale);
+    }
+    if (!(maxW > 0) || !(maxH > 0) || room.width() <= 0 || room.height() <= 0) return;
+    // The grid (three by two or two by three) that leaves the pieces largest.
+    const auto fit = [&](int cols, int rows) {
+        const double cw = (room.width() + kLooseGap) / cols - kLooseGap;
+        const double ch = (room.height() + kLooseGap) / rows - kLooseGap;
+        return std::min({1.0, cw / maxW, ch / maxH});
+    };
+    const int cols = fit(3, 2) >= fit(2, 3) ? 3 : 2;
+    const int rows = 6 / cols;
+    const double k = fit(cols, rows);
+    const double cellW = room.width() / cols, cellH = room.height() / rows;
+    c.spots.clear();
+    for (int i = 0; i < cols * rows; ++i) {
+        // Cell centres on the stage, in the pieces' own group.
+        const double sx = room.xMin + (i % cols + 0.5) * cellW;
+        const double sy = room.yMin + (i / cols + 0.5) * cellH;
+        c.spots.push_back({sx - c.gobj->x, sy - c.gobj->y});
+    }
+    for (auto& p : c.obj) {
+        p.trayXScale = p.slotXScale * k;
+        p.trayYScale = p.slotYScale * k;
+        p.pic->xScale = p.trayXScale;
+        p.pic->yScale = p.trayYScale;
+    }
 }
 
 }  // namespace lumeko::lessons::puzzles

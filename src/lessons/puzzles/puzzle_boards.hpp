@@ -73,17 +73,27 @@ SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet);
 
 // The six-piece content: the slots, and in a group of their own (`gobj`, to
 // the right) the pieces, each at its slot's place in that group; `spots` are
-// those places, over which the lessons deal the pieces. `img` is the finished
-// picture, to go into the lesson group after `view`, then `gobj`.
+// the places, in that group, over which the lessons deal the loose pieces: a
+// grid over `room`, the board's face right of the slots and below the question
+// bar, the pieces made smaller while loose where they must be to fit it.
+// `img` is the finished picture, to go into the lesson group after `view`,
+// then `gobj`.
 struct SixPieceContent {
     lk::GroupPtr view;
     std::vector<lk::ImagePtr> arr;
     lk::GroupPtr gobj;
     std::vector<PuzzlePiece> obj;
     std::vector<Point> spots;
+    lk::Bounds room;
     lk::ImagePtr img;
 };
-SixPieceContent buildSixPieceContent(Func& f, const std::string& name);
+SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
+                                     const SixPieceBoard& board);
+// The room for the loose pieces (stage points): the board's face right of
+// the slots' box, below the question bar.
+lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots);
+// Deals the spots over the room and gives the pieces their loose scale.
+void layLoosePieces(SixPieceContent& c);
 
 // Tints a slot: its own colours, or a shadow of the piece.
 void tintSlot(lk::DisplayObject& slot, lk::Color tint);
