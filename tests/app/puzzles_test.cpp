@@ -211,6 +211,44 @@ TEST(Jigsaw, LoosePiecesOfEveryPictureLieApartOnTheBoard) {
     }
 }
 
+lk::Bounds joinedBounds(const std::vector<lk::ImagePtr>& slots) {
+    lk::Bounds j{1e9, 1e9, -1e9, -1e9};
+    for (const auto& s : slots) {
+        const lk::Bounds b = s->contentBounds();
+        j = {std::min(j.xMin, b.xMin), std::min(j.yMin, b.yMin), std::max(j.xMax, b.xMax),
+             std::max(j.yMax, b.yMax)};
+    }
+    return j;
+}
+
+// The slots, joined, lie where the finished picture shows, so the picture the
+// child put together turns into the finished one in place; the four-piece
+// slots lie on their board.
+TEST(Jigsaw, SlotsJoinWhereTheFinishedPictureShows) {
+    using namespace lessons::puzzles;
+    CategoryHarness h("puzzles");
+    Func& f = h.app().func();
+    for (const auto& name : fourPiecePictures()) {
+        SCOPED_TRACE(name);
+        auto board = buildFourPieceBoard(f, name);
+        const lk::Bounds j = joinedBounds(board->arr), p = board->img->contentBounds();
+        EXPECT_NEAR(j.centerX(), p.centerX(), 1);
+        EXPECT_NEAR(j.centerY(), p.centerY(), 1);
+        const lk::Bounds b = board->bangtreo->contentBounds();
+        EXPECT_TRUE(j.xMin >= b.xMin && j.xMax <= b.xMax && j.yMin >= b.yMin && j.yMax <= b.yMax)
+            << "slots [" << j.xMin << "," << j.yMin << "," << j.xMax << "," << j.yMax
+            << "] off the board";
+    }
+    auto board = buildSixPieceBoard(f, false, false);
+    for (const auto& name : sixPiecePictures()) {
+        SCOPED_TRACE(name);
+        SixPieceContent c = buildSixPieceContent(f, name, *board);
+        const lk::Bounds j = joinedBounds(c.arr), p = c.img->contentBounds();
+        EXPECT_NEAR(j.centerX(), p.centerX(), 1);
+        EXPECT_NEAR(j.centerY(), p.centerY(), 1);
+    }
+}
+
 // A Replay halfway keeps the picture and the missing count, gives every slot
 // its colours back and draws a new set of missing pieces.
 TEST(Jigsaw, ReplayHalfwayDealsAFreshPuzzle) {

@@ -24,6 +24,26 @@ lk::ImagePtr scaledPicture(Func& f, const std::string& file, double scale, doubl
     return img;
 }
 
+// How far the joined slots must move to lie on the finished picture. The
+// offsets between the slots join them into that picture, but measured from
+// where the slots are first put (a share of the board in, or of the stage)
+// the joined slots stand apart from where the picture shows with these
+// pieces: the picture the child put together would jump aside as it turns
+// into the finished one.
+Point ontoPicture(const std::vector<lk::ImagePtr>& slots, const lk::DisplayObject& picture) {
+    lk::Bounds joined{1e9, 1e9, -1e9, -1e9};
+    for (const auto& s : slots) {
+        const lk::Bounds b = s->contentBounds();
+        joined.xMin = std::min(joined.xMin, b.xMin);
+        joined.yMin = std::min(joined.yMin, b.yMin);
+        joined.xMax = std::max(joined.xMax, b.xMax);
+        joined.yMax = std::max(joined.yMax, b.yMax);
+    }
+    if (slots.empty()) return {0, 0};
+    const lk::Bounds p = picture.contentBounds();
+    return {p.centerX() - joined.centerX(), p.centerY() - joined.centerY()};
+}
+
 }  // namespace
 
 const std::vector<std::string>& fourPiecePictures() {
@@ -98,6 +118,11 @@ FourPieceBoardPtr buildFourPieceBoard(Func& f, const std::string& name) {
     board->img->x = board->bangtreo->x;
     board->img->y = board->bangtreo->y + 0.03 * shownH(*board->img);
     board->insert(board->img);
+    const Point d = ontoPicture(board->arr, *board->img);
+    for (auto& s : board->arr) {
+        s->x += d.x;
+        s->y += d.y;
+    }
     board->x = 360;
     board->y = 0.52 * board->contentBounds().height();
     return board;
@@ -183,11 +208,14 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
     const lk::Bounds gb = c.gobj->contentBounds();
     c.gobj->x = 400 + 0.45 * gb.width();
     c.gobj->y = 240 - 0.55 * gb.height();
-    c.room = looseRoom(board, c.view->contentBounds());
-    layLoosePieces(c);
     c.img = scaledPicture(f, "vocabulary/" + name + ".png", 1.5, 1);
     c.img->x = 400 - shownW(*c.img) / 2;
     c.img->y = 230.4;
+    const Point d = ontoPicture(c.arr, *c.img);
+    c.view->x += d.x;
+    c.view->y += d.y;
+    c.room = looseRoom(board, c.view->contentBounds());
+    layLoosePieces(c);
     return c;
 }
 
