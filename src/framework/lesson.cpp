@@ -266,6 +266,16 @@ bool Lesson::finalAnswer(bool keepQuestion) {
     return true;
 }
 
+bool Lesson::countTap(int of) {
+    ++count_;
+    if (count_ >= of) {
+        finalAnswer();
+        return true;
+    }
+    rightAnswer();
+    return false;
+}
+
 void Lesson::win(double feedbackMs, double praiseAfterMs) {
     if (won_ || !onScreen_) return;
     if (!decided_ && !finalAnswer()) return;

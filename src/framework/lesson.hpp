@@ -115,6 +115,10 @@ class Lesson : public lk::Scene {
     LessonGroup& group() const { return *group_; }
     const std::shared_ptr<LessonGroup>& groupPtr() const { return group_; }
     bool decided() const { return decided_; }
+    // How many of the task's items the child has done so far (tapped, found,
+    // placed, or the turn a family counts from 1): the family counts them in
+    // count_ as it plays, and resets it when a task starts.
+    int count() const { return count_; }
     bool onScreen() const { return onScreen_; }
 
     // The scene manager's events.
@@ -193,6 +197,9 @@ class Lesson : public lk::Scene {
     // the idle timers stopped. False when it was decided already. A lesson
     // decided from its start (a demonstration) keeps its question playing.
     bool finalAnswer(bool keepQuestion = false);
+    // Counts one more item done: the last of `of` is the final answer, any
+    // other a right answer. True for the last.
+    bool countTap(int of);
     // The final answer and, feedbackMs later, the fireworks, the praise
     // (praiseAfterMs after the fireworks) and the page turn. Does nothing
     // once the game was decided by another win.
@@ -288,6 +295,9 @@ class Lesson : public lk::Scene {
                                            double friction = 0.2);
     // A picture under the picture folder at a scale, kept in aspect on the stage.
     lk::ImagePtr scaledPicture(const std::string& file, double scale = 1);
+
+    // The items done so far (see count()).
+    int count_ = 0;
 
     // ---- the engine, as lessons use it ---------------------------------------------------
     // A touch listener for every phase; `fn` answers whether it took the touch.

@@ -44,7 +44,6 @@ class BlinkingParts : public LessonOf<BlinkingPartsParams> {
     BodyFigure fig_;
     std::array<lk::ImagePtr, 3> arr_;
     std::array<lk::TimerHandle, 3> timers_;
-    int count_ = 1;
     int listening_ = 0;
 };
 

@@ -24,7 +24,6 @@ class CloseUpExplore : public CloseUpLesson {
     CloseUpExplore(App& app, LessonInfo info, CloseUpExploreParams params);
 
     // For tests.
-    int count() const { return count_; }
     bool named(std::size_t k) const { return corner() ? isClick_[k] : ok_[k]; }
 
   protected:
@@ -40,7 +39,6 @@ class CloseUpExplore : public CloseUpLesson {
 
     std::vector<bool> ok_;       // named since the start
     std::vector<bool> isClick_;  // corner layout: touched since the view was built
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::body_parts

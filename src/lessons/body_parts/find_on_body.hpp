@@ -49,7 +49,6 @@ class FindOnBody : public LessonOf<FindOnBodyParams> {
     std::vector<Highlight> arr_;
     std::string name_;
     lk::SoundPtr soundExt_;
-    int count_ = 0;
     bool firstStart_ = true;
 };
 

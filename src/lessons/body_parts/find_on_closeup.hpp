@@ -58,7 +58,6 @@ class FindOnCloseUp : public LessonOf<FindOnCloseUpParams, CloseUpLesson> {
     int ind_ = 1;                // the asked part's position in the close-up's list
     std::vector<bool> isOk_;     // asked and not found yet
     std::vector<bool> isClick_;  // touched while asked (a pair's half found)
-    int count_ = 0;
     bool firstStart_ = true;
 };
 

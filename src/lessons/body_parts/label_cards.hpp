@@ -36,7 +36,6 @@ class LabelCards : public LessonOf<LabelCardsParams> {
     const std::vector<Card>& cards() const { return arr_; }
     const std::vector<lk::ImagePtr>& overlays() const { return obj_; }
     const lk::ImagePtr& figure() const { return fig_.body; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -56,7 +55,6 @@ class LabelCards : public LessonOf<LabelCardsParams> {
     lk::ImagePtr table_;
     std::vector<Card> arr_;
     std::vector<lk::ImagePtr> obj_;  // overlays, head, arm, leg
-    int count_ = 0;
     bool firstStart_ = true;
     int holding_ = -1;
     lk::TimerHandle blink_;

@@ -98,7 +98,7 @@ bool BallKick::onTap(std::size_t i) {
     b.chua = true;
     // The next ball is taken only once this one has been named.
     takeTap(
-        numbers() ? Pace::FireworksFirst : Pace::NameFirst, count_,
+        numbers() ? Pace::FireworksFirst : Pace::NameFirst,
         [this, i](std::function<void()> then) { return name(i, std::move(then)); },
         numbers() ? 320 : 300);
     return true;

@@ -34,7 +34,6 @@ class BallKick : public LessonOf<BallKickParams, EachOnceLesson> {
         bool chua = false;   // tapped
     };
     const std::vector<Ball>& balls() const { return arr_; }
-    int count() const { return count_; }
     int ballPicture() const { return k_; }
 
   protected:
@@ -52,7 +51,6 @@ class BallKick : public LessonOf<BallKickParams, EachOnceLesson> {
 
     std::vector<Ball> arr_;
     int k_ = 1;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::common

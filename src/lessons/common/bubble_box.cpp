@@ -227,7 +227,7 @@ bool BubbleBox::onTap(std::size_t i) {
             // The next bubble is taken only once this one has been named.
             const bool letters = params().kind == Kind::Letters;
             takeTap(
-                letters ? Pace::NameFirst : Pace::FireworksFirst, count_,
+                letters ? Pace::NameFirst : Pace::FireworksFirst,
                 [this, i](std::function<void()> then) { return pop(i, std::move(then)); },
                 letters ? 300 : 100);
             return true;

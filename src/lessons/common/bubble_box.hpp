@@ -39,7 +39,6 @@ class BubbleBox : public LessonOf<BubbleBoxParams, EachOnceLesson> {
     };
     const std::vector<Bubble>& bb() const { return bb_; }
     const std::vector<lk::DisplayPtr>& box() const { return vat_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -70,7 +69,6 @@ class BubbleBox : public LessonOf<BubbleBoxParams, EachOnceLesson> {
     std::vector<Point> startPos_;
     std::vector<double> bounces_;
     lk::SoundPtr soundShape_, soundColor_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::common

@@ -20,17 +20,6 @@ enum class Pace { NameFirst, FireworksFirst };
 class EachOnceLesson : public Lesson {
   protected:
     using Lesson::Lesson;
-    // Counts a tap: the last of `of` decides the game, any other closes the
-    // overlay's column and re-arms the idle timers. True for the last.
-    bool countTap(int& count, int of = 3) {
-        ++count;
-        if (count >= of) {
-            finalAnswer();
-            return true;
-        }
-        rightAnswer();
-        return false;
-    }
     // What runs when a tapped item's name has ended: after the last the
     // fireworks, and the praise praiseAfterMs later; else the input is free
     // for the next item.
@@ -45,16 +34,16 @@ class EachOnceLesson : public Lesson {
     }
     // A tap taken (input already locked): `name(then)` names the item, runs
     // `then` when its name ends and answers the name's length.
-    void takeTap(Pace pace, int& count, const std::function<double(std::function<void()>)>& name,
+    void takeTap(Pace pace, const std::function<double(std::function<void()>)>& name,
                  double praiseMs, int of = 3) {
         if (pace == Pace::NameFirst) {
-            const bool last = countTap(count, of);
+            const bool last = countTap(of);
             name(nextOrWin(last, praiseMs));
             return;
         }
-        ++count;
+        ++count_;
         control().hideMenu(true);
-        if (count < of) {
+        if (count_ < of) {
             name([this] { takeNextTap(); });
             return;
         }

@@ -37,7 +37,6 @@ class Hiding : public LessonOf<HidingParams> {
         lk::TimerHandle timer;  // its pulse (the shapes)
     };
     const std::vector<Hider>& hiders() const { return obj_; }
-    int count() const { return count_; }
     // The one that is out (letters), or -1.
     int out() const { return out_; }
     // The one that comes out next: 3, 2, then 1 (index 2, 1, 0).
@@ -79,7 +78,6 @@ class Hiding : public LessonOf<HidingParams> {
     std::vector<Hider> obj_;
     std::string target_;
     lk::SoundPtr addSound_;
-    int count_ = 0;
     int out_ = -1;
     lk::TimerHandle pulse_;  // the pulse of the one that is out
 };

@@ -51,7 +51,6 @@ class RisingItems : public LessonOf<RisingItemsParams> {
     const std::string& target() const { return target_; }
     const ColorRow& targetColour() const { return colour_; }
     int need() const { return need_; }
-    int count() const { return count_; }
     // What new items draw their names from (the shapes for shapes).
     const std::vector<std::string>& pool() const { return pool_; }
     bool spawning() const { return spawner_.isActive(); }
@@ -101,7 +100,6 @@ class RisingItems : public LessonOf<RisingItemsParams> {
     void registerLive();
 
     int need_ = 0;
-    int count_ = 0;
     bool firstStarted_ = false;
     std::string target_;
     ColorRow colour_;

@@ -195,7 +195,7 @@ bool SequenceSlots::onTap(std::size_t i) {
     Card& c = obj_[i];
     if (c.isClick || !acceptTouch()) return false;
     c.isClick = true;
-    const bool last = letters() ? countTap(count_) : ++count_ == 3;
+    const bool last = letters() ? countTap(3) : ++count_ == 3;
     if (!letters()) {
         if (last) {
             finalAnswer();

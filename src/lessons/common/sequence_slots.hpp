@@ -34,7 +34,6 @@ class SequenceSlots : public LessonOf<SequenceParams, EachOnceLesson> {
     };
     const std::vector<Card>& cards() const { return obj_; }
     const std::vector<lk::ImagePtr>& slots() const { return arr_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -61,7 +60,6 @@ class SequenceSlots : public LessonOf<SequenceParams, EachOnceLesson> {
     std::vector<lk::ImagePtr> arr_;
     std::vector<Point> slotRest_;  // each slot's place in the row
     lk::GroupPtr gobj_;
-    int count_ = 0;
     bool firstStart_ = true;
 };
 

@@ -200,7 +200,7 @@ void Train::tapEach(std::size_t i) {
     switch (params().kind) {
         case Kind::Letters: {
             // The next letter is taken only once this one's name has ended.
-            const bool last = countTap(count_);
+            const bool last = countTap(3);
             click();
             sparkleOf(i);
             riseAndName(i, nextOrWin(last, 1000), {});
@@ -223,7 +223,7 @@ void Train::tapEach(std::size_t i) {
             return;
         }
         default: {
-            const bool last = countTap(count_);
+            const bool last = countTap(3);
             click();
             riseAndName(
                 i,

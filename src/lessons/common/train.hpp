@@ -36,7 +36,6 @@ class Train : public LessonOf<TrainParams, EachOnceLesson> {
     };
     const std::vector<Item>& items() const { return arr_; }
     int asked() const { return asked_; }
-    int count() const { return count_; }
     const TrainPtr& train() const { return train_; }
 
   protected:
@@ -69,7 +68,6 @@ class Train : public LessonOf<TrainParams, EachOnceLesson> {
     std::vector<std::string> shapePool_;
     int first_ = 0;  // the first of the run of three (letters, numbers)
     int asked_ = -1;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::common

@@ -29,7 +29,6 @@ class AnimalParade : public CountingLesson {
         bool chua = true;
         bool listening = false;
     };
-    int count() const { return count_; }
     const std::vector<Walker>& animals() const { return arr_; }
     const std::vector<lk::ImagePtr>& numerals() const { return arrNum_; }
     const ParadeAnimal& animal() const { return paradeAnimals()[row_]; }
@@ -45,7 +44,6 @@ class AnimalParade : public CountingLesson {
     void swap();
 
     std::size_t row_ = 0;
-    int count_ = 0;
     std::vector<Walker> arr_;
     std::vector<lk::ImagePtr> arrNum_;
 };

@@ -19,7 +19,6 @@ class BloomingPots : public CountingLesson {
         bool active = false;
     };
     int asked() const { return n_; }
-    int count() const { return count_; }
     const std::vector<Pot>& pots() const { return pots_; }
     const std::vector<lk::ImagePtr>& numerals() const { return num_; }
 
@@ -34,7 +33,6 @@ class BloomingPots : public CountingLesson {
     void onTap(std::size_t i);
 
     int n_ = 2;
-    int count_ = 0;
     std::vector<Pot> pots_;
     std::vector<lk::ImagePtr> num_;
 };

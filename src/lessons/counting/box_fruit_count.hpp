@@ -19,7 +19,6 @@ class BoxFruitCount : public CountingLesson {
         bool isClick = false;
     };
     int asked() const { return n_; }
-    int count() const { return count_; }
     const std::vector<Fruit>& fruits() const { return fruits_; }
     const std::vector<lk::ImagePtr>& numerals() const { return num_; }
     const std::string& picturePath() const { return path_; }
@@ -36,7 +35,6 @@ class BoxFruitCount : public CountingLesson {
     void lightUp(std::size_t i, int channel);
 
     int n_ = 5;
-    int count_ = 0;
     std::string path_;
     std::vector<lk::ImagePtr> num_;
     std::vector<Fruit> fruits_;

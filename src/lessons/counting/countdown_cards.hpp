@@ -25,7 +25,6 @@ class CountdownCards : public LessonOf<CountdownCardsParams, CountingLesson> {
         bool isClick = false;
     };
     const std::vector<Card>& cards() const { return bb_; }
-    int count() const { return count_; }
     // The number pictures of the scenery, 0 to 10.
     const std::vector<lk::ImagePtr>& numbers() const { return num_; }
     const lk::GroupPtr& row() const { return row_; }
@@ -48,7 +47,6 @@ class CountdownCards : public LessonOf<CountdownCardsParams, CountingLesson> {
     std::vector<Card> bb_;
     std::vector<Point> places_;
     lk::GroupPtr row_;
-    int count_ = 0;
     bool started_ = false;
 };
 

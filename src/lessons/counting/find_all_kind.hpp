@@ -40,7 +40,6 @@ class FindAllKind : public CountingLesson {
     void fitOnBoard(lk::Group& view);
 
     int ran_ = 5;
-    int count_ = 1;
     bool first_ = true;
     std::string fruit_;
     lk::SoundPtr sound_;

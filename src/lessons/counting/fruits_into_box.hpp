@@ -19,7 +19,6 @@ class FruitsIntoBox : public CountingLesson {
         bool ok = false;
     };
     int asked() const { return n_; }
-    int count() const { return count_; }
     const std::string& picturePath() const { return path_; }
     double pictureScale() const { return scale_; }
     const std::vector<Fruit>& fruits() const { return fruits_; }
@@ -38,7 +37,6 @@ class FruitsIntoBox : public CountingLesson {
     void hideBubble();
 
     int n_ = 6;
-    int count_ = 0;
     bool first_ = true;
     std::string path_;
     double scale_ = 0.6;

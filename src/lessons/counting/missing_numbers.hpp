@@ -30,7 +30,6 @@ class MissingNumbers : public CountingLesson {
     const std::vector<Frame>& frames() const { return num_; }
     const std::vector<Tile>& tiles() const { return obj_; }
     const std::vector<lk::ImagePtr>& boards() const { return bangtreo_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -55,7 +54,6 @@ class MissingNumbers : public CountingLesson {
     std::vector<Frame> num_;
     std::vector<Tile> obj_;
     std::vector<Point> homes_;
-    int count_ = 0;
     bool first_ = true;
 };
 

@@ -35,7 +35,6 @@ class TreeBasket : public LessonOf<TreeBasketParams, CountingLesson> {
         lk::TweenHandle flyIn;
     };
     int asked() const { return n_; }
-    int count() const { return count_; }
     const std::vector<Fruit>& fruits() const { return fruits_; }
     const lk::ImagePtr& basketBack() const { return box1_; }
     const Bubble& bubble() const { return bubble_; }
@@ -58,7 +57,6 @@ class TreeBasket : public LessonOf<TreeBasketParams, CountingLesson> {
     void endByTouch();
 
     int n_ = 6;
-    int count_ = 0;
     bool first_ = true;
     bool readyOnce_ = false;
     lk::GroupPtr tree_, g1_, g2_, g3_, trail_;

@@ -21,7 +21,6 @@ class WateringPots : public CountingLesson {
         bool isChoice = false;
         bool listening = false;
     };
-    int count() const { return count_; }
     const std::vector<Pot>& pots() const { return obj_; }
     const MovieClipPtr& can() const { return thung_; }
     // Where the plant of the pot watered with count c comes to rest (view coordinates).
@@ -41,7 +40,6 @@ class WateringPots : public CountingLesson {
     void step(std::size_t i, double fade, bool toFront);
     void finish(double delay);
 
-    int count_ = 0;
     lk::GroupPtr g1_, g2_, g3_;
     std::vector<lk::ImagePtr> num_;
     std::vector<Pot> obj_;

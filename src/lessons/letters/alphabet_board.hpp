@@ -41,7 +41,6 @@ class AlphabetBoard : public LetterLesson {
     const std::vector<std::shared_ptr<Drop>>& drops() const { return bb_; }
     const std::map<std::string, Slot>& slots() const { return slots_; }
     lk::GroupPtr board() const { return board_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -72,7 +71,6 @@ class AlphabetBoard : public LetterLesson {
     std::vector<std::shared_ptr<Drop>> bb_;
     std::vector<Point> startSlots_;
     std::vector<std::string> pool_;
-    int count_ = 0;
     bool firstStarted_ = false;
     bool ending_ = false;
 };

@@ -23,7 +23,6 @@ class AlphabetTags : public Lesson {
     const std::vector<lk::ImagePtr>& tags() const { return bang_; }
     const lk::GroupPtr& strip() const { return galphabet_; }
     int idg() const { return idg_; }
-    int count() const { return count_; }
     int len() const { return len_; }
 
     // Where tag k (1..27) stands in the strip, and its page (1..3).
@@ -51,7 +50,6 @@ class AlphabetTags : public Lesson {
     std::vector<lk::ImagePtr> bang_;
     lk::GroupPtr galphabet_;
     int idg_ = 1;
-    int count_ = 0;
     int len_ = 1;
 };
 

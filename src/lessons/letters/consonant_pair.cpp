@@ -69,13 +69,7 @@ bool ConsonantPair::onTap(std::size_t i) {
     if (it.tapped) return true;
     if (!acceptTouch()) return false;
     it.tapped = true;
-    ++count_;
-    const bool last = count_ >= 2;
-    if (last) {
-        finalAnswer();
-    } else {
-        rightAnswer();
-    }
+    const bool last = countTap(2);
     if (auto at = GFunc::getGlobalXY(it.pic))
         group().insert(
             app.func().doTouch({at->x + 10, at->y}, {.img = "star1", .len = 70, .sl = 8}));

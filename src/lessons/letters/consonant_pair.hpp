@@ -20,7 +20,6 @@ class ConsonantPair : public Lesson {
         bool tapped = false;
     };
     const std::array<Item, 2>& letters() const { return items_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -32,7 +31,6 @@ class ConsonantPair : public Lesson {
     void sayStillShown(std::size_t from);
 
     std::array<Item, 2> items_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::letters

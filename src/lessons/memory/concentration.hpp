@@ -17,7 +17,6 @@ class Concentration : public LessonOf<ConcentrationParams, CardLesson> {
   public:
     Concentration(App& app, LessonInfo info, ConcentrationParams params);
 
-    int count() const { return count_; }
     int tmp() const { return tmp_; }
     const std::string& valid() const { return valid_; }
 
@@ -34,7 +33,6 @@ class Concentration : public LessonOf<ConcentrationParams, CardLesson> {
     double revealRemainingPairs();
     void finish(double delay);
 
-    int count_ = 0;
     int tmp_ = 0;
     std::string valid_;
 };

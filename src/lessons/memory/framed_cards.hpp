@@ -29,7 +29,6 @@ class FramedCards : public LessonOf<FramedCardsParams> {
         bool found = false;
     };
     const std::vector<Framed>& cards() const { return obj_; }
-    int count() const { return count_; }
     int dung() const { return dung_; }
     int tam() const { return tam_; }
 
@@ -52,7 +51,6 @@ class FramedCards : public LessonOf<FramedCardsParams> {
 
     std::vector<Framed> obj_;
     std::vector<lk::DisplayPtr> remote_;
-    int count_ = 0;
     int tam_ = -1;  // index of the first pick's card, -1 for none
     int dung_ = 0;
 };

@@ -14,7 +14,6 @@ class PairAmongThree : public CardLesson {
   public:
     PairAmongThree(App& app, LessonInfo info, PairAmongThreeParams params);
 
-    int count() const { return count_; }
     int tmp() const { return tmp_; }
     bool valid() const { return valid_; }
 
@@ -33,7 +32,6 @@ class PairAmongThree : public CardLesson {
     void showPair(double again, std::function<void()> then, bool chime);
 
     lk::SoundPtr pairSound_;
-    int count_ = 0;
     int tmp_ = 0;
     bool valid_ = false;
 };

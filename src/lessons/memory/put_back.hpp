@@ -34,7 +34,6 @@ class PutBack : public LessonOf<PutBackParams> {
         lk::TweenHandle flight;
     };
     const std::vector<Picture>& pictures() const { return pictures_; }
-    int count() const { return count_; }
     int frameKind() const { return frameKind_; }
     bool held() const { return held_ >= 0; }
 
@@ -64,7 +63,6 @@ class PutBack : public LessonOf<PutBackParams> {
     bool firstRun_ = true;
     std::shared_ptr<Scenery> scenery_;
     std::vector<Picture> pictures_;
-    int count_ = 0;
     int held_ = -1;
     int touchId_ = 0;
     bool moved_ = false;

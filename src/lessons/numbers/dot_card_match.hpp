@@ -24,7 +24,6 @@ class DotCardMatch : public NumberLesson {
     const std::vector<Pair>& pairs() const { return pairs_; }
     const std::vector<Point>& cardSlots() const { return slots_; }
     const std::vector<lk::ImagePtr>& tags() const { return tags_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -44,7 +43,6 @@ class DotCardMatch : public NumberLesson {
     std::vector<Point> slots_;
     std::vector<lk::ImagePtr> tags_;
     lk::GroupPtr gbangtreo_, gobj_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::numbers

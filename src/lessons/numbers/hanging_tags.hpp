@@ -21,7 +21,6 @@ class HangingTags : public Lesson {
     };
     // Tags 1 to 9 in building order (see the places in the .cpp).
     const std::vector<Tag>& tags() const { return bangteo_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -34,7 +33,6 @@ class HangingTags : public Lesson {
     void say(std::size_t i, std::function<void()> then = {});
 
     std::vector<Tag> bangteo_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::numbers

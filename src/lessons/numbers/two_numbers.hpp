@@ -18,7 +18,6 @@ class TwoNumbers : public Lesson {
         bool tapped = false;
     };
     const std::vector<Item>& numbers() const { return number_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -30,7 +29,6 @@ class TwoNumbers : public Lesson {
     void registerBoth();
 
     std::vector<Item> number_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::numbers

@@ -59,7 +59,6 @@ class BoxDrag : public LessonOf<BoxDragParams, PositionsLesson> {
     Box box_;
     std::string asked_;
     int smallCount_ = 0;  // SizeSort: copies 1..smallCount_ are the small ones
-    int count_ = 0;
     bool solvedItself_ = false;
 };
 

@@ -44,7 +44,6 @@ class FruitBaskets : public LessonOf<FruitBasketsParams, PositionsLesson> {
         lk::FrameHandle trail = {};
     };
     const std::vector<Fruit>& fruits() const { return fruits_; }
-    int count() const { return count_; }
     // The back picture of basket i, from the left (for tests).
     lk::DisplayPtr basketBack(std::size_t i) const { return backs_[i]; }
     std::size_t askedBasket() const { return std::size_t(params().asked); }
@@ -78,7 +77,6 @@ class FruitBaskets : public LessonOf<FruitBasketsParams, PositionsLesson> {
     lk::GroupPtr frontsAbove_, frontsBelow_, trailLayer_;
     lk::GroupPtr trail_;
     std::vector<lk::SoundPtr> numbers_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::positions_size

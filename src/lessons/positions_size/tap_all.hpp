@@ -19,7 +19,6 @@ class TapAll : public LessonOf<TapAllParams, PositionsLesson> {
     using LessonOf::LessonOf;
 
     const std::vector<Item>& items() const { return items_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -39,7 +38,6 @@ class TapAll : public LessonOf<TapAllParams, PositionsLesson> {
     Pair pair_;
     std::vector<Item> items_;
     std::vector<lk::ImagePtr> stumps_;
-    int count_ = 0;
     bool pivotsAtFeet_ = false;
 };
 

@@ -74,7 +74,6 @@ class Jigsaw : public LessonOf<JigsawParams> {
 
     std::string name_;
     int missing_ = 0;
-    int count_ = 0;
     bool firstStart_ = true;
     std::vector<int> pool_;
     lk::SoundPtr word_;

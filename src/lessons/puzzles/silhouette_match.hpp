@@ -57,7 +57,6 @@ class SilhouetteMatch : public LessonOf<SilhouetteMatchParams> {
     std::vector<Silhouette> obj_;
     std::vector<double> spots_;
     lk::GroupPtr gobj_;
-    int count_ = 0;
     bool firstStart_ = true;
 };
 

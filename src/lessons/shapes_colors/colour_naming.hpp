@@ -26,7 +26,6 @@ class ColourNaming : public LessonOf<ColourNamingParams> {
         bool marked = false;
     };
     const std::vector<Item>& items() const { return items_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -43,7 +42,6 @@ class ColourNaming : public LessonOf<ColourNamingParams> {
 
     std::vector<Item> items_;
     lk::SoundPtr itis_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::shapes_colors

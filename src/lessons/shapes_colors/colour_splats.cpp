@@ -206,15 +206,9 @@ bool ColourSplats::onTap(std::size_t i) {
         return true;
     }
     s.orgPos = Point{s.obj->x, s.obj->y};
-    ++count_;
     app.audio().stop(2);
     s.clicked = true;
-    const bool last = count_ == k_;
-    if (last) {
-        finalAnswer();
-    } else {
-        rightAnswer();
-    }
+    const bool last = countTap(k_);
     nameAndFly(i, [this, i, last] {
         if (last) {
             after(500, [this, i] { finale(i); });

@@ -24,7 +24,6 @@ class ColourSplats : public Lesson {
     const std::vector<Splat>& splats() const { return obj_; }
     const std::string& colorName() const { return colorName_; }
     int target() const { return k_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -51,7 +50,6 @@ class ColourSplats : public Lesson {
     lk::ImagePtr smallTbl_;
     BoardPtr bang_;  // the big board the splats stand on
     int k_ = 0;
-    int count_ = 0;
     bool firstStart_ = true;
 };
 

@@ -102,14 +102,8 @@ bool ColourXylophone::onTap(std::size_t i) {
     Bar& b = arr_[i];
     if (!b.chua || !acceptTouch()) return false;
     b.chua = false;
-    ++count_;
     app.audio().stop(2);
-    const bool last = count_ == 5;
-    if (last) {
-        finalAnswer();
-    } else {
-        rightAnswer();
-    }
+    const bool last = countTap(5);
     const double len = global().audio.length(b.name);
     playSound(global().audio.get(b.name), 2, [this, last, len] {
         if (!last) {

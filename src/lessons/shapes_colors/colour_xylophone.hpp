@@ -19,7 +19,6 @@ class ColourXylophone : public Lesson {
         bool chua = true;
     };
     const std::vector<Bar>& bars() const { return arr_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -33,7 +32,6 @@ class ColourXylophone : public Lesson {
 
     std::vector<Bar> arr_;
     lk::ImagePtr frame_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::shapes_colors

@@ -23,7 +23,6 @@ class DotToDot : public LessonOf<DotToDotParams> {
 
     const DrawShapePtr& shape() const { return shape_; }
     const std::string& shapeName() const { return shapeName_; }
-    int count() const { return count_; }
     int len() const { return len_; }
     const lk::GroupPtr& gtam() const { return gtam_; }
     std::size_t childDots() const;
@@ -63,7 +62,6 @@ class DotToDot : public LessonOf<DotToDotParams> {
     std::string shapeName_;
     lk::GroupPtr gtam_;
     int type_ = 1;
-    int count_ = 1;
     int len_ = 0;
     std::vector<lk::DisplayPtr> arr_;  // the pencil's dots
     std::map<int, std::vector<lk::DisplayPtr>> arrDot_;

@@ -173,17 +173,13 @@ void FindAllBoards::tap(const std::shared_ptr<Board>& b) {
     }
     sparkle(*b);
     b->click = true;
-    ++count_;
     anim.hide(b->obj, {.name = "toBig", .time = 300});
-    const bool last = count_ >= k_;
+    const bool last = countTap(k_);
     if (last) {
-        finalAnswer();
         after(600, [this] {
             for (auto& bb : boards_)
                 app.animation().hide(bb->group, {.name = "toSmall", .time = 300});
         });
-    } else {
-        rightAnswer();
     }
     playSound(sound_, 3, [this, last] {
         if (!last) {

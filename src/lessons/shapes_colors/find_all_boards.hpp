@@ -24,7 +24,6 @@ class FindAllBoards : public Lesson {
     const std::vector<std::shared_ptr<Board>>& boards() const { return boards_; }
     const std::string& shape() const { return shape_; }
     int need() const { return k_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -47,7 +46,6 @@ class FindAllBoards : public Lesson {
     lk::SoundPtr sound_;
     lk::ImagePtr img_;
     int k_ = 3;
-    int count_ = 0;
     bool dealt_ = false;
 };
 

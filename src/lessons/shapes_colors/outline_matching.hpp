@@ -37,7 +37,6 @@ class OutlineMatching : public LessonOf<OutlineMatchingParams> {
         lk::SoundPtr sound;
     };
     const std::vector<std::shared_ptr<Pair>>& pairs() const { return pairs_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -77,7 +76,6 @@ class OutlineMatching : public LessonOf<OutlineMatchingParams> {
     lk::GroupPtr outlines_;  // gobj (boards) or gmau (rock)
     lk::GroupPtr shapes_;    // rock: gobj
     std::vector<std::shared_ptr<Pair>> pairs_;
-    int count_ = 0;
     bool firstDone_ = false;
     bool solvedByChild_ = false;
 };

@@ -150,13 +150,7 @@ void PaintCans::pour(std::size_t i, lk::Ease blobEase, std::function<void()> pou
 
 bool PaintCans::onTap(std::size_t i) {
     if (cans_[i].active || cans_[i].group->alpha < 0.5 || !acceptTouch()) return false;
-    ++count_;
-    const bool last = count_ == 3;
-    if (last) {
-        finalAnswer();
-    } else {
-        rightAnswer();
-    }
+    const bool last = countTap(3);
     pour(i, lk::Ease::Linear, [this, last] {
         if (last) win(300);
     });

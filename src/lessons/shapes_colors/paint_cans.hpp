@@ -22,7 +22,6 @@ class PaintCans : public Lesson {
     };
     const std::vector<Can>& cans() const { return cans_; }
     const std::vector<lk::ImagePtr>& blobs() const { return son_; }
-    int count() const { return count_; }
 
     // The lesson's own shades, as fractions of 255.
     static const std::vector<std::pair<std::string, Rgb>>& colours();
@@ -43,7 +42,6 @@ class PaintCans : public Lesson {
     std::vector<lk::ImagePtr> son_;
     lk::ImagePtr bucket_;
     lk::GroupPtr gcolor_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::shapes_colors

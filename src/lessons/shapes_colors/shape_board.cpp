@@ -93,13 +93,10 @@ bool ShapeBoard::onTap(std::size_t i) {
     if (auto at = GFunc::getGlobalXY(shapes_[i]))
         group().insert(app.func().doTouch(*at, {.img = "star1", .len = 70, .sl = 8}));
     nameAndLeave(i);
-    ++count_;
-    if (count_ == 2) {
+    if (countTap(2)) {
         // The fireworks at once, the praise when the name has had its length.
-        finalAnswer();
         win(global().audio.length(shapes_[i]->name));
     } else {
-        rightAnswer();
         global().isTouch = false;
     }
     return true;

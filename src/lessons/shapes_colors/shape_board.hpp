@@ -12,7 +12,6 @@ class ShapeBoard : public Lesson {
     ShapeBoard(App& app, LessonInfo info);
 
     const std::vector<ShapePtr>& shapes() const { return shapes_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -26,7 +25,6 @@ class ShapeBoard : public Lesson {
 
     std::vector<ShapePtr> shapes_;
     std::vector<bool> tapped_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::shapes_colors

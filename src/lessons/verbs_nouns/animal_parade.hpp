@@ -25,7 +25,6 @@ class AnimalParade : public Lesson {
     };
     // For tests.
     const std::vector<Animal>& animals() const { return arr_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -37,7 +36,6 @@ class AnimalParade : public Lesson {
     void standStill(Animal& a);
 
     std::vector<Animal> arr_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::verbs_nouns

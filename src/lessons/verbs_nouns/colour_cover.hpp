@@ -26,7 +26,6 @@ class ColourCover : public Lesson {
     const std::vector<Quarter>& quarters() const { return arr_; }
     lk::DisplayPtr picture() const { return obj_; }
     const std::string& word() const { return word_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -45,7 +44,6 @@ class ColourCover : public Lesson {
     lk::ImagePtr pic_;
     std::string word_;
     lk::SoundPtr wordSound_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::verbs_nouns

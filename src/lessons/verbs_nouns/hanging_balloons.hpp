@@ -31,7 +31,6 @@ class HangingBalloons : public LessonOf<HangingBalloonsParams> {
     };
     // For tests: the hangers in row order and the pictures tapped so far.
     const std::vector<Hanger>& hangers() const { return arr_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;
@@ -43,7 +42,6 @@ class HangingBalloons : public LessonOf<HangingBalloonsParams> {
     double pop(Hanger& h);
 
     std::vector<Hanger> arr_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::verbs_nouns

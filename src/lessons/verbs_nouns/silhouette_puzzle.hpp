@@ -27,7 +27,6 @@ class SilhouettePuzzle : public Lesson {
     lk::DisplayPtr silhouette() const { return obj_; }
     const std::string& word() const { return word_; }
     int list() const { return k_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -47,7 +46,6 @@ class SilhouettePuzzle : public Lesson {
     std::string word_;
     lk::SoundPtr sound_;
     int k_ = 1;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::verbs_nouns

@@ -35,7 +35,6 @@ class Spelling : public LessonOf<SpellingParams> {
     };
     // For tests: the cards in card order and the words tapped since the start.
     const std::vector<Card>& cards() const { return arr_; }
-    int count() const { return count_; }
     const TrainPtr& train() const { return train_; }
 
   protected:
@@ -56,7 +55,6 @@ class Spelling : public LessonOf<SpellingParams> {
     lk::GroupPtr spell_;
     TrainPtr train_;
     lk::TimerHandle again_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::verbs_nouns

@@ -25,7 +25,6 @@ class VerbFlashcards : public LessonOf<VerbFlashcardsParams> {
     };
     // For tests: the cards in the order they show, and the taps so far.
     const std::vector<Card>& cards() const { return arr_; }
-    int count() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -38,7 +37,6 @@ class VerbFlashcards : public LessonOf<VerbFlashcardsParams> {
     void hear(Card& c);
 
     std::vector<Card> arr_;
-    int count_ = 0;
 };
 
 }  // namespace lumeko::lessons::verbs_nouns
