@@ -125,11 +125,14 @@ class Backend {
     // alpha, tint, picture, frame, colours, geometry, mask, place in the
     // order) is compared with the last frame's, and the areas it covered and
     // covers are redrawn; nothing at all when nothing changed. A frame where
-    // most of the stage changed is drawn whole.
+    // most of the stage changed is drawn whole. Something that moves by less
+    // than half a pixel at its edge since it was drawn is drawn where it was
+    // until it is half a pixel away; once it stops it is drawn where it is.
     void render(const Group& stage);
     // Shows the last render; does nothing when it changed nothing.
     void present();
-    // Forgets the last frame: the next render draws the whole stage.
+    // Forgets the last frame's pixels: the next render draws the whole stage,
+    // as the last frame showed it where nothing changed since.
     void invalidate();
     RenderStats stats() const;
 

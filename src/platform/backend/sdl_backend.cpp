@@ -280,11 +280,16 @@ struct Backend::Impl {
     // object with its whole content.
     struct Item {
         const DisplayObject* obj = nullptr;
-        Affine m;
+        Affine m;  // where it is drawn
         double a = 1;
         std::uintptr_t key = 0;   // the object
         std::uint64_t state = 0;  // everything the renderer reads from it
         SDL_Rect box{};           // output pixels it may touch (empty: off screen)
+        // Where the display list puts it (m, unless it is drawn where it was
+        // a moment ago: see settle), and everything else it is drawn with;
+        // look is 0 for what never settles (masked objects).
+        Affine at;
+        std::uint64_t look = 0;
     };
     std::vector<Item> items, lastItems;
     bool lastValid = false;      // lastItems is what the canvas or the window holds
@@ -329,6 +334,16 @@ struct Backend::Impl {
     // Change tracking.
     void collect(const DisplayObject& obj, const Affine& parent, double parentAlpha);
     bool leafState(const DisplayObject& obj, const Affine& m, double a, std::uint64_t& h) const;
+    // What leafState mixes in besides the matrix; false when the leaf draws nothing.
+    bool leafLook(const DisplayObject& obj, double a, std::uint64_t& h) const;
+    // Items that moved by less than half a pixel since they were drawn are
+    // drawn where they were (rendering), or again as last drawn (a redraw of
+    // the frame already shown).
+    enum class Settle { Rendering, Redrawing };
+    void settle(Settle how);
+    // The next render draws the frame shown again (its pixels were lost or
+    // are asked for whole), not a frame later.
+    bool redrawShown = false;
     void subtreeState(const DisplayObject& obj, const Affine& parent, double parentAlpha,
                       std::uint64_t& h) const;
     SDL_Rect leafBox(const DisplayObject& obj, const Affine& m) const;
@@ -594,8 +609,9 @@ namespace {
 // pixel's corner at local (l, t) and (kx, ky) points a pixel. Linear
 // filtering reaches half a pixel past the shown pixels: the outline grows by
 // that before its eight corners are turned.
-Bounds outlineBounds(const detail::TextureData::Outline& o, const Affine& m, double l, double t,
-                     double kx, double ky) {
+// The eight corners of that box in the picture's own coordinates.
+void outlineCorners(const detail::TextureData::Outline& o, double l, double t, double kx,
+                    double ky, Point out[8]) {
     const double x0 = o.x0 - 0.5, x1 = o.x1 + 0.5, y0 = o.y0 - 0.5, y1 = o.y1 + 0.5;
     const double s0 = o.s0 - 1, s1 = o.s1 + 1, d0 = o.d0 - 1, d1 = o.d1 + 1;
     // The box cut by the diagonals: on each side, where the cuts meet it
@@ -606,10 +622,17 @@ Bounds outlineBounds(const detail::TextureData::Outline& o, const Affine& m, dou
         {std::clamp(s1 - y1, x0, x1), y1}, {std::clamp(d0 + y1, x0, x1), y1},
         {x0, std::clamp(x0 - d0, y0, y1)}, {x0, std::clamp(s0 - x0, y0, y1)},
     };
+    for (int i = 0; i < 8; ++i) out[i] = {l + pts[i][0] * kx, t + pts[i][1] * ky};
+}
+
+Bounds outlineBounds(const detail::TextureData::Outline& o, const Affine& m, double l, double t,
+                     double kx, double ky) {
+    Point pts[8];
+    outlineCorners(o, l, t, kx, ky, pts);
     Bounds b;
     for (int i = 0; i < 8; ++i) {
         double px, py;
-        m.apply(l + pts[i][0] * kx, t + pts[i][1] * ky, px, py);
+        m.apply(pts[i].x, pts[i].y, px, py);
         if (i == 0) {
             b = {px, py, px, py};
         } else {
@@ -808,8 +831,17 @@ void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, doubl
 // false when the leaf draws nothing.
 bool Backend::Impl::leafState(const DisplayObject& obj, const Affine& m, double a,
                               std::uint64_t& out) const {
+    std::uint64_t look = 0;
+    if (!leafLook(obj, a, look)) return false;
     StateHash h;
+    h.add(look);
     h.add(m);
+    out = h.h;
+    return true;
+}
+
+bool Backend::Impl::leafLook(const DisplayObject& obj, double a, std::uint64_t& out) const {
+    StateHash h;
     h.add(a);
     h.add(obj.tint);
     const double w = obj.width(), ht = obj.height();
@@ -907,7 +939,7 @@ void Backend::Impl::collect(const DisplayObject& obj, const Affine& parent, doub
     if (obj.mask && customBlend) {
         std::uint64_t state = 0;
         subtreeState(obj, parent, parentAlpha, state);
-        items.push_back({&obj, m, a, key, state, maskBox(obj, m, outW, outH)});
+        items.push_back({&obj, m, a, key, state, maskBox(obj, m, outW, outH), m, 0});
         return;
     }
     if (auto* g = dynamic_cast<const Group*>(&obj)) {
@@ -917,9 +949,85 @@ void Backend::Impl::collect(const DisplayObject& obj, const Affine& parent, doub
         for (const auto& c : g->children()) collect(*c, cm, a);
         return;
     }
-    std::uint64_t state = 0;
-    if (!leafState(obj, m, a, state)) return;
-    items.push_back({&obj, m, a, key, state, leafBox(obj, m)});
+    std::uint64_t look = 0;
+    if (!leafLook(obj, a, look)) return;
+    StateHash h;
+    h.add(look);
+    h.add(m);
+    items.push_back({&obj, m, a, key, h.h, leafBox(obj, m), m, look});
+}
+
+namespace {
+
+bool sameMatrix(const Affine& p, const Affine& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+// The corners of what a leaf shows, in its own coordinates: a picture's
+// measured outline, else its box. How many (0: a line, which never settles).
+int shownCorners(const DisplayObject& obj, Point out[8]) {
+    if (dynamic_cast<const Line*>(&obj)) return 0;
+    const double w = obj.width(), h = obj.height();
+    const double l = -obj.anchorX * w, t = -obj.anchorY * h;
+    if (auto* img = dynamic_cast<const Image*>(&obj); img && img->texture()) {
+        const auto& tex = *img->texture();
+        if (const auto& o = tex.data().outline; o.known && !o.empty && tex.width() > 0 &&
+                                                tex.height() > 0) {
+            outlineCorners(o, l, t, w / tex.width(), h / tex.height(), out);
+            return 8;
+        }
+    }
+    out[0] = {l, t}, out[1] = {l + w, t}, out[2] = {l + w, t + h}, out[3] = {l, t + h};
+    return 4;
+}
+
+// Whether no point of the outline moves half an output pixel from `from` to
+// `to`. What an affine change moves a point by is affine in the point, so
+// over a convex outline it is largest at a corner.
+bool movesUnderHalfAPixel(const Affine& from, const Affine& to, const Point* pts, int n) {
+    if (n == 0) return false;
+    for (int i = 0; i < n; ++i) {
+        double x0, y0, x1, y1;
+        from.apply(pts[i].x, pts[i].y, x0, y0);
+        to.apply(pts[i].x, pts[i].y, x1, y1);
+        if ((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) >= 0.25) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A picture drifting, turning or growing by a fraction of a pixel a frame
+// (a cloud crossing the sky in a minute, a glow pulsing over seconds) would
+// have its whole box redrawn every frame for changes no eye can see. While
+// it moves, it is drawn where it was drawn last until it is half a pixel
+// away from there; once it stops, it is drawn exactly where it is. The
+// whole-stage redraw draws the same (it reads the same items), so the two
+// paths still agree.
+void Backend::Impl::settle(Settle how) {
+    if (lastItems.empty()) return;
+    std::unordered_map<std::uintptr_t, size_t> before;
+    before.reserve(lastItems.size());
+    for (size_t j = 0; j < lastItems.size(); ++j) before[lastItems[j].key] = j;
+    for (Item& it : items) {
+        if (it.look == 0) continue;
+        auto f = before.find(it.key);
+        if (f == before.end()) continue;
+        const Item& old = lastItems[f->second];
+        if (old.look != it.look || sameMatrix(old.m, it.m)) continue;
+        const bool still = sameMatrix(old.at, it.at);
+        if (how == Settle::Redrawing) {
+            if (!still) continue;  // moved since: drawn as it is now
+        } else {
+            if (still) continue;  // at rest: drawn exactly
+            Point pts[8];
+            const int n = shownCorners(*it.obj, pts);
+            if (!movesUnderHalfAPixel(old.m, it.at, pts, n)) continue;
+        }
+        it.m = old.m;
+        it.state = old.state;
+        it.box = old.box;
+    }
 }
 
 std::vector<SDL_Rect> Backend::Impl::damage(bool& all) const {
@@ -1157,6 +1265,7 @@ bool Backend::Impl::translate(const SDL_Event& e, BackendEvent& out) {
                 case SDL_WINDOWEVENT_EXPOSED:
                     // What the window showed may be gone: the next frame draws all.
                     lastValid = false;
+                    redrawShown = true;
                     return false;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     SDL_GetRendererOutputSize(renderer, &outW, &outH);
@@ -1297,6 +1406,8 @@ void Backend::render(const Group& stage) {
     detail::tidyAtlas(d.renderer);
     d.items.clear();
     d.collect(stage, d.stageMatrix(), 1.0);
+    d.settle(d.redrawShown ? Impl::Settle::Redrawing : Impl::Settle::Rendering);
+    d.redrawShown = false;
     d.lastStage = stage.weak_from_this();
     bool all = false;
     const auto areas = d.damage(all);
@@ -1356,6 +1467,7 @@ void Backend::render(const Group& stage) {
 
 void Backend::invalidate() {
     impl_->lastValid = false;
+    impl_->redrawShown = true;
 }
 
 RenderStats Backend::stats() const {
@@ -1419,6 +1531,7 @@ PixelBuffer Backend::readPixels() {
             const int kw = d.targetW, kh = d.targetH;
             d.items.clear();
             d.collect(*stage, d.stageMatrix(), 1.0);
+            d.settle(Impl::Settle::Redrawing);
             d.drawAll(d.stageTarget);
             std::swap(d.items, d.lastItems);
             d.canvasCurrent = true;

@@ -616,6 +616,66 @@ TEST_F(RenderPixels, ATurningPictureRedrawsOnlyAroundWhatItShows) {
     }
 }
 
+// Something moving by a fraction of a pixel a frame is redrawn only once it
+// is half a pixel from where it was drawn, and it is drawn exactly where it
+// stops; the changed-area path and the whole redraw agree at every frame.
+TEST_F(RenderPixels, SlowMotionIsRedrawnByHalfPixelsAndDrawnExactlyWhereItStops) {
+    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
+    bg->x = 400;
+    bg->y = 240;
+    stage_->insert(bg);
+    lk::PixelBuffer px(100, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) px.at(x, y) = {std::uint8_t(2 * x), std::uint8_t(4 * y), 200, 255};
+    struct Case {
+        const char* what;
+        std::function<void(lk::DisplayObject&)> step;
+        int redrawEvery;  // frames
+    };
+    const Case cases[] = {
+        {"drift 0.2 px a frame", [](lk::DisplayObject& o) { o.x += 0.2; }, 3},
+        // Its outline's sides, 50.5 px from the centre, move 0.11 px a frame.
+        {"widen", [](lk::DisplayObject& o) { o.xScale += 0.11 / 50.5; }, 5},
+        {"turn", [](lk::DisplayObject& o) { o.rotation += 0.1; }, 0},
+        {"drift 0.6 px a frame", [](lk::DisplayObject& o) { o.x += 0.6; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pic = lk::Image::fromPixels(px);
+        pic->x = 300.25;
+        pic->y = 200;
+        stage_->insert(pic);
+        draw();
+        long redrawn = 0;
+        for (int f = 1; f <= 15; ++f) {
+            c.step(*pic);
+            const long before = backend_->stats().partial;
+            const lk::PixelBuffer shown = draw();
+            const bool drew = backend_->stats().partial > before;
+            redrawn += drew ? 1 : 0;
+            if (c.redrawEvery > 0) {
+                EXPECT_EQ(drew, f % c.redrawEvery == 0) << "frame " << f;
+            }
+            backend_->invalidate();
+            EXPECT_EQ(differing(shown, draw()), 0) << "frame " << f;
+        }
+        if (c.redrawEvery == 0) {
+            // 0.1 degrees turn the farthest corner (59 px out) 0.1 px a frame.
+            EXPECT_GE(redrawn, 2);
+            EXPECT_LE(redrawn, 4);
+        }
+        // At rest: drawn where it is, as a picture put there afresh is.
+        const lk::PixelBuffer stopped = draw();
+        auto fresh = lk::Image::fromPixels(px);
+        fresh->x = pic->x, fresh->y = pic->y, fresh->rotation = pic->rotation;
+        fresh->xScale = pic->xScale, fresh->yScale = pic->yScale;
+        pic->removeSelf();
+        stage_->insert(fresh);
+        EXPECT_EQ(differing(stopped, draw()), 0);
+        fresh->removeSelf();
+    }
+}
+
 TEST_F(RenderPixels, PresentsOnlyFramesThatChanged) {
     auto r = lk::Rect::create(100, 100, 50, 50);
     stage_->insert(r);
