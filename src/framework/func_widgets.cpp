@@ -207,6 +207,7 @@ BubblePtr Func::c_bubble(int n) {
     g->insert(g->obj);
     g->insert(g->bg);
     centreChildren(*g);
+    g->hitCircleOn(*g->bg);  // round: the corners of its box are outside it
     g->xScale = g->yScale = 0.8;
     loadSoundInto(n, "number/" + num);
     return g;

@@ -40,6 +40,8 @@ lk::GroupPtr BubbleBox::buildContent() {
     count_ = 0;
     for (int i = 1; i <= 3 && !names.empty(); ++i) {
         Bubble b = makeBubble(i, names, colours);
+        // A bubble is round: a tap in a corner of its box is outside it.
+        b.group->hitCircleOn(*b.bg);
         view->insert(b.group);
         const std::size_t idx = bb_.size();
         onTouchBegan(*b.group, [this, idx] { return onTap(idx); });

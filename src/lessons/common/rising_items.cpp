@@ -157,11 +157,14 @@ std::shared_ptr<RisingItems::Item> RisingItems::makeItem(const std::string& name
             break;
     }
     // Drops and balloons cross one another with clear margins round what
-    // they show: a tap there belongs to whatever is drawn below it. (A
-    // bubble is drawn nearly clear inside, so it keeps its whole box.)
+    // they show: a tap there belongs to whatever is drawn below it. A
+    // bubble is drawn nearly clear inside, so it takes the whole of its
+    // round, and nothing in the corners of its box.
     if (params().drops || look() == Look::Fruit) {
         b->bg->hitOnDrawn = true;
         if (auto pic = std::dynamic_pointer_cast<lk::Image>(b->obj)) pic->hitOnDrawn = true;
+    } else {
+        b->group->hitCircleOn(*b->bg);
     }
     // Numbers and fruit hear touches from the start (and let those they do
     // not take through); letters and shapes once they move.

@@ -264,12 +264,34 @@ bool DisplayObject::maskAllowsStage(double sx, double sy) const {
     return !std::isnan(lx) && maskAllows(lx, ly);
 }
 
+bool DisplayObject::inHitCircle(double lx, double ly) const {
+    const HitCircle& c = hitCircle;
+    if (!(c.radius > 0)) return true;
+    return std::hypot(lx - c.x, ly - c.y) <= c.radius;
+}
+
+void DisplayObject::hitCircleOn(const DisplayObject& part) {
+    // The part's box and ours are reckoned in the same frame (the root of the
+    // tree they are in), so this holds before the object is on the stage.
+    const Bounds b = part.contentBounds();
+    if (b.xMax <= b.xMin || b.yMax <= b.yMin) return;
+    const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    double lx, ly, ex, ey, nx, ny;
+    stageToLocal(cx, cy, lx, ly);
+    stageToLocal(b.xMax, cy, ex, ey);
+    stageToLocal(cx, b.yMax, nx, ny);
+    if (std::isnan(lx) || std::isnan(ex) || std::isnan(nx)) return;
+    // A box stretched to keep the picture's aspect on the screen: the circle
+    // reaches its longer half, so no part of what is drawn refuses a touch.
+    hitCircle = {std::max(std::hypot(ex - lx, ey - ly), std::hypot(nx - lx, ny - ly)), lx, ly};
+}
+
 bool DisplayObject::hitTest(double sx, double sy) const {
     if (!takesTouches()) return false;
     double lx, ly;
     stageToLocal(sx, sy, lx, ly);
     if (std::isnan(lx)) return false;
-    return maskAllows(lx, ly) && containsLocal(lx, ly);
+    return maskAllows(lx, ly) && inHitCircle(lx, ly) && containsLocal(lx, ly);
 }
 
 // --- Group -----------------------------------------------------------------------
@@ -408,7 +430,7 @@ bool Group::containsLocal(double lx, double ly) const {
 bool Group::hitTest(double sx, double sy) const {
     double lx, ly;
     stageToLocal(sx, sy, lx, ly);
-    if (std::isnan(lx) || !maskAllows(lx, ly)) return false;
+    if (std::isnan(lx) || !maskAllows(lx, ly) || !inHitCircle(lx, ly)) return false;
     // An invisible but hit-testable group takes touches on its children's shapes.
     if (isHitTestable && !(worldVisible() && worldAlpha() > 0)) return containsLocal(lx, ly);
     if (!takesTouches()) return false;

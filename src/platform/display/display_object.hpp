@@ -109,6 +109,19 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
     void setMask(std::shared_ptr<const Mask> m) { mask = std::move(m); }
 
+    // A round hit area, for a thing drawn round in a square box: with a radius
+    // above 0, only points within that distance of (x, y) in the object's local
+    // space take touches (besides its shape and mask). For a group, on top of
+    // its children's hits.
+    struct HitCircle {
+        double radius = 0;
+        double x = 0, y = 0;
+    };
+    HitCircle hitCircle;
+    // Sets hitCircle to the circle round `part`'s box as it stands now: `part`
+    // is the round picture in this object's content (or the object itself).
+    void hitCircleOn(const DisplayObject& part);
+
     double getProp(Prop p) const;
     virtual void setProp(Prop p, double v);
 
@@ -211,6 +224,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   private:
     bool maskAllows(double lx, double ly) const;
+    bool inHitCircle(double lx, double ly) const;
     Group* parent_ = nullptr;
     bool removed_ = false;
     std::unordered_map<std::string, std::any> fields_;

@@ -132,7 +132,7 @@ TEST(DisplayBounds, ATurningChildNeverMovesItsAnchoredGroup) {
         EXPECT_NEAR(bar->contentBounds().centerY(), 240, 1e-6);
         // The group still reports the content as drawn.
         const Bounds drawn = lk::unite(lk::unite(tower->contentBounds(), blades->contentBounds()),
-                                   bar->contentBounds());
+                                       bar->contentBounds());
         expectBounds(mill->contentBounds(), drawn.xMin, drawn.yMin, drawn.xMax, drawn.yMax);
     }
     // A moved child still re-centres it: the box is -50..70 wide.
@@ -266,6 +266,58 @@ TEST(DisplayHit, PictureHitOnItsDrawnPartOnly) {
     expectBounds(img->drawnBounds(), 204, 62, 276, 98);
     auto clear = lk::Image::fromPixels(lk::PixelBuffer(10, 10), 10, 10);
     EXPECT_TRUE(clear->drawnBounds().isEmpty());
+}
+
+// A round thing in a square box: a group of a 100-point picture and an
+// item over it that sticks out on the right, scaled and anchored, with its
+// hit circle taken from the picture. The box's corners and the item's
+// overhang take no touch, the picture's rim does; the circle turns with it.
+TEST(DisplayHit, AGroupTakesTouchesWithinTheCircleOfItsRoundPart) {
+    auto g = lk::Group::create();
+    auto round = lk::Rect::create(0, 0, 100, 100);
+    auto item = lk::Rect::create(20, 0, 90, 90);
+    g->insert(round);
+    g->insert(item);
+    g->anchorChildren = true;  // the content's middle (7.5, 0) on the origin
+    g->xScale = g->yScale = 0.8;
+    g->hitCircleOn(*round);
+    EXPECT_NEAR(g->hitCircle.radius, 50, 1e-9);
+    EXPECT_NEAR(g->hitCircle.x, -7.5, 1e-9);
+    EXPECT_NEAR(g->hitCircle.y, 0, 1e-9);
+    auto parent = lk::Group::create();
+    parent->insert(g);
+    g->x = 300;
+    g->y = 200;  // the picture on the stage: 254..334 x 160..240, round (294, 200)
+    const struct {
+        double x, y;
+        bool byCircle, byBox;
+    } taps[] = {
+        {294, 200, true, true},   {333, 200, true, true},
+        {294, 161, true, true},   {321, 227, true, true},   // inside, on the diagonal
+        {330, 236, false, true},  {256, 162, false, true},  // the picture's corners
+        {345, 200, false, true},                            // the item's overhang
+        {350, 200, false, false},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(testing::Message() << t.x << "," << t.y);
+        EXPECT_EQ(g->hitTest(t.x, t.y), t.byCircle);
+        const auto circle = g->hitCircle;
+        g->hitCircle = {};
+        EXPECT_EQ(g->hitTest(t.x, t.y), t.byBox);
+        g->hitCircle = circle;
+    }
+    g->rotation = 45;
+    EXPECT_FALSE(g->hitTest(330, 236));
+    EXPECT_TRUE(g->hitTest(294, 200));
+    // A shape's own circle; a hit-testable group at alpha 0 keeps its circle.
+    auto pic = lk::Rect::create(100, 100, 60, 60);
+    pic->hitCircleOn(*pic);
+    EXPECT_TRUE(pic->hitTest(100, 129));
+    EXPECT_FALSE(pic->hitTest(127, 127));
+    g->alpha = 0;
+    g->isHitTestable = true;
+    EXPECT_FALSE(g->hitTest(330, 236));
+    EXPECT_TRUE(g->hitTest(294, 200));
 }
 
 TEST(DisplayHit, ZeroScaleAndMaskClip) {
