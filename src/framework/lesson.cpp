@@ -398,12 +398,11 @@ double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<v
     return lk::Audio::getDuration(sound);
 }
 
-void Lesson::sayOnChannel(const lk::SoundPtr& sound, int channel,
-                          std::function<void(double)> begun, std::function<void()> onComplete) {
+void Lesson::sayOnChannel(const lk::SoundPtr& sound, int channel, std::function<void(double)> begun,
+                          std::function<void()> onComplete) {
     const double now = app.engine().clock().now();
-    auto it = wordBegun_.find(channel);
-    if (it != wordBegun_.end() && it->second.atMs == now && it->second.lengthMs > 0) {
-        after(it->second.lengthMs, [this, sound, channel, begun, onComplete] {
+    if (wordJustBegan(channel)) {
+        after(wordBegun_.at(channel).lengthMs, [this, sound, channel, begun, onComplete] {
             sayOnChannel(sound, channel, begun, onComplete);
         });
         return;
@@ -412,6 +411,12 @@ void Lesson::sayOnChannel(const lk::SoundPtr& sound, int channel,
     const double ms = playSound(sound, channel, std::move(onComplete));
     wordBegun_[channel] = {now, ms};
     if (begun) begun(ms);
+}
+
+bool Lesson::wordJustBegan(int channel) const {
+    auto it = wordBegun_.find(channel);
+    return it != wordBegun_.end() && it->second.atMs == app.engine().clock().now() &&
+           it->second.lengthMs > 0;
 }
 
 // ---- the steps most lessons take ---------------------------------------------------------

@@ -238,6 +238,9 @@ class Lesson : public lk::Scene {
     void sayOnChannel(const lk::SoundPtr& sound, int channel,
                       std::function<void(double)> begun = {},
                       std::function<void()> onComplete = {});
+    // True when a word that sayOnChannel began in this very frame holds the
+    // channel: a word said there now waits for its end.
+    bool wordJustBegan(int channel) const;
     // Any callback, tied to the current play.
     std::function<void()> bind(std::function<void()> fn);
     // A question entry of the lesson's category (by default its own), to
@@ -342,7 +345,7 @@ class Lesson : public lk::Scene {
     std::map<std::string, lk::SoundPtr> replaced_;  // what loadShared() stood in for
     std::vector<lk::TimerHandle> ownTimers_;
     struct WordBegun {
-        double atMs = 0;      // the clock when it began
+        double atMs = 0;  // the clock when it began
         double lengthMs = 0;
     };
     std::map<int, WordBegun> wordBegun_;  // by channel, the last word sayOnChannel began

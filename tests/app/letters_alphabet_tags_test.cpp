@@ -56,10 +56,11 @@ TEST(AlphabetTags, ThreePagesByTouchAndTheLastLetterWins) {
     h.wait(2000);
     EXPECT_EQ(l->idg(), 2);
     EXPECT_NEAR(l->strip()->x, -650, 1e-6);
-    // Page 2 all at once.
+    // Page 2 all at once: the names follow one another, then the slide.
     tapPage(h, *l, 2, 0);
     EXPECT_EQ(l->count(), 9);
     EXPECT_EQ(l->len(), 3);
+    for (std::size_t k = 9; k < 18; ++k) h.wait(h.g().audio.length(l->letters()[k].name));
     h.wait(2000);
     EXPECT_EQ(l->idg(), 3);
     EXPECT_NEAR(l->strip()->x, -1300, 1e-6);
@@ -71,6 +72,38 @@ TEST(AlphabetTags, ThreePagesByTouchAndTheLastLetterWins) {
     EXPECT_EQ(h.mascotRight(), 1);
     EXPECT_EQ(h.g().countWin, wins + 1);
     EXPECT_EQ(h.soundsOn(2).size(), 26u);
+}
+
+// Two fingers on two letters in one frame: the second name waits for the
+// first instead of cutting it before a sound of it is heard; the page slides
+// away after the last name.
+TEST(AlphabetTags, TwoLettersTappedInOneFrameAreBothHeard) {
+    CategoryHarness h("letters");
+    auto* l = h.open<AlphabetTags>(39);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(1000));
+    tapPage(h, *l, 1, 300);
+    h.wait(3000);
+    ASSERT_EQ(l->idg(), 2);
+    h.events.clear();
+    h.tapOn(*l->letters()[9].pic);   // "j"
+    h.tapOn(*l->letters()[10].pic);  // "k"
+    EXPECT_EQ(l->count(), 2);
+    h.wait(h.g().audio.length("j") + h.g().audio.length("k") + 100);
+    EXPECT_EQ(h.cutAsTheyBegan(2), std::vector<std::string>{});
+    EXPECT_EQ(h.countHeard("letter/j."), 1);
+    EXPECT_EQ(h.countHeard("letter/k."), 1);
+    // The rest of the page at once: nine names, one after another, then the slide.
+    tapPage(h, *l, 2, 0);
+    EXPECT_EQ(l->count(), 9);
+    double said = 0;
+    for (std::size_t k = 11; k < 18; ++k) said += h.g().audio.length(l->letters()[k].name);
+    h.wait(said - 200);
+    EXPECT_EQ(l->idg(), 2) << "the page waits for its last name";
+    h.wait(2000);
+    EXPECT_EQ(l->idg(), 3);
+    EXPECT_EQ(h.cutAsTheyBegan(2), std::vector<std::string>{});
+    EXPECT_EQ(h.soundsOn(2).size(), 9u);
 }
 
 TEST(AlphabetTags, ALetterTappedDuringTheSlideCountsForTheNewPage) {
@@ -95,7 +128,7 @@ TEST(AlphabetTags, ReplayOnPageTwoStartsAgainFromPageOne) {
     auto* l = h.open<AlphabetTags>(39);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(1000));
-    tapPage(h, *l, 1, 0);
+    tapPage(h, *l, 1, 50);
     h.wait(2500);
     ASSERT_EQ(l->idg(), 2);
     h.tapOn(*l->letters()[10].pic);
@@ -118,7 +151,7 @@ TEST(AlphabetTags, AutoSolveOnPageTwoNamesWhatIsLeftThereAndEnds) {
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     ASSERT_TRUE(h.waitReady(1000));
-    tapPage(h, *l, 1, 0);
+    tapPage(h, *l, 1, 50);
     h.wait(2500);
     ASSERT_EQ(l->idg(), 2);
     h.tapOn(*l->letters()[9].pic);  // "j"

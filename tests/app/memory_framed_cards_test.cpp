@@ -1,7 +1,6 @@
 // The framed-picture lessons on the whole app: pictures behind shutters,
 // shown for 3.5 s, then opened two at a time.
 #include <algorithm>
-#include <map>
 
 #include "app/memory_kit.hpp"
 #include "lessons/memory/framed_cards.hpp"
@@ -115,20 +114,11 @@ TEST(FramedCards, TwoCardsThatFinishOpeningInOneFrameAreBothHeard) {
     h.tapOn(*c[0].card);
     h.tapOn(*c[2].card);
     h.wait(600 + h.g().audio.length(c[0].name) + h.g().audio.length(c[2].name));
-    std::map<std::string, double> began;  // word file -> when it began on channel 2
-    for (const auto& e : h.events) {
-        if (e.value("ch", 0) != 2) continue;
-        const std::string file = e.value("file", "");
-        const double t = e.value("t", 0.0);
-        if (e.value("ev", "") == "sound") began.emplace(file, t);
-        if (e.value("ev", "") == "stop" && began.count(file)) {
-            EXPECT_GT(t, began[file]) << file << " was stopped in the ms it began";
-        }
-    }
+    EXPECT_EQ(h.cutAsTheyBegan(2), std::vector<std::string>{});
+    const auto said = h.soundsOn(2);
     auto heard = [&](const std::string& word) {
-        return std::any_of(began.begin(), began.end(), [&](const auto& b) {
-            return b.first.find(word) != std::string::npos;
-        });
+        return std::any_of(said.begin(), said.end(),
+                           [&](const std::string& f) { return f.find(word) != std::string::npos; });
     };
     EXPECT_TRUE(heard(c[0].name)) << c[0].name;
     EXPECT_TRUE(heard(c[2].name)) << c[2].name;

@@ -74,6 +74,29 @@ TEST(BubbleBox, PopAllThreeQuicklyAndTheThirdWins) {
     EXPECT_EQ(h.app().physics().counts().bodies, 0);
 }
 
+// Two fingers on two bubbles in one frame: the second name waits for the
+// first instead of cutting it before a sound of it is heard; the fireworks
+// of the third come after its name.
+TEST(BubbleBox, TwoBubblesPoppedInOneFrameAreBothNamed) {
+    ShapesHarness h;
+    auto* l = h.open<BubbleBox>(51);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    const auto& bb = l->bb();
+    h.events.clear();
+    h.tapOn(*bb[0].group);
+    h.tapOn(*bb[1].group);
+    EXPECT_EQ(l->count(), 2);
+    h.wait(h.g().audio.length(bb[0].name) + h.g().audio.length(bb[1].name) + 100);
+    EXPECT_EQ(h.cutAsTheyBegan(3), std::vector<std::string>{});
+    EXPECT_EQ(h.countHeard("shape/" + bb[0].name + "."), 1) << bb[0].name;
+    EXPECT_EQ(h.countHeard("shape/" + bb[1].name + "."), 1) << bb[1].name;
+    h.tapOn(*bb[2].group);
+    EXPECT_EQ(h.soundsOn(3).size(), 3u);
+    expectCleanWin(h, scene);
+}
+
 TEST(BubbleBox, ReplayThenAutoSolveAfterOnePop) {
     ShapesHarness h;
     auto* l = h.open<BubbleBox>(51);

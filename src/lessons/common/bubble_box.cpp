@@ -196,16 +196,25 @@ void BubbleBox::floatAgain(std::size_t i) {
     b.isBody = app.physics().addBody(*b.group, body);
 }
 
-double BubbleBox::pop(std::size_t i, std::function<void()> said) {
+double BubbleBox::pop(std::size_t i, std::function<void()> said,
+                      std::function<void(double)> named) {
     Bubble& b = bb_[i];
     b.armed = false;
     b.popped = true;
-    app.audio().stop(3);
+    // Two bubbles popped in one frame: the second name waits for the first.
+    if (!wordJustBegan(3)) app.audio().stop(3);
     const bool letters = params().kind == Kind::Letters;
     sparkleAt(b.group, {.img = "star1", .len = 70, .sl = 8}, nullptr, 10);
     playSound(global().audio.get("bbn"), letters ? 0 : 14);
     if (!letters) app.animation().hide(b.bg, {.name = "toBig", .time = 100});
-    const double len = playSound(global().audio.get(b.name), 3, std::move(said));
+    auto len = std::make_shared<double>(0);  // 0 while the name waits
+    sayOnChannel(
+        global().audio.get(b.name), 3,
+        [len, named = std::move(named)](double ms) {
+            *len = ms;
+            if (named) named(ms);
+        },
+        std::move(said));
     after(10, [this, i, letters] {
         removeBody(i);
         app.animation().doScale(
@@ -216,7 +225,7 @@ double BubbleBox::pop(std::size_t i, std::function<void()> said) {
                                app.animation().hide(bb.obj, {.name = "alpha", .time = 100});
                            })});
     });
-    return len;
+    return *len;
 }
 
 bool BubbleBox::onTap(std::size_t i) {
@@ -237,11 +246,13 @@ bool BubbleBox::onTap(std::size_t i) {
         case Kind::Shapes: {
             // Input stays free: each name cuts the one before.
             if (!b.armed || decided() || global().isTouch) return false;
-            ++count_;
-            const double len = pop(i);
-            if (count_ == 3) {
+            const bool last = ++count_ == 3;
+            // The fireworks after the name (which may wait for the one before).
+            pop(i, {}, [this, last](double len) {
+                if (last) win(len);
+            });
+            if (last) {
                 finalAnswer();
-                win(len);
             } else {
                 rightAnswer();
             }

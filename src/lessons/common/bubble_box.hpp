@@ -5,6 +5,7 @@
 //   Letters     each pop names its letter; the next bubble waits for the name
 //   Numbers     each pop names its number; the fireworks of the last start at once
 //   Shapes      pop all three as fast as you like, each name cuts the one before
+//               (one begun in the same frame waits for it)
 //   AskedShape  the question names a colour and a shape: pop that bubble
 #include <functional>
 #include <string>
@@ -52,9 +53,12 @@ class BubbleBox : public LessonOf<BubbleBoxParams, EachOnceLesson> {
     bool tapAsked(std::size_t i);
     void removeBody(std::size_t i);
     void floatAgain(std::size_t i);
-    // The pop: a sparkle, the pop sound, the name on channel 3 and, 10 ms
-    // later, the bubble hangs still, pulses and its content fades.
-    double pop(std::size_t i, std::function<void()> said = {});
+    // The pop: a sparkle, the pop sound, the name on channel 3 (`named` as it
+    // begins, `said` as it ends) and, 10 ms later, the bubble hangs still,
+    // pulses and its content fades. Answers the name's length (0 while it
+    // waits for a name begun in the same frame).
+    double pop(std::size_t i, std::function<void()> said = {},
+               std::function<void(double)> named = {});
     // The bubble and its content go at once (the ones not asked).
     void vanish(std::size_t i);
     // Colour, then shape, on channel 3; `then` after the shape.

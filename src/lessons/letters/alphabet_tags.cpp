@@ -103,7 +103,7 @@ void AlphabetTags::loadOnce(std::size_t i) {
     loadShared(t.name, "letter/" + t.name);
 }
 
-double AlphabetTags::sayAndVanish(std::size_t i) {
+void AlphabetTags::sayAndVanish(std::size_t i, std::function<void(double)> begun) {
     Tagged& t = obj_[i];
     burstAt(app.func(), group(), *t.pic, {.img = "eff1", .len = 50, .sl = 8});
     app.animation().doScale(t.pic, {.onComplete = bind([this, i] {
@@ -111,8 +111,7 @@ double AlphabetTags::sayAndVanish(std::size_t i) {
                                                              {.name = "toBig", .time = 300});
                                     })});
     loadOnce(i);
-    app.audio().stop(2);
-    return playSound(global().audio.get(t.name), 2);
+    sayOnChannel(global().audio.get(t.name), 2, std::move(begun));
 }
 
 void AlphabetTags::turnStripPage() {
@@ -137,19 +136,21 @@ bool AlphabetTags::onTap(std::size_t i) {
     if (obj_[i].ok || decided() || global().isTouch) return false;
     click();
     obj_[i].ok = true;
-    const double len = sayAndVanish(i);
     ++count_;
-    const int lastCount = int(lettersOf(idg_).size());
-    if (idg_ == 3 && count_ == lastCount) {
+    const bool last = idg_ == 3 && count_ == int(lettersOf(idg_).size());
+    const bool pageDone = !last && count_ == kPerPage && idg_ < 3;
+    // Two letters tapped in one frame: the second name waits for the first,
+    // and what follows the last name waits for it.
+    sayAndVanish(i, [this, last, pageDone](double len) {
+        if (last) win(len, len);
+        if (pageDone) after(len, [this] { turnStripPage(); });
+    });
+    if (last) {
         finalAnswer();
-        win(len, len);
         return true;
     }
     rightAnswer();
-    if (count_ == kPerPage && idg_ < 3) {
-        ++len_;
-        after(len, [this] { turnStripPage(); });
-    }
+    if (pageDone) ++len_;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The alphabet on hanging tags, nine to a page on three pages in one strip:
 // tap every letter of the page on show; a finished page slides away.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ class AlphabetTags : public Lesson {
 
   private:
     bool onTap(std::size_t i);
-    // Stars, the pulse and the exit, and the letter on channel 2; its length.
-    double sayAndVanish(std::size_t i);
+    // Stars, the pulse and the exit, and the letter on channel 2 (`begun` as
+    // it begins, with its length).
+    void sayAndVanish(std::size_t i, std::function<void(double)> begun = {});
     // The letter's sound goes into the shared table when it is first needed.
     void loadOnce(std::size_t i);
     void turnStripPage();
