@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <unordered_map>
@@ -380,6 +381,13 @@ struct Backend::Impl {
     // A textured quad; u/v are fractions of the picture, mapped into its place.
     void quad(const Affine& m, double l, double t, double w, double h, SDL_Color c,
               const detail::BoundTexture& tex, float u0, float v0, float u1, float v1);
+    // A whole picture drawn as its outline (what lies outside is clear, also
+    // under linear filtering), which spares the clear pixels around a
+    // round or spiky picture; false, drawing nothing, when the outline is
+    // unknown or cuts off too little to be worth it.
+    bool outlined(const Affine& m, double l, double t, double w, double h, SDL_Color c,
+                  const detail::BoundTexture& tex, const detail::TextureData::Outline& o, int tw,
+                  int th);
     void fillPath(const Affine& m, const std::vector<Point>& pts, SDL_Color c, bool convex);
     void strokeClosed(const Affine& m, const std::vector<Point>& pts, double width, SDL_Color c);
     void drawLine(const Affine& m, const Line& line, SDL_Color c);
@@ -609,10 +617,12 @@ namespace {
 // pixel's corner at local (l, t) and (kx, ky) points a pixel. Linear
 // filtering reaches half a pixel past the shown pixels: the outline grows by
 // that before its eight corners are turned.
-// The eight corners of that box in the picture's own coordinates.
-void outlineCorners(const detail::TextureData::Outline& o, double l, double t, double kx,
-                    double ky, Point out[8]) {
-    const double x0 = o.x0 - 0.5, x1 = o.x1 + 0.5, y0 = o.y0 - 0.5, y1 = o.y1 + 0.5;
+// The eight corners of that box in the picture's pixels, within the box
+// (bx0, by0)..(bx1, by1).
+void outlineTexels(const detail::TextureData::Outline& o, double bx0, double by0, double bx1,
+                   double by1, Point out[8]) {
+    const double x0 = std::max(o.x0 - 0.5, bx0), x1 = std::min(o.x1 + 0.5, bx1);
+    const double y0 = std::max(o.y0 - 0.5, by0), y1 = std::min(o.y1 + 0.5, by1);
     const double s0 = o.s0 - 1, s1 = o.s1 + 1, d0 = o.d0 - 1, d1 = o.d1 + 1;
     // The box cut by the diagonals: on each side, where the cuts meet it
     // (clamped to the side, so a cut that misses the side leaves its corner).
@@ -622,7 +632,16 @@ void outlineCorners(const detail::TextureData::Outline& o, double l, double t, d
         {std::clamp(s1 - y1, x0, x1), y1}, {std::clamp(d0 + y1, x0, x1), y1},
         {x0, std::clamp(x0 - d0, y0, y1)}, {x0, std::clamp(s0 - x0, y0, y1)},
     };
-    for (int i = 0; i < 8; ++i) out[i] = {l + pts[i][0] * kx, t + pts[i][1] * ky};
+    for (int i = 0; i < 8; ++i) out[i] = {pts[i][0], pts[i][1]};
+}
+
+// The same in the picture's own coordinates, its top-left pixel's corner at
+// (l, t) and (kx, ky) points a pixel.
+void outlineCorners(const detail::TextureData::Outline& o, double l, double t, double kx,
+                    double ky, Point out[8]) {
+    constexpr double kAll = std::numeric_limits<double>::infinity();
+    outlineTexels(o, -kAll, -kAll, kAll, kAll, out);
+    for (int i = 0; i < 8; ++i) out[i] = {l + out[i].x * kx, t + out[i].y * ky};
 }
 
 Bounds outlineBounds(const detail::TextureData::Outline& o, const Affine& m, double l, double t,
@@ -760,6 +779,32 @@ void Backend::Impl::drawMasked(const DisplayObject& obj, const Affine& m, double
     ++drawCalls;
 }
 
+bool Backend::Impl::outlined(const Affine& m, double l, double t, double w, double h, SDL_Color c,
+                             const detail::BoundTexture& tex,
+                             const detail::TextureData::Outline& o, int tw, int th) {
+    if (!o.known || o.empty || o.opaque || tw <= 0 || th <= 0) return false;
+    Point px[8];
+    outlineTexels(o, 0, 0, tw, th, px);
+    double twice = 0;  // the outline's area, twice
+    for (int i = 0; i < 8; ++i) {
+        const Point &p = px[i], &q = px[(i + 1) % 8];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    // Cutting little off is not worth the triangles.
+    if (std::abs(twice) > 1.8 * tw * th) return false;
+    begin(tex.texture);
+    const double kx = w / tw, ky = h / th;
+    const float du = (tex.u1 - tex.u0) / float(tw), dv = (tex.v1 - tex.v0) / float(th);
+    const int base = int(verts.size());
+    for (const Point& p : px) {
+        addVertex(m, l + p.x * kx, t + p.y * ky, c, tex.u0 + float(p.x) * du,
+                  tex.v0 + float(p.y) * dv);
+    }
+    for (int i = 1; i < 7; ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
+    ++drawCalls;
+    return true;
+}
+
 void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, double a) {
     if (auto* g = dynamic_cast<const Group*>(&obj)) {
         double ox, oy;
@@ -773,7 +818,11 @@ void Backend::Impl::drawContent(const DisplayObject& obj, const Affine& m, doubl
     if (auto* img = dynamic_cast<const Image*>(&obj)) {
         if (!img->texture()) return;
         if (detail::BoundTexture tex; img->texture()->data().bind(renderer, tex)) {
-            quad(m, l, t, w, h, toSdl(obj.tint, a), tex, 0, 0, 1, 1);
+            const auto& td = img->texture()->data();
+            if (!outlined(m, l, t, w, h, toSdl(obj.tint, a), tex, td.outline, img->texture()->width(),
+                          img->texture()->height())) {
+                quad(m, l, t, w, h, toSdl(obj.tint, a), tex, 0, 0, 1, 1);
+            }
         }
         return;
     }

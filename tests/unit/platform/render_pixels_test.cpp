@@ -616,6 +616,46 @@ TEST_F(RenderPixels, ATurningPictureRedrawsOnlyAroundWhatItShows) {
     }
 }
 
+// A picture clear at its corners is drawn over its outline only; what it
+// shows, turned and scaled, is what the same picture shows drawn over its
+// whole box (its corner pixels barely there, in the background's colour).
+TEST_F(RenderPixels, APictureDrawnOverItsOutlineShowsWhatItsWholeBoxShows) {
+    const lk::Rgba back{40, 60, 80, 255};
+    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, back));
+    bg->x = 400;
+    bg->y = 240;
+    stage_->insert(bg);
+    const lk::PixelBuffer cross = ChangingStage::crossPixels();
+    lk::PixelBuffer boxed = cross;
+    const int n = cross.width - 1;
+    for (auto [x, y] : {std::pair{0, 0}, {n, 0}, {0, n}, {n, n}}) {
+        boxed.at(x, y) = {back.r, back.g, back.b, 1};
+    }
+    struct Place {
+        double rotation, scale, dx;
+    };
+    for (const Place& p : {Place{30, 1, 0}, {10, 2.5, 0}, {50, 0.45, 0.3}, {0, 1, 0}}) {
+        SCOPED_TRACE(p.rotation);
+        lk::PixelBuffer shown[2];
+        for (int k = 0; k < 2; ++k) {
+            auto pic = lk::Image::fromPixels(k == 0 ? cross : boxed);
+            pic->x = 400 + p.dx;
+            pic->y = 240;
+            pic->rotation = p.rotation;
+            pic->xScale = pic->yScale = p.scale;
+            stage_->insert(pic);
+            shown[k] = draw();
+            pic->removeSelf();
+        }
+        int worst = 0;
+        for (std::size_t i = 0; i < shown[0].pixels.size(); ++i) {
+            const auto &a = shown[0].pixels[i], &b = shown[1].pixels[i];
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        EXPECT_LE(worst, 2);
+    }
+}
+
 // Something moving by a fraction of a pixel a frame is redrawn only once it
 // is half a pixel from where it was drawn, and it is drawn exactly where it
 // stops; the changed-area path and the whole redraw agree at every frame.
