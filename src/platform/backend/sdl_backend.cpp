@@ -358,7 +358,9 @@ struct Backend::Impl {
     // The topmost item that hides r (SIZE_MAX: none), and drawing it.
     size_t coverOf(const SDL_Rect& r) const;
     void drawCover(const Item& it);
+    bool onPixelGrid(const Item& it) const;
     bool unblended = false;  // the batch being drawn replaces what it covers
+    bool nearest = false;    // and its pixels lie on the output's, one for one
     void drawAll(SDL_Texture* target);
     void drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* target);
     void setTarget(SDL_Texture* t, int w, int h);
@@ -491,8 +493,19 @@ void Backend::Impl::flush() {
             SDL_GetTextureBlendMode(pending, &was);
             SDL_SetTextureBlendMode(pending, SDL_BLENDMODE_NONE);
         }
+        // The filter is set on the texture at once, not queued: what is
+        // queued goes first, and the draw goes before it is set back.
+        const bool near = unblended && nearest && pending;
+        if (near) {
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(pending, SDL_ScaleModeNearest);
+        }
         SDL_RenderGeometry(renderer, pending, verts.data(), int(verts.size()), indices.data(),
                            int(indices.size()));
+        if (near) {
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(pending, SDL_ScaleModeLinear);
+        }
         // The blend mode goes with the queued draw; the texture's own comes back.
         if (unblended && pending) SDL_SetTextureBlendMode(pending, was);
         ++drawCalls;
@@ -1164,12 +1177,32 @@ size_t Backend::Impl::coverOf(const SDL_Rect& r) const {
 
 void Backend::Impl::drawCover(const Item& it) {
     // Nothing under it shows through, so it need not be mixed with what is
-    // there: unblended, the same pixels for less work.
+    // there: unblended, the same pixels for less work. A picture whose
+    // pixels land one for one on the output's (a background at the stage's
+    // size) is read without filtering: each output pixel's centre is a
+    // pixel's centre, where filtering gives that pixel, for a quarter of
+    // the reads.
     flush();
     unblended = true;
+    nearest = onPixelGrid(it);
     drawItem(it);
     flush();
     unblended = false;
+    nearest = false;
+}
+
+bool Backend::Impl::onPixelGrid(const Item& it) const {
+    const auto* img = dynamic_cast<const Image*>(it.obj);
+    if (!img || !img->texture() || it.m.b != 0 || it.m.c != 0) return false;
+    const int tw = img->texture()->width(), th = img->texture()->height();
+    const double w = img->width(), h = img->height();
+    if (tw <= 0 || th <= 0) return false;
+    // A picture pixel's size on the output, and where its top-left corner lands.
+    const double kx = it.m.a * w / tw, ky = it.m.d * h / th;
+    const double x0 = it.m.a * (-img->anchorX * w) + it.m.tx;
+    const double y0 = it.m.d * (-img->anchorY * h) + it.m.ty;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+    return std::abs(kx - 1) < 1e-6 && std::abs(ky - 1) < 1e-6 && whole(x0) && whole(y0);
 }
 
 void Backend::Impl::drawAll(SDL_Texture* target) {

@@ -656,6 +656,35 @@ TEST_F(RenderPixels, APictureDrawnOverItsOutlineShowsWhatItsWholeBoxShows) {
     }
 }
 
+// A background whose pixels land one for one on the output's shows exactly
+// its pixels, whole or in changed areas; half a pixel off, or scaled, it is
+// filtered as any picture (each output pixel mixes two of its columns).
+TEST_F(RenderPixels, ABackgroundOnThePixelGridShowsItsOwnPixels) {
+    lk::PixelBuffer px(800, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 800; ++x)
+            px.at(x, y) = x % 2 ? lk::Rgba{250, 10, 30, 255} : lk::Rgba{10, 200, 250, 255};
+    auto bg = lk::Image::fromPixels(px);
+    bg->x = 400;
+    bg->y = 240;
+    stage_->insert(bg);
+    EXPECT_EQ(differing(draw(), px), 0);
+    auto dot = lk::Rect::create(100, 100, 20, 20);
+    stage_->insert(dot);
+    draw();
+    dot->x = 300;  // its old place is redrawn from the background alone
+    EXPECT_TRUE(near(draw().at(100, 100), px.at(100, 100), 0));
+    EXPECT_LT(backend_->stats().lastChangedFraction, 0.01);
+    // Output column 450 falls between two of the picture's columns.
+    for (const auto& [dx, scale] : {std::pair{0.5, 1.0}, {0.0, 1.01}}) {
+        bg->x = 400 + dx;
+        bg->xScale = scale;
+        const lk::Rgba mid = draw().at(450, 300);
+        EXPECT_FALSE(near(mid, px.at(449, 300), 20)) << dx << " " << scale;
+        EXPECT_FALSE(near(mid, px.at(450, 300), 20)) << dx << " " << scale;
+    }
+}
+
 // Something moving by a fraction of a pixel a frame is redrawn only once it
 // is half a pixel from where it was drawn, and it is drawn exactly where it
 // stops; the changed-area path and the whole redraw agree at every frame.
