@@ -122,13 +122,32 @@ lk::TweenHandle WateringPots::canOver(std::size_t i, double tilt, std::function<
                                                        }});
 }
 
+int WateringPots::watered(Pot& p, double fade) {
+    tween(*p.obj, {{lk::Prop::Alpha, 0}}, {.time = fade});
+    tween(*p.other, {{lk::Prop::Alpha, 1}}, {.time = fade});
+    return ++count_;
+}
+
+void WateringPots::sayCount(int c) {
+    stopChannel(2);
+    playSound(numberVoice(c), 2);
+}
+
+void WateringPots::toTopRow(std::size_t i, int c, std::function<void()> arrived) {
+    const Point to = topRowPlace(c);
+    tween(*obj_[i].other,
+          {{lk::Prop::X, to.x},
+           {lk::Prop::Y, to.y},
+           {lk::Prop::XScale, 0.5},
+           {lk::Prop::YScale, 0.5}},
+          {.time = 500, .onComplete = std::move(arrived)});
+}
+
 void WateringPots::step(std::size_t i, double fade, bool toFront) {
     Pot& p = obj_[i];
     if (toFront) p.row->toFront(*p.obj);
     tween(*thung_, {{lk::Prop::Alpha, 0}}, {.time = 300});
-    tween(*p.obj, {{lk::Prop::Alpha, 0}}, {.time = fade});
-    tween(*p.other, {{lk::Prop::Alpha, 1}}, {.time = fade});
-    const int c = ++count_;
+    const int c = watered(p, fade);
     auto numeral = numberPicture(std::to_string(c), 0.4);
     numeral->alpha = 0;
     const Point at = GFunc::getGlobalXY(p.obj).value_or(Point{p.obj->x, p.obj->y});
@@ -137,8 +156,7 @@ void WateringPots::step(std::size_t i, double fade, bool toFront) {
     group().insert(numeral);
     if (p.img) p.img->removeSelf();
     p.img = numeral;
-    stopChannel(2);
-    playSound(numberVoice(c), 2);
+    sayCount(c);
     showPreset(numeral,
                {.name = "topAlpha", .time = 300, .len = 100, .onComplete = [this, i, numeral, c] {
                     after(500, [this, i, numeral, c] {
@@ -147,16 +165,10 @@ void WateringPots::step(std::size_t i, double fade, bool toFront) {
                                              .len = 100,
                                              .onComplete = [this, i, numeral, c] {
                                                  Pot& q = obj_[i];
-                                                 const Point to = topRowPlace(c);
-                                                 tween(*q.other,
-                                                       {{lk::Prop::X, to.x},
-                                                        {lk::Prop::Y, to.y},
-                                                        {lk::Prop::XScale, 0.5},
-                                                        {lk::Prop::YScale, 0.5}},
-                                                       {.time = 500, .onComplete = [this, i] {
-                                                            corrected(*obj_[i].other);
-                                                            pulse(obj_[i].other);
-                                                        }});
+                                                 toTopRow(i, c, [this, i] {
+                                                     corrected(*obj_[i].other);
+                                                     pulse(obj_[i].other);
+                                                 });
                                                  numeral->removeSelf();
                                                  if (q.img == numeral) q.img = nullptr;
                                              }});
@@ -211,11 +223,8 @@ bool WateringPots::onBackground(const lk::TouchEvent& e) {
             Pot& p = obj_[i];
             if (p.isChoice || decided()) return;
             p.isChoice = true;
-            tween(*p.obj, {{lk::Prop::Alpha, 0}}, {.time = 500});
-            tween(*p.other, {{lk::Prop::Alpha, 1}}, {.time = 500});
-            const int c = ++count_;
-            stopChannel(2);
-            playSound(numberVoice(c), 2);
+            const int c = watered(p, 500);
+            sayCount(c);
             const auto& n = num_[std::size_t(c - 1)];
             n->x = p.other->x;
             n->y = p.other->y - n->contentBounds().width() / 2;
@@ -227,15 +236,8 @@ bool WateringPots::onBackground(const lk::TouchEvent& e) {
                         after(500, [this, i, n, c] {
                             hidePreset(
                                 n, {.name = "topAlpha", .time = 300, .onComplete = [this, i, c] {
-                                        Pot& q = obj_[i];
-                                        g1_->insert(q.other, 0);
-                                        const Point to = topRowPlace(c);
-                                        tween(*q.other,
-                                              {{lk::Prop::X, to.x},
-                                               {lk::Prop::Y, to.y},
-                                               {lk::Prop::XScale, 0.5},
-                                               {lk::Prop::YScale, 0.5}},
-                                              {.time = 500});
+                                        g1_->insert(obj_[i].other, 0);
+                                        toTopRow(i, c);
                                     }});
                         });
                     }});

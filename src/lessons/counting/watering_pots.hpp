@@ -37,6 +37,12 @@ class WateringPots : public CountingLesson {
   private:
     bool onTap(std::size_t i, const lk::TouchEvent& e);
     lk::TweenHandle canOver(std::size_t i, double tilt, std::function<void()> tipped);
+    // The pot turns into its watered picture over `fade` ms; the count, one
+    // more, is answered and then said on channel 2.
+    int watered(Pot& p, double fade);
+    void sayCount(int c);
+    // The watered pot of count c goes to its place in the top row.
+    void toTopRow(std::size_t i, int c, std::function<void()> arrived = {});
     void step(std::size_t i, double fade, bool toFront);
     void finish(double delay);
 

@@ -2,7 +2,6 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
-#include "platform/display/shapes.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace lumeko::lessons::numbers {
@@ -46,33 +45,14 @@ lk::GroupPtr CountUpBubbles::buildContent() {
     }
     listenBegan(*number_.back(), [this](const lk::TouchEvent&) { tap(); });
 
-    lk::Physics& world = app.physics();
-    world.start();
-    struct Part {
-        double x, y, w, h, r;
-    };
-    const Part box[] = {{400, 460, 800, 50, 0}, {10, 240, 50, 800, 0}, {790, 240, 50, 800, 0},
-                        {400, 10, 800, 50, 0},  {60, 240, 0, 0, 60},   {400, 60, 0, 0, 60}};
-    vat_.clear();
-    for (const Part& p : box) {
-        lk::DisplayPtr o;
-        if (p.r > 0) {
-            o = lk::Circle::create(p.x, p.y, p.r);
-        } else {
-            o = lk::Rect::create(p.x, p.y, p.w, p.h);
-        }
-        o->alpha = 0;
-        f.ScalseObj(*o);
-        view->insert(o);
-        world.addBody(*o, {.type = lk::BodyType::Static,
-                           .shape = p.r > 0 ? lk::BodyShape::Circle : lk::BodyShape::Box,
-                           .friction = 0.2,
-                           .bounce = 1,
-                           .width = p.w,
-                           .height = p.h,
-                           .radius = p.r});
-        vat_.push_back(o);
-    }
+    // The unseen box the big bubble floats in: floor, walls, ceiling and two
+    // round bumpers, on the left wall and under the ceiling.
+    vat_ = physicsBox(*view, {{400, 460, 800, 50},
+                              {10, 240, 50, 800},
+                              {790, 240, 50, 800},
+                              {400, 10, 800, 50},
+                              {60, 240, 0, 0, 60},
+                              {400, 60, 0, 0, 60}});
     return view;
 }
 

@@ -38,10 +38,51 @@ LessonMaker boxDrag(BoxDragParams::Kind kind) {
     return family<BoxDrag>(BoxDragParams{kind});
 }
 
+// The fruit baskets, by the basket they ask for. Into the left one: a wide
+// arc at 10 ms a degree, turning left once round. Into the right one (the
+// tree's second, the row's third): an arc of half the radius, turning right.
+using FB = FruitBasketsParams;
+
+FB intoLeft(FB::Layout layout) {
+    return {.layout = layout,
+            .asked = 0,
+            .askKey = "learn14",
+            .captionSize = 31,
+            .timePerDegree = true,
+            .turnsRight = 0,
+            .turn = -360};
+}
+
+FB intoRight(FB::Layout layout, double turn) {
+    return {.layout = layout,
+            .asked = layout == FB::Layout::Tree ? 1 : 2,
+            .askKey = "learn16",
+            .captionSize = 30,
+            .radiusShare = 0.5,
+            .turnsRight = 1,
+            .turn = turn};
+}
+
+// A fruit's arc, lower than the row's usual one.
+FB lowArc(FB p, double across) {
+    p.arcAcross = across;
+    p.arcLift = 30;
+    return p;
+}
+
+// The fruit keeps the size it lands with, and the auto-solve's fireworks
+// follow its last fruit at once.
+LessonMaker baskets(FB p, bool settles = true) {
+    if (settles) {
+        p.rescaleAfterArc = false;
+        p.fireworksGap = 0;
+    }
+    return family<FruitBaskets>(std::move(p));
+}
+
 }  // namespace
 
 LessonTable table() {
-    using FB = FruitBasketsParams;
     using TA = TapAllParams::Kind;
     using BD = BoxDragParams::Kind;
     return {"positions_size",
@@ -59,49 +100,16 @@ LessonTable table() {
                 {11, compare(PairKind::BigSmall, false)},
                 {12, compare(PairKind::Animals, true, 0.7)},
                 {13, compare(PairKind::Animals, false)},
-                {14, family<FruitBaskets>(FB{.layout = FB::Layout::Tree,
-                                             .asked = 0,
-                                             .askKey = "learn14",
-                                             .captionSize = 31,
-                                             .timePerDegree = true,
-                                             .turnsRight = 0,
-                                             .turn = -360,
-                                             .rescaleAfterArc = false,
-                                             .fireworksGap = 0})},
-                {15, family<FruitBaskets>(FB{.layout = FB::Layout::Row,
-                                             .asked = 1,
-                                             .askKey = "learn15",
-                                             .captionSize = 29,
-                                             .aimAtGroup = true})},
-                {16, family<FruitBaskets>(FB{.layout = FB::Layout::Tree,
-                                             .asked = 1,
-                                             .askKey = "learn16",
-                                             .captionSize = 30,
-                                             .radiusShare = 0.5,
-                                             .turnsRight = 1,
-                                             .turn = -360,
-                                             .rescaleAfterArc = false,
-                                             .fireworksGap = 0})},
-                {17, family<FruitBaskets>(FB{.layout = FB::Layout::Row,
-                                             .asked = 0,
-                                             .askKey = "learn14",
-                                             .captionSize = 31,
-                                             .timePerDegree = true,
-                                             .turnsRight = 0,
-                                             .turn = -360,
-                                             .arcAcross = 20,
-                                             .arcLift = 30})},
-                {18, family<FruitBaskets>(FB{.layout = FB::Layout::Row,
-                                             .asked = 2,
-                                             .askKey = "learn16",
-                                             .captionSize = 30,
-                                             .radiusShare = 0.5,
-                                             .turnsRight = 1,
-                                             .turn = 360,
-                                             .arcAcross = 0,
-                                             .arcLift = 30,
-                                             .rescaleAfterArc = false,
-                                             .fireworksGap = 0})},
+                {14, baskets(intoLeft(FB::Layout::Tree))},
+                {15, baskets({.layout = FB::Layout::Row,
+                              .asked = 1,
+                              .askKey = "learn15",
+                              .captionSize = 29,
+                              .aimAtGroup = true},
+                             false)},
+                {16, baskets(intoRight(FB::Layout::Tree, -360))},
+                {17, baskets(lowArc(intoLeft(FB::Layout::Row), 20), false)},
+                {18, baskets(lowArc(intoRight(FB::Layout::Row, 360), 0))},
                 {19, tapAll(TA::TallShort)},
                 {20, tapAll(TA::BigSmall)},
                 {21, tapAll(TA::Pots)},
