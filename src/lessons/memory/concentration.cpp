@@ -60,10 +60,7 @@ void Concentration::onCardTouch(Card& c) {
             }
         }
         pulse(*p);
-        app.audio().stop(2);
-        playSound(p->sound, 2, [this, wp] {
-            if (const auto q = wp.lock()) judge(*q);
-        });
+        sayCard(*p, [this](Card& q) { judge(q); });
     });
 }
 

@@ -209,6 +209,13 @@ void CardLesson::leaveCard(Card& c, std::function<void()> then) {
                          {.name = "toSmall", .time = 300, .onComplete = bind(std::move(then))});
 }
 
+void CardLesson::sayCard(Card& c, std::function<void(Card&)> then) {
+    app.audio().stop(2);
+    playSound(c.sound, 2, [wc = weakOf(&c), then = std::move(then)] {
+        if (const auto q = wc.lock()) then(*q);
+    });
+}
+
 void CardLesson::pulse(Card& c) {
     app.animation().doScale(c.obj);
 }

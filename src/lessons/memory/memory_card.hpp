@@ -98,6 +98,9 @@ class CardLesson : public Lesson {
     void closeCard(Card& c, std::function<void()> then = {});
     void leaveCard(Card& c, std::function<void()> then = {});
     void pulse(Card& c);
+    // The card's word on channel 2, cutting the word before, and once it has
+    // ended `then` with the card (not when the card is gone by then).
+    void sayCard(Card& c, std::function<void(Card&)> then);
     void sparkle(Card& c, SparkleOptions o, bool atPicture = false);
     Card* byInd(int ind);
     // A colour row from yellow to purple, as a tint.

@@ -85,18 +85,15 @@ void NamedCard::onCardTouch(Card& c) {
         const auto p = wp.lock();
         if (!p) return;
         pulse(*p);
-        app.audio().stop(2);
-        playSound(p->sound, 2, [this, wp] {
-            const auto p = wp.lock();
-            if (!p) return;
-            if (!p->isOk) {
+        sayCard(*p, [this](Card& q) {
+            if (!q.isOk) {
                 reopenForNextTap();
-                closeCard(*p);
+                closeCard(q);
                 wrongAnswer();
                 return;
             }
             finalAnswer();
-            sparkle(*p, kTargetSparkle, true);
+            sparkle(q, kTargetSparkle, true);
             app.audio().stop(12);
             playSound(global().audio.get("ting"), 12,
                       [this] { bigTarget([this] { win(0, 300); }); });

@@ -53,10 +53,7 @@ void PairAmongThree::onCardTouch(Card& c) {
         }
         pulse(*p);
         if (p->isOk) sparkle(*p, kPairSparkle);
-        app.audio().stop(2);
-        playSound(p->sound, 2, [this, wp] {
-            if (const auto q = wp.lock()) judge(*q);
-        });
+        sayCard(*p, [this](Card& q) { judge(q); });
     });
 }
 
