@@ -70,11 +70,16 @@ namespace {
 // fixed threshold gives every large block its own mapping, returned whole
 // when freed. Every thread that allocates would get an arena of its own
 // (the decode workers, any threads of the GL driver), each keeping what was
-// freed in it: two arenas serve them all.
+// freed in it: two arenas serve them all. The software GL driver takes a few
+// blocks for every frame it draws and frees them when it has drawn it; with
+// the heap's top given back as soon as 128 KiB of it are free, every frame
+// grew the heap again and faulted its pages in anew (a tenth of an idle
+// menu's CPU): half a megabyte may stay free at the top.
 void tuneAllocator() {
 #if defined(__GLIBC__)
     static const bool once = [] {
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024);
         mallopt(M_ARENA_MAX, 2);
         return true;
     }();
