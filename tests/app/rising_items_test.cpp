@@ -88,5 +88,36 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingItemsTaps,
                                     std::to_string(info.param.lesson);
                          });
 
+// The four start items wait off the stage, above or below it, each within
+// its width, so that the child sees every one as it comes in.
+class RisingStartRow : public ::testing::TestWithParam<RisingCase> {};
+
+TEST_P(RisingStartRow, WaitsWithinTheStagesWidth) {
+    const RisingCase c = GetParam();
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        CategoryHarness h(c.category, "linux", seed);
+        auto* l = h.open<RisingItems>(c.lesson);
+        ASSERT_NE(l, nullptr);
+        ASSERT_GE(l->items().size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const lk::Bounds b = l->items()[i]->group->contentBounds();
+            EXPECT_GE(b.xMin, 0) << "seed " << seed << " item " << i + 1;
+            EXPECT_LE(b.xMax, 800) << "seed " << seed << " item " << i + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingStartRow,
+                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
+                                           RisingCase{"numbers", 2}, RisingCase{"numbers", 5},
+                                           RisingCase{"shapes_colors", 11},
+                                           RisingCase{"shapes_colors", 12},
+                                           RisingCase{"shapes_colors", 13},
+                                           RisingCase{"verbs_nouns", 7}),
+                         [](const auto& info) {
+                             return std::string(info.param.category) + "_learn" +
+                                    std::to_string(info.param.lesson);
+                         });
+
 }  // namespace
 }  // namespace lumeko::fixtures

@@ -22,7 +22,7 @@ constexpr double kNone = std::numeric_limits<double>::infinity();
 // How each look lays out, moves and pops its items.
 struct Style {
     double startX = 200;         // the left edge of the first of the four start items
-    double rowEdge = kNone;      // the start row moves left to end before this x
+    double rowEdge = 790;        // the start row moves left to end before this x
     bool rowRoomLimited = true;  // ... but no further than its first item's room
     double spawnTo = 600;        // a new item's left edge is drawn from 200 to this
     double spawnEdge = kNone;    // a new item ends before this x
@@ -41,7 +41,6 @@ Style styleOf(RisingItemsParams p) {
     Style s;
     switch (p.carries) {
         case C::Letter:
-            s.rowEdge = 790;
             s.popChannel = 0;
             break;
         case C::Number:
@@ -58,7 +57,6 @@ Style styleOf(RisingItemsParams p) {
         case C::Colour:
         case C::ShapeInColour:
             s.startX = p.carries == C::Shape ? 200 : 180;
-            s.rowEdge = 790;
             s.extraTargets = p.carries == C::ShapeInColour ? 10 : 5;
             break;
     }
