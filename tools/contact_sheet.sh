@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Contact sheets of every lesson at its question and mid-task, and of the
+# Contact sheets of every lesson at its question, mid-task and win, and of the
 # shell screens, as the layout check sees them (one sheet per category and
 # screen model):
 #   tools/contact_sheet.sh [build dir]   -> BUILD/contact-sheets/<screen>-<category>.png

@@ -320,10 +320,32 @@ class LayoutCheck {
         h_.app().goToScene(name);
         return h_.waitScene(name, 3000);
     }
+    // Until the lesson takes taps, or has been decided (a lesson the child
+    // only watches never takes any, and turns its page on its own).
     bool waitReady(double maxMs) {
         const double end = h_.engine().clock().now() + maxMs;
         while (h_.engine().clock().now() < end) {
             if (!h_.g().isTouch && !h_.app().control().isTouch) return true;
+            if (auto* l = lesson(); l && l->decided()) return true;
+            h_.wait(lk::Clock::kFrameMs);
+        }
+        return false;
+    }
+    Lesson* lesson() { return dynamic_cast<Lesson*>(h_.engine().scenes().currentScene()); }
+    // The win: the lesson solved by its own auto-solve, a while after it
+    // was decided, while its page has not turned yet. False when the page
+    // turned first.
+    bool reachWin(const std::string& scene, double afterMs, double maxMs) {
+        Lesson* l = lesson();
+        if (!l || h_.engine().scenes().current() != scene) return false;
+        if (!l->decided() && h_.g().effwin) h_.g().effwin();
+        double decidedAt = -1;
+        const double end = h_.engine().clock().now() + maxMs;
+        while (h_.engine().clock().now() < end) {
+            if (h_.engine().scenes().current() != scene) return false;
+            const double now = h_.engine().clock().now();
+            if (decidedAt < 0 && lesson()->decided()) decidedAt = now;
+            if (decidedAt >= 0 && now - decidedAt >= afterMs) return true;
             h_.wait(lk::Clock::kFrameMs);
         }
         return false;
@@ -491,11 +513,28 @@ TEST_P(LessonLayout, EverySceneClean) {
             continue;
         }
         check.waitReady(15000);
-        for (auto& f : check.faults("question")) all.push_back(f);
-        check.shot(scene + "-question");
+        // Each moment is of the scene opened: a page that turned too early
+        // would have the next lesson checked in its place.
+        const auto at = [&](const std::string& moment) {
+            if (check.h().engine().scenes().current() != scene) {
+                all.push_back(scene + " " + moment + ": the page turned before the check");
+                return;
+            }
+            for (auto& f : check.faults(moment)) all.push_back(f);
+            check.shot(scene + "-" + moment);
+        };
+        at("question");
         check.h().wait(2500);
-        for (auto& f : check.faults("mid-task")) all.push_back(f);
-        check.shot(scene + "-midtask");
+        if (check.lesson() && check.lesson()->decided()) {
+            // A lesson the child only watches: it won while it was looked at.
+            check.shot(scene + "-win");
+            continue;
+        }
+        at("midtask");
+        // The win only for the eye (the contact sheet): things fly off and
+        // the page slides there, on purpose. Reached also without pictures,
+        // so the lessons after it draw what they drew for the sheet.
+        if (check.reachWin(scene, 600, 60000)) check.shot(scene + "-win");
     }
     std::string msg;
     for (const auto& f : all) msg += f + "\n";
