@@ -101,25 +101,30 @@ lk::GroupPtr Hiding::buildContent() {
 Point Hiding::waitingPlace(std::size_t i) const {
     const lk::ImagePtr& bush = scenery_->bui[i];
     const double h = obj_[i].obj->contentBounds().height();
+    double y = 0;
     switch (params().kind) {
         case Kind::Letters:
             // In the scenery's own space (the scenery is lifted on the stage).
-            return {kBushes[i].x, bush->contentBounds().yMax - scenery_->y - h / 2 - 20};
-        case Kind::Numbers: {
-            // Its lower edge 40 above its bush's. The first bush stands high:
-            // its number would peek out under the question bar, so a number
-            // waits no higher than with its drawn top just below the bar.
-            const double y = bottomOf(bush) - 40 - h / 2;
-            const lk::Image& n = *obj_[i].obj;
-            const double margin = n.drawnBounds().yMin - n.contentBounds().yMin;
-            // (The scenery is lifted on the stage; the page may still be sliding in.)
-            const double top = scenery_->y + y - h / 2 + margin;
-            return {kBushes[i].x, y + std::max(0.0, kQuestionBarBottom + 4 - top)};
-        }
+            y = bush->contentBounds().yMax - scenery_->y - h / 2 - 20;
+            break;
+        case Kind::Numbers:
+            // Its lower edge 40 above its bush's.
+            y = bottomOf(bush) - 40 - h / 2;
+            break;
         case Kind::AskedShape:
+            y = bush->contentBounds().yMax - h / 2 - 20;
             break;
     }
-    return {kBushes[i].x, bush->contentBounds().yMax - h / 2 - 20};
+    // The first bush stands high: what waits behind it would peek out under
+    // the question bar, so nothing waits higher than with its drawn top just
+    // below the bar, also while it pulses (a tenth larger).
+    const lk::Image& n = *obj_[i].obj;
+    const double margin = n.drawnBounds().yMin - n.contentBounds().yMin;
+    const double drawnH = n.drawnBounds().height();
+    // (The scenery is lifted on the stage; the page may still be sliding in.)
+    const double top = scenery_->y + y - h / 2 + margin;
+    const double pulse = params().kind == Kind::AskedShape ? 0.05 * drawnH : 0;
+    return {kBushes[i].x, y + std::max(0.0, kQuestionBarBottom + 4 + pulse - top)};
 }
 
 void Hiding::start() {
