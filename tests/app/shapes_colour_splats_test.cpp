@@ -51,6 +51,32 @@ TEST(ColourSplats, WrongThenEveryRightSplatWins) {
     EXPECT_EQ(askEntry(h, 5), before);
 }
 
+// Every splat lies on the big board's face, on the stage and on screens that
+// narrow or flatten the pictures (and not the gaps between them).
+TEST(ColourSplats, TheRowsLieOnTheBoardsFaceOnEveryScreen) {
+    const std::pair<double, double> aspects[] = {{1, 1}, {0.77, 1}, {1, 0.8}};
+    for (const auto& [dx, dy] : aspects) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            CategoryHarness h("shapes_colors", "linux", seed);
+            h.g().dxScale = dx;
+            h.g().dyScale = dy;
+            auto* l = h.open<ColourSplats>(5);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(h.waitReady());
+            h.wait(300);
+            const lk::Bounds face = l->board()->obj2->drawnBounds();
+            for (std::size_t i = 0; i < l->splats().size(); ++i) {
+                const lk::Bounds b = l->splats()[i].obj->drawnBounds();
+                EXPECT_TRUE(b.xMin >= face.xMin && b.xMax <= face.xMax && b.yMin >= face.yMin &&
+                            b.yMax <= face.yMax)
+                    << "splat " << i + 1 << " [" << b.xMin << "," << b.yMin << "," << b.xMax
+                    << "," << b.yMax << "] off the face [" << face.xMin << "," << face.yMin << ","
+                    << face.xMax << "," << face.yMax << "], aspect " << dx << "x" << dy;
+            }
+        }
+    }
+}
+
 TEST(ColourSplats, ReplayClearsTheMarksAndAutoSolveTakesTheRest) {
     ShapesHarness h;
     auto* l = h.open<ColourSplats>(5);

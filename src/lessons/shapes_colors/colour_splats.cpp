@@ -57,8 +57,6 @@ lk::GroupPtr ColourSplats::buildContent() {
 
     obj_.clear();
     objPos_.clear();
-    double x = 0, y = 0;
-    bool prevOk = false;
     for (int i = 0; i < 10; ++i) {
         const bool ok = i < k_;
         const ColorRow row = ok ? want : common::pick(rnd, others);
@@ -71,21 +69,47 @@ lk::GroupPtr ColourSplats::buildContent() {
         f.ScalseObj(*s.obj);
         s.obj->alpha = 0;
         if (ok) s.sound = loadSound("color/" + colorName_);
-        const lk::Bounds b = s.obj->contentBounds();
-        if (i == 5) {
-            x = 0;
-            y += b.height() + 20;
-        } else if (i > 0) {
-            x += b.width() + (prevOk ? 10 : 15);
-        }
-        prevOk = ok;
-        s.obj->x = x;
-        s.obj->y = y;
-        objPos_.push_back({x, y});
         view->insert(s.obj);
         const std::size_t idx = obj_.size();
         onTouchBegan(*s.obj, [this, idx] { return onTap(idx); });
         obj_.push_back(s);
+    }
+    // Two rows of five.
+    const auto layOut = [this] {
+        objPos_.clear();
+        double x = 0, y = 0;
+        bool prevOk = false;
+        for (std::size_t i = 0; i < obj_.size(); ++i) {
+            Splat& s = obj_[i];
+            const lk::Bounds b = s.obj->contentBounds();
+            if (i == 5) {
+                x = 0;
+                y += b.height() + 20;
+            } else if (i > 0) {
+                x += b.width() + (prevOk ? 10 : 15);
+            }
+            prevOk = s.isOk;
+            s.obj->x = x;
+            s.obj->y = y;
+            objPos_.push_back({x, y});
+        }
+    };
+    layOut();
+    // Where the pictures are narrowed for a wide screen, the gaps between
+    // them are not, and the rows grew wider than the board's face: the
+    // splats are then made smaller until the rows fit on it.
+    if (bang_ && bang_->obj2) {
+        const double room = bang_->obj2->drawnBounds().width() - 24;
+        // (The gaps keep their width: a few steps come close enough.)
+        for (int step = 0; step < 4 && room > 0; ++step) {
+            const double wide = view->contentBounds().width();
+            if (wide <= room) break;
+            for (auto& sp : obj_) {
+                sp.obj->xScale *= room / wide;
+                sp.obj->yScale *= room / wide;
+            }
+            layOut();
+        }
     }
     const lk::Bounds all = view->contentBounds();
     // The splats stand on the big board's face, which the small board beside

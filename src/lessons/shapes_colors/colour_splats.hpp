@@ -22,6 +22,7 @@ class ColourSplats : public Lesson {
         std::optional<Point> orgPos;  // right splats, once tapped
     };
     const std::vector<Splat>& splats() const { return obj_; }
+    const BoardPtr& board() const { return bang_; }
     const std::string& colorName() const { return colorName_; }
     int target() const { return k_; }
 
