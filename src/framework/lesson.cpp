@@ -174,8 +174,14 @@ lk::GroupPtr Lesson::buildScenery() {
 
 double Lesson::leave() {
     if (!fadeOut_) return 0;
-    app.animation().hide(group().view, {.name = fadeOut_->name, .time = fadeOut_->time});
-    return fadeOut_->length;
+    const FadeOut& f = *fadeOut_;
+    auto fade = [&](const lk::DisplayPtr& obj) {
+        app.animation().hide(obj, {.name = f.name, .time = f.time, .len = f.len});
+    };
+    if (f.what.empty()) fade(group().view);
+    for (const auto& ref : f.what)
+        if (auto obj = ref.lock()) fade(obj);
+    return f.length;
 }
 
 Question Lesson::question() {

@@ -91,12 +91,16 @@ struct BoxPart {
     double bounce = 1;
 };
 
-// How a lesson's view fades out when it leaves: the preset, its time, and
-// how long after the fade began the page turns.
+// How a lesson's view fades out when it leaves: the preset (none: a plain
+// fade), its time, how long after the fade began the page turns, the slide
+// of a sliding preset, and what fades (nothing named: the view), each with
+// the same preset.
 struct FadeOut {
     std::string name = "topAlpha";
     double time = 300;
     double length = 400;
+    double len = 50;
+    std::vector<lk::DisplayRef> what = {};
 };
 
 // How a dragged item is held: the finger's offset from it, taken at the
@@ -170,7 +174,8 @@ class Lesson : public lk::Scene {
     // and a tap on the caption plays them after the voice again. A builder
     // sets them as it draws the task.
     void followQuestionWith(std::vector<lk::SoundPtr> sounds, bool untilDecided = false);
-    // The default leave() fades the view out.
+    // The default leave() fades the view (or what `how` names) out. A builder
+    // that makes what fades sets it there.
     void fadeOutOnLeave(FadeOut how = {}) { fadeOut_ = std::move(how); }
 
     // ---- what the base gives a family ------------------------------------------------

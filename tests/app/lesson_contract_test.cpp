@@ -233,6 +233,21 @@ TEST(LessonQuestion, TheSoundsThatFollowTheQuestionComeAfterItsVoiceAndAfterACap
     }
 }
 
+TEST(LessonLeaving, TheFadeGivenAsDataTakesWhatItNamesAndGoneObjectsAreSkipped) {
+    LessonHarness h({.exitTime = 250, .fadesItems = true});
+    h.enter(kCategory);
+    ASSERT_TRUE(h.waitReady(3000));
+    FixtureLesson* l = h.lesson();
+    ASSERT_EQ(l->items.size(), 3u);
+    l->items[2]->removeSelf();  // gone before the leaving: nothing to fade
+    EXPECT_DOUBLE_EQ(h.control().removeView(), 250);
+    h.wait(300);
+    EXPECT_NEAR(l->items[0]->alpha, 0, 1e-9);
+    EXPECT_NEAR(l->items[1]->alpha, 0, 1e-9);
+    EXPECT_NEAR(l->group().view->alpha, 1, 1e-9) << "only what the fade names goes";
+    EXPECT_NEAR(l->target->alpha, 1, 1e-9);
+}
+
 TEST_F(LessonContract, TheFinalAnswerCountsCheersAndTurnsToTheDrawnLesson) {
     enterReady();
     FixtureLesson* l = h.lesson();

@@ -281,6 +281,7 @@ lk::GroupPtr RisingItems::buildContent() {
             break;
     }
     if (look() == Look::Numbers) group().slots.bbLastObj = bb_.back()->obj;
+    fadeOutOnLeave();
     return view;
 }
 
@@ -728,11 +729,6 @@ void RisingItems::autoSolve() {
     group().slots.bbLastObj = b->obj;
     if (ofShapes()) click();
     showBig(b);
-}
-
-double RisingItems::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 void RisingItems::cleanUp() {

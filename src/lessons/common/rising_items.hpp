@@ -64,7 +64,6 @@ class RisingItems : public LessonOf<RisingItemsParams> {
     bool startsAfterQuestion() const override { return true; }
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void cleanUp() override;
 
   private:

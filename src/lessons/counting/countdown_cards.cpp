@@ -71,6 +71,9 @@ lk::GroupPtr CountdownCards::buildContent() {
     view->y = std::min(view->y, 476 - vb.yMax);
     places_.clear();
     for (const auto& c : bb_) places_.push_back({c.obj->x, c.obj->y});
+    FadeOut fade{.len = 100};
+    for (const auto& c : bb_) fade.what.push_back(c.obj);
+    fadeOutOnLeave(fade);
     return view;
 }
 
@@ -219,11 +222,6 @@ void CountdownCards::autoSolve() {
         group().slots.rs = row_;
         win();
     });
-}
-
-double CountdownCards::leave() {
-    for (auto& c : bb_) hidePreset(c.obj, {.name = "topAlpha", .time = 300, .len = 100});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::counting

@@ -34,7 +34,6 @@ class CountdownCards : public LessonOf<CountdownCardsParams, CountingLesson> {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     void onTouch(std::size_t i);

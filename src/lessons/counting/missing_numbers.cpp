@@ -88,6 +88,7 @@ lk::GroupPtr MissingNumbers::buildContent() {
     view->x = 480 - vb.width() / 2 - vb.xMin;
     view->y = (onTablet() ? 0.4 : 0.5) * vb.height();
     view->xScale = view->yScale = 0.9;
+    fadeOutOnLeave({.name = "alpha", .length = 300, .what = {group().bg}});
     return view;
 }
 
@@ -290,11 +291,6 @@ void MissingNumbers::autoSolve() {
         d += len + 300;
     }
     after(d + 300, [this] { closingCount(); });
-}
-
-double MissingNumbers::leave() {
-    hidePreset(group().bg, {.name = "alpha", .time = 300});
-    return 300;
 }
 
 }  // namespace lumeko::lessons::counting

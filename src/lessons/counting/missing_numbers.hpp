@@ -36,7 +36,6 @@ class MissingNumbers : public CountingLesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void afterPraise() override;
 
   private:

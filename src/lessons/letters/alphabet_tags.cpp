@@ -57,6 +57,7 @@ lk::GroupPtr AlphabetTags::buildContent() {
     bang_.back()->alpha = 0;
     view->x = 40;
     view->y = 20;
+    fadeOutOnLeave({.length = 300, .what = {galphabet_}});
     return view;
 }
 
@@ -165,11 +166,6 @@ void AlphabetTags::autoSolve() {
         t += global().audio.length(obj_[k].name);
     }
     after(t, [this] { win(0, 300); });
-}
-
-double AlphabetTags::leave() {
-    app.animation().hide(galphabet_, {.name = "topAlpha", .time = 300});
-    return 300;
 }
 
 }  // namespace lumeko::lessons::letters

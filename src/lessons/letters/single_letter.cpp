@@ -25,6 +25,7 @@ lk::GroupPtr SingleLetter::buildContent() {
     letterSound_ = loadShared(l_, "letter/" + l_);
     clip_ = loadShared(w_, "alp_voc/" + l_ + "_" + w_);
     onTouchBegan(*letter_, [this] { return onTap(); });
+    fadeOutOnLeave({.what = {letter_, word_}});
     return view;
 }
 
@@ -84,12 +85,6 @@ void SingleLetter::nameAndShowWord(double step, bool byTouch) {
                        win(0, clip);  // the fireworks start with the clip, the praise follows it
                    })});
     });
-}
-
-double SingleLetter::leave() {
-    app.animation().hide(letter_, {.name = "topAlpha", .time = 300});
-    app.animation().hide(word_, {.name = "topAlpha", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::letters

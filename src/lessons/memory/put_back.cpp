@@ -152,6 +152,10 @@ lk::GroupPtr PutBack::buildContent() {
     }
     group().slots.gbangtreo = scenery_ ? scenery_->gbangtreo : nullptr;
     if (scenery_) group().slots.bgGbangtreo = scenery_->gbangtreo;
+    FadeOut fade{.length = 300, .what = {view}};
+    if (params().kind == PutBackParams::Kind::Frames && scenery_)
+        fade.what.push_back(scenery_->gbangtreo);
+    fadeOutOnLeave(fade);
     return view;
 }
 
@@ -360,13 +364,6 @@ void PutBack::autoSolve() {
                 app.animation().hide(scenery_->gbangtreo, {.name = "topAlpha", .time = 300});
         });
     });
-}
-
-double PutBack::leave() {
-    app.animation().hide(group().view, {.name = "topAlpha", .time = 300});
-    if (params().kind == PutBackParams::Kind::Frames && scenery_)
-        app.animation().hide(scenery_->gbangtreo, {.name = "topAlpha", .time = 300});
-    return 300;
 }
 
 void PutBack::cleanUp() {

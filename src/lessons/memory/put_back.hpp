@@ -42,7 +42,6 @@ class PutBack : public LessonOf<PutBackParams> {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
     void cleanUp() override;
 
   private:

@@ -49,6 +49,10 @@ lk::GroupPtr HangingTags::buildContent() {
         onTouchBegan(*t.obj, [this, i] { return onTap(i); });
         bangteo_.push_back(t);
     }
+    // The tags fade from the last to the first.
+    FadeOut fade{.length = 800};
+    for (auto t = bangteo_.rbegin(); t != bangteo_.rend(); ++t) fade.what.push_back(t->group);
+    fadeOutOnLeave(fade);
     return view;
 }
 
@@ -118,12 +122,6 @@ void HangingTags::autoSolve() {
         t += global().audio.length(numberText(bangteo_[i].value));
     }
     after(t, [this] { win(0, 200); });
-}
-
-double HangingTags::leave() {
-    for (std::size_t k = bangteo_.size(); k-- > 0;)
-        app.animation().hide(bangteo_[k].group, {.name = "topAlpha"});
-    return 800;
 }
 
 }  // namespace lumeko::lessons::numbers

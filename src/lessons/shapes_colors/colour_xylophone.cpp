@@ -66,6 +66,9 @@ lk::GroupPtr ColourXylophone::buildContent() {
     // (at 57% of the height on the tablet, whose screen is taller).
     view->x = 0.54 * 800 - fb.centerX();
     view->y = (onTablet() ? 0.57 * 480 : 0.5 * 480 - 10) - fb.centerY();
+    FadeOut fade{.name = "leftAlpha", .length = 300, .len = 100};
+    for (auto& b : arr_) fade.what.insert(fade.what.end(), {b.obj, b.obj1, b.obj2});
+    fadeOutOnLeave(fade);
     return view;
 }
 
@@ -137,15 +140,6 @@ void ColourXylophone::autoSolve() {
         t += global().audio.length(arr_[i].name);
     }
     after(t, [this] { win(300); });
-}
-
-double ColourXylophone::leave() {
-    for (auto& b : arr_) {
-        app.animation().hide(b.obj, {.name = "leftAlpha", .time = 300, .len = 100});
-        app.animation().hide(b.obj1, {.name = "leftAlpha", .time = 300, .len = 100});
-        app.animation().hide(b.obj2, {.name = "leftAlpha", .time = 300, .len = 100});
-    }
-    return 300;
 }
 
 }  // namespace lumeko::lessons::shapes_colors

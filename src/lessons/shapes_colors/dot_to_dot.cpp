@@ -48,6 +48,7 @@ lk::GroupPtr DotToDot::buildContent() {
     arr_.clear();
     arrDot_.clear();
     pulses_.clear();
+    fadeOutOnLeave({.name = "", .length = 300, .what = {shape_, gtam_}});
     return view;
 }
 
@@ -385,12 +386,6 @@ void DotToDot::reveal() {
                                                                   win();
                                                               });
                                                           })});
-}
-
-double DotToDot::leave() {
-    app.animation().hide(shape_, {.time = 300});
-    app.animation().hide(gtam_, {.time = 300});
-    return 300;
 }
 
 void DotToDot::cleanUp() {

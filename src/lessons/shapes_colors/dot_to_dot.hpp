@@ -34,7 +34,6 @@ class DotToDot : public LessonOf<DotToDotParams> {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override { drawingRoutine(); }
-    double leave() override;
     void cleanUp() override;
 
   private:

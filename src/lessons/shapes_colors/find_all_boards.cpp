@@ -69,6 +69,9 @@ lk::GroupPtr FindAllBoards::buildContent() {
     const lk::Bounds vb = view->contentBounds();
     view->x = 400 - 0.45 * vb.width();
     view->y = 0;
+    FadeOut fade{.length = 800};
+    for (auto& b : boards_) fade.what.push_back(b->group);
+    fadeOutOnLeave(fade);
     return view;
 }
 
@@ -211,11 +214,6 @@ void FindAllBoards::autoSolve() {
         for (auto& bb : boards_) app.animation().hide(bb->group, {.name = "toSmall", .time = 300});
         after(300, [this] { showBig([this] { win(playSound(sound_, 3)); }); });
     });
-}
-
-double FindAllBoards::leave() {
-    for (auto& b : boards_) app.animation().hide(b->group, {.name = "topAlpha"});
-    return 800;
 }
 
 }  // namespace lumeko::lessons::shapes_colors

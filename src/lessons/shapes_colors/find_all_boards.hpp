@@ -32,7 +32,6 @@ class FindAllBoards : public Lesson {
     bool startsAfterQuestion() const override { return true; }
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     void tap(const std::shared_ptr<Board>& b);

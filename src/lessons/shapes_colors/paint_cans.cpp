@@ -85,6 +85,9 @@ lk::GroupPtr PaintCans::buildContent() {
     gcolor_->y = 240 + 1.1 * row.height();
     clearOfMascot(control(), *gcolor_);
     group().slots.gcolor = gcolor_;
+    FadeOut fade{.name = "toBig"};
+    for (auto& c : cans_) fade.what.push_back(c.group);
+    fadeOutOnLeave(fade);
     return view;
 }
 
@@ -171,11 +174,6 @@ void PaintCans::autoSolve() {
         t += global().audio.length(cans_[i].name) + 1000;
     }
     after(t, [this] { win(); });
-}
-
-double PaintCans::leave() {
-    for (auto& c : cans_) app.animation().hide(c.group, {.name = "toBig", .time = 300});
-    return 400;
 }
 
 }  // namespace lumeko::lessons::shapes_colors

@@ -31,7 +31,6 @@ class PaintCans : public Lesson {
     lk::GroupPtr buildContent() override;
     void start() override;
     void autoSolve() override;
-    double leave() override;
 
   private:
     bool onTap(std::size_t i);

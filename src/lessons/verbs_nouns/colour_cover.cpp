@@ -66,6 +66,7 @@ lk::GroupPtr ColourCover::buildContent() {
     const lk::Bounds b = view->contentBounds();
     view->x = 400;
     view->y = 240 - 0.08 * b.height();
+    fadeOutOnLeave({.name = "toSmall", .length = 300, .what = {obj_}});
     return view;
 }
 
@@ -137,11 +138,6 @@ void ColourCover::autoSolve() {
         t += lk::Audio::getDuration(arr_[k].sound);
     }
     after(t, [this] { finale(); });
-}
-
-double ColourCover::leave() {
-    app.animation().hide(obj_, {.name = "toSmall", .time = 300});
-    return 300;
 }
 
 }  // namespace lumeko::lessons::verbs_nouns
