@@ -981,7 +981,9 @@ SDL_Rect Backend::Impl::leafBox(const DisplayObject& obj, const Affine& m) const
         const auto& tex = *img->texture();
         if (const auto& o = tex.data().outline; o.known && tex.width() > 0 && tex.height() > 0) {
             if (o.empty) return {};
-            return pixelBox(outlineBounds(o, m, l, t, w / tex.width(), h / tex.height()), 2,
+            // The outline already reaches as far as filtering does: a pixel
+            // more is for rounding alone.
+            return pixelBox(outlineBounds(o, m, l, t, w / tex.width(), h / tex.height()), 1,
                             outW, outH);
         }
     }
