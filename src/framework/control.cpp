@@ -1,6 +1,7 @@
 #include "framework/control.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,11 @@ constexpr double kHomeOpenY = 135 - 50;  // open y of each button, local to the 
 constexpr double kNextOpenY = 218 - 50;
 constexpr double kReplayOpenY = 303 - 50;
 constexpr int kQuestionChannel = 1;
+// The question bar: how much of the ribbon's width its rounded ends (and the
+// clear margin of its picture) take, and the smallest size a caption is set
+// at to fit between them.
+constexpr double kTitleEnds = 40;
+constexpr double kSmallestTitle = 18;
 constexpr int kClickChannel = 32;
 
 }  // namespace
@@ -460,13 +466,28 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
     // that pass behind the bar stay touchable there.
     pic->hitOnDrawn = true;
     bar->insert(pic);
+    // A long caption at its size is wider than the ribbon and runs past its
+    // rounded ends: it is set smaller, to fit between them. (Measured on a
+    // text of its own, so the caption's glyphs are drawn only when shown.
+    // Glyphs are drawn at the screen's size, so a text is not quite as much
+    // narrower as its size: a point less until it fits.)
+    const double room = pic->width() * pic->xScale - kTitleEnds;
+    const auto wide = [&entry](double s) {
+        return lk::Text::create({.text = entry.caption, .font = "HelveticaNeue.ttf", .fontSize = s})
+            ->width();
+    };
+    double fitted = size;
+    if (const double w = wide(size); room > 0 && w > room) {
+        fitted = std::max(kSmallestTitle, std::floor(size * room / w));
+        while (fitted > kSmallestTitle && wide(fitted) > room) fitted -= 1;
+    }
     auto dark = lk::Text::create({.text = entry.caption,
                                   .font = "HelveticaNeue.ttf",
-                                  .fontSize = size,
+                                  .fontSize = fitted,
                                   .color = {5 / 255.0, 65 / 255.0, 61 / 255.0, 1}});
     auto light = lk::Text::create({.text = entry.caption,
                                    .font = "HelveticaNeue.ttf",
-                                   .fontSize = size,
+                                   .fontSize = fitted,
                                    .color = {247 / 255.0, 248 / 255.0, 242 / 255.0, 1}});
     light->alpha = 0.9;
     light->x = -3;

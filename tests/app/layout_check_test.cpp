@@ -395,6 +395,23 @@ class LayoutCheck {
             if (c.tumbi) add(c.tumbi->group.get(), "the mascot");
         }
 
+        // The question's caption keeps between the ribbon's rounded ends.
+        if (c.title && c.title->worldVisible()) {
+            const lk::DisplayObject* ribbon = nullptr;
+            for (const auto& ch : c.title->children())
+                if (ch->fileImage.find("bg_question") != std::string::npos) ribbon = ch.get();
+            for (const auto& ch : c.title->children()) {
+                auto* t = dynamic_cast<const lk::Text*>(ch.get());
+                if (!t || !ribbon) continue;
+                const lk::Bounds rb = drawn(*ribbon), tb = t->contentBounds();
+                const double ends = 0.25 * rb.height();
+                if (tb.xMin < rb.xMin + ends || tb.xMax > rb.xMax - ends)
+                    out.push_back(name + " " + moment + " " + screen_.name + ": text \"" +
+                                  t->text() + "\" " + box(tb) +
+                                  " runs past the question bar's ends " + box(rb));
+                break;
+            }
+        }
         const lk::Bounds stage{0, 0, 800, 480};
         auto report = [&](const Item& it, const std::string& fault) {
             const std::string line = name + " " + moment + " " + screen_.name + ": " + it.what +

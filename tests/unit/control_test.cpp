@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/lesson_harness.hpp"
+#include "platform/display/text.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -151,6 +152,40 @@ TEST_F(ControlTest, ATapOnTheBarWithNoFurtherSoundsSaysOnlyTheQuestion) {
     h.wait(4000);
     ASSERT_EQ(h.played.size(), 1u);
     EXPECT_EQ(h.played[0].ch, 1);
+}
+
+// A caption keeps its size where it fits between the ribbon's rounded ends;
+// a long one is set smaller, until it fits there.
+TEST_F(ControlTest, ALongCaptionIsSetSmallerToFitTheRibbon) {
+    ready();
+    struct Row {
+        const char* caption;
+        double size;
+        bool shrinks;
+    };
+    const Row rows[] = {{"Tap the shape", 32, false},
+                        {"Tap the number and count the animals", 32, true},
+                        {"Pop the balloons with the fruit Watermelon", 27, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        c().c_title_text({r.caption, "x"}, r.size);
+        const lk::DisplayObject* ribbon = nullptr;
+        const lk::Text* text = nullptr;
+        for (const auto& ch : c().title->children()) {
+            if (ch->fileImage.find("bg_question") != std::string::npos) ribbon = ch.get();
+            if (auto* t = dynamic_cast<const lk::Text*>(ch.get()); t && !text) text = t;
+        }
+        ASSERT_TRUE(ribbon && text);
+        const lk::Bounds rb = ribbon->contentBounds(), tb = text->contentBounds();
+        EXPECT_GE(tb.xMin, rb.xMin + 15);
+        EXPECT_LE(tb.xMax, rb.xMax - 15);
+        if (r.shrinks) {
+            EXPECT_LT(text->options().fontSize, r.size);
+            EXPECT_GE(text->options().fontSize, 18);
+        } else {
+            EXPECT_EQ(text->options().fontSize, r.size);
+        }
+    }
 }
 
 TEST_F(ControlTest, ANewQuestionStopsTheVoiceBeforeItsOwnStarts) {
