@@ -146,15 +146,15 @@ TEST(CountingParade, FourAnimalsWalkInAndEachTapCountsOne) {
 }
 
 TEST(CountingParade, TheAnimalTableWalksEachSheetThroughItsFrames) {
-    for (const auto& a : lessons::counting::paradeAnimals()) {
+    for (const auto& a : lessons::common::walkingAnimals()) {
         std::vector<int> walk = {1, 2, 3, 4};
-        if (a.file == "duck") walk = {1, 2, 3};
-        if (a.file == "zebra" || a.file == "lion") walk = {1, 2, 3, 2};
-        EXPECT_EQ(a.frames, walk) << a.file;
+        if (a.word == "duck") walk = {1, 2, 3};
+        if (a.word == "zebra" || a.word == "lion") walk = {1, 2, 3, 2};
+        EXPECT_EQ(a.cycle, walk) << a.word;
         EXPECT_EQ(a.time, 900);
         EXPECT_EQ(a.loopCount, 0);
     }
-    EXPECT_EQ(lessons::counting::paradeAnimals().size(), 7u);
+    EXPECT_EQ(lessons::common::walkingAnimals().size(), 7u);
 }
 
 TEST(CountingParade, TheAutoSolveCountsTheAnimalsLeftAndReplayWalksThemInAgain) {

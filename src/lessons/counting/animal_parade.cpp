@@ -4,28 +4,12 @@
 
 namespace lumeko::lessons::counting {
 
-const std::vector<ParadeAnimal>& paradeAnimals() {
-    static const std::vector<ParadeAnimal> rows = {
-        {"elephant", 245, 233, 4, 735, 466, {1, 2, 3, 4}},
-        {"duck", 245, 233, 4, 735, 466, {1, 2, 3}},
-        {"dog", 324, 229, 4, 648, 458, {1, 2, 3, 4}},
-        {"cat", 222, 235, 4, 444, 470, {1, 2, 3, 4}},
-        {"zebra", 324, 229, 4, 648, 458, {1, 2, 3, 2}},
-        {"lion", 324, 229, 4, 648, 458, {1, 2, 3, 2}},
-        {"pig", 324, 229, 4, 648, 458, {1, 2, 3, 4}},
-    };
-    return rows;
-}
-
 lk::GroupPtr AnimalParade::buildContent() {
     auto view = lk::Group::create();
-    const auto& rows = paradeAnimals();
+    const auto& rows = common::walkingAnimals();
     row_ = std::size_t(global().random.range(0, int(rows.size()) - 1));
-    const ParadeAnimal& a = rows[row_];
-    const double scale = a.file == "dog" ? 0.6 : (a.file == "lion" ? 0.7 : 0.65);
-    auto sheet = lk::ImageSheet::create(
-        global().imagePath("play/" + a.file + ".png"),
-        {.frameWidth = a.width, .frameHeight = a.height, .frameCount = a.numFrames});
+    const common::WalkingAnimal& a = rows[row_];
+    auto sheet = common::walkingSheet(global(), a);
     arr_.clear();
     arrNum_.clear();
     for (int i = 1; i <= 4; ++i) {
@@ -36,11 +20,7 @@ lk::GroupPtr AnimalParade::buildContent() {
         view->insert(n);
         arrNum_.push_back(n);
         Walker w;
-        w.obj = lk::Sprite::create(
-            sheet,
-            {{.name = "active1", .frames = a.frames, .time = a.time, .loopCount = a.loopCount}});
-        w.obj->setSequence("active1");
-        w.obj->xScale = w.obj->yScale = scale;
+        w.obj = common::walkingSprite(sheet, a);
         w.dx = 180.0 * i - 60;
         w.obj->x = w.dx;
         w.obj->y = 280;

@@ -3,21 +3,11 @@
 // each tap counts one, says its number and lets the animal rise away.
 #include <vector>
 
+#include "lessons/common/walking_animals.hpp"
 #include "lessons/counting/kit.hpp"
 #include "platform/display/sprite.hpp"
 
 namespace lumeko::lessons::counting {
-
-// One row of the animal table: its sprite sheet and its walk.
-struct ParadeAnimal {
-    std::string file;
-    int width, height, numFrames, sheetContentWidth, sheetContentHeight;
-    std::vector<int> frames;
-    double time = 900;
-    int loopCount = 0;
-    int type = 1;
-};
-const std::vector<ParadeAnimal>& paradeAnimals();
 
 class AnimalParade : public CountingLesson {
   public:
@@ -31,7 +21,7 @@ class AnimalParade : public CountingLesson {
     };
     const std::vector<Walker>& animals() const { return arr_; }
     const std::vector<lk::ImagePtr>& numerals() const { return arrNum_; }
-    const ParadeAnimal& animal() const { return paradeAnimals()[row_]; }
+    const common::WalkingAnimal& animal() const { return common::walkingAnimals()[row_]; }
 
   protected:
     lk::GroupPtr buildContent() override;

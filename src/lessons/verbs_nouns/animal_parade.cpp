@@ -2,29 +2,12 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/walking_animals.hpp"
 #include "lessons/verbs_nouns/kit.hpp"
 
 namespace lumeko::lessons::verbs_nouns {
 namespace {
-
-// The walking animals: their sheet "play/<word>.png" and one walk cycle.
-struct AnimalSheet {
-    const char* word;
-    int frameWidth, frameHeight;
-    std::vector<int> cycle;
-    double scale;
-};
-const std::vector<AnimalSheet>& animalSprites() {
-    static const std::vector<AnimalSheet> rows = {
-        {"elephant", 245, 233, {1, 2, 3, 4}, 0.65}, {"duck", 245, 233, {1, 2, 3}, 0.65},
-        {"dog", 324, 229, {1, 2, 3, 4}, 0.6},       {"cat", 222, 235, {1, 2, 3, 4}, 0.65},
-        {"zebra", 324, 229, {1, 2, 3, 2}, 0.65},    {"lion", 324, 229, {1, 2, 3, 2}, 0.7},
-        {"pig", 324, 229, {1, 2, 3, 4}, 0.65},
-    };
-    return rows;
-}
 constexpr double kRowY = 280;
-
 }  // namespace
 
 AnimalParade::AnimalParade(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
@@ -35,22 +18,16 @@ lk::GroupPtr AnimalParade::buildContent() {
     auto view = lk::Group::create();
     Global& g = global();
     std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < animalSprites().size(); ++i) rows.push_back(i);
+    for (std::size_t i = 0; i < common::walkingAnimals().size(); ++i) rows.push_back(i);
     arr_.clear();
     count_ = 0;
     for (std::size_t slot = 0; slot < 3; ++slot) {
         const std::size_t at = std::size_t(g.random.range(0, int(rows.size()) - 1));
-        const AnimalSheet& row = animalSprites()[rows[at]];
+        const common::WalkingAnimal& row = common::walkingAnimals()[rows[at]];
         rows.erase(rows.begin() + std::ptrdiff_t(at));
         Animal a;
         a.name = row.word;
-        auto sheet = lk::ImageSheet::create(
-            g.imagePath(std::string("play/") + row.word + ".png"),
-            {.frameWidth = row.frameWidth, .frameHeight = row.frameHeight, .frameCount = 4});
-        a.sprite = lk::Sprite::create(
-            sheet, {{.name = "active1", .frames = row.cycle, .time = 900, .loopCount = 0}});
-        a.sprite->setSequence("active1");
-        a.sprite->xScale = a.sprite->yScale = row.scale;
+        a.sprite = common::walkingSprite(common::walkingSheet(g, row), row);
         app.func().ScalseObj(*a.sprite);
         a.sprite->name = a.name;
         a.cry = loadShared("s" + a.name, "sound_animal/" + a.name);
@@ -89,7 +66,8 @@ void AnimalParade::start() {
                                                      control().callBaby();
                                                      std::vector<lk::DisplayPtr> items;
                                                      for (auto& a : arr_) items.push_back(a.sprite);
-                                                     offerToRemote(items, {.typeView = "lineChoice"});
+                                                     offerToRemote(items,
+                                                                   {.typeView = "lineChoice"});
                                                  }});
     }
 }
