@@ -38,7 +38,11 @@ double mascotClearLift(const Control& control, const lk::Bounds& b) {
 void clearOfMascot(const Control& control, lk::DisplayObject& obj) {
     lk::Bounds m;
     lk::Bounds b = obj.contentBounds();
-    if (!mascotBounds(control, m) || mascotClearShift(control, b) <= 0) return;
+    if (!mascotBounds(control, m) || b.xMax <= b.xMin) return;
+    // Clear already: above the mascot or right of it. (Not the shift's
+    // answer: a thing that reaches past the right edge too gets no shift,
+    // and must be made smaller first.)
+    if (b.yMax <= m.yMin + kAbove * (m.yMax - m.yMin) || b.xMin >= m.xMax) return;
     const double left = m.xMax + kGap;
     const double k = obj.parent() ? obj.parent()->worldMatrix().a : 1;
     if (b.width() > kRightEdge - left) {

@@ -170,6 +170,25 @@ TEST_P(CountdownCardsTest, TheRemotePressesTheFocusedCard) {
     expectCleanWin(h, scene);
 }
 
+// Stumps or lily pads, the three cards stand on the stage and clear of the
+// mascot.
+TEST_P(CountdownCardsTest, TheRowStandsOnTheStageRightOfTheMascot) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        CountingHarness h("linux", seed);
+        auto* l = open(h);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        h.wait(1000);
+        const lk::Bounds m = h.control().tumbi->group->contentBounds();
+        for (std::size_t i = 0; i < l->cards().size(); ++i) {
+            const lk::Bounds b = l->cards()[i].obj->contentBounds();
+            EXPECT_GE(b.xMin, m.xMax) << "card " << i + 1 << ", seed " << seed;
+            EXPECT_LE(b.xMax, 800) << "card " << i + 1 << ", seed " << seed;
+            EXPECT_LE(b.yMax, 480) << "card " << i + 1 << ", seed " << seed;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, CountdownCardsTest,
                          ::testing::Values(CountdownCase{"script.counting.learn1", false},
                                            CountdownCase{"script.counting.learn9a", true}),

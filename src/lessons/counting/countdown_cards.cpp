@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/control.hpp"
+#include "framework/mascot_room.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -69,6 +70,11 @@ lk::GroupPtr CountdownCards::buildContent() {
     // Tall stands (the lily pads with their numbers) would reach past the
     // bottom edge: their foot stays on the stage.
     view->y = std::min(view->y, 476 - vb.yMax);
+    // Three lily pads side by side are wider than the room right of the
+    // mascot: centred on 0.6 of the stage the row ran past the right edge with
+    // its first pad under the mascot. It keeps right of the mascot, smaller
+    // where it must be.
+    clearOfMascot(control(), *view);
     places_.clear();
     for (const auto& c : bb_) places_.push_back({c.obj->x, c.obj->y});
     FadeOut fade{.len = 100};
