@@ -1,6 +1,7 @@
 // The put-back lessons on the whole app: three pictures leave their own
 // places; wherever the child lets one go, it flies home; the third landing
 // wins.
+#include <functional>
 #include <set>
 
 #include "app/memory_kit.hpp"
@@ -86,6 +87,39 @@ TEST(PutBack, PicturesLeaveAndEveryReleaseFliesHomeTheThirdLandingWins) {
         EXPECT_TRUE(atHome(pics[2]));
         expectCleanWin(h, h.sceneOf(n));
         EXPECT_EQ(h.g().countWin, wins + 1);
+    }
+}
+
+// learn19's three frames stand on the board, their row centred on it, with
+// either kind of frame and on the tablet too.
+TEST(PutBack, TheFramesStandOnTheBoard) {
+    for (const char* model : {"Linux", "iPad"}) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            MemoryHarness h("linux", seed, lk::BackendMode::None, model);
+            auto* l = h.open<PutBack>(19);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(h.waitReady());
+            lk::Bounds board{}, row{1e9, 1e9, -1e9, -1e9};
+            int frames = 0;
+            std::function<void(const lk::DisplayObject&)> walk = [&](const lk::DisplayObject& o) {
+                if (o.fileImage.find("play/bang1.png") != std::string::npos)
+                    board = o.contentBounds();
+                if (o.fileImage.find("play/khung.png") != std::string::npos ||
+                    o.fileImage.find("memory/the1.png") != std::string::npos) {
+                    const lk::Bounds b = o.contentBounds();
+                    row = {std::min(row.xMin, b.xMin), std::min(row.yMin, b.yMin),
+                           std::max(row.xMax, b.xMax), std::max(row.yMax, b.yMax)};
+                    ++frames;
+                }
+                if (auto* g = dynamic_cast<const lk::Group*>(&o))
+                    for (const auto& c : g->children()) walk(*c);
+            };
+            walk(*l->group().bg);
+            ASSERT_EQ(frames, 3) << model << " seed " << seed;
+            EXPECT_GE(row.xMin, board.xMin) << model << " seed " << seed;
+            EXPECT_LE(row.xMax, board.xMax) << model << " seed " << seed;
+            EXPECT_NEAR(row.centerX(), board.centerX(), 2) << model << " seed " << seed;
+        }
     }
 }
 

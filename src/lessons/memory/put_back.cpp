@@ -68,10 +68,26 @@ lk::GroupPtr PutBack::buildScenery() {
         s->gbangtreo->x = -tagsW / 2;
         s->gbangtreo->y = boardH / 2 + 20;
         const bool plate = frameKind_ == 1;
-        const double framesW = row(plate ? "memory/the1.png" : "play/khung.png", plate ? 0.75 : 1.3,
-                                   70, false, s->card, s->gCard);
+        double framesW = row(plate ? "memory/the1.png" : "play/khung.png", plate ? 0.75 : 1.3,
+                             70, false, s->card, s->gCard);
         const double framesH = s->card[0]->contentBounds().height();
-        s->gCard->x = -framesW * (onTablet() ? 0.55 : 0.6);
+        // The row stands on the board, centred like the tags below it: from
+        // 0.6 of its width left of the board's centre, the first frame hung
+        // past the board's left edge, and the large frames 70 apart are wider
+        // than the board. Those come closer, and smaller if they must.
+        const double boardW = s->bang->contentBounds().width() - 20;
+        if (framesW > boardW) {
+            const double w = s->card[0]->contentBounds().width();
+            const double gap = std::max(20.0, (boardW - 3 * w) / 2);
+            for (std::size_t k = 0; k < s->card.size(); ++k)
+                s->card[k]->x = double(k) * (w + gap) + w / 2;
+            framesW = 3 * w + 2 * gap;
+            if (framesW > boardW) {
+                s->gCard->xScale = s->gCard->yScale = boardW / framesW;
+                framesW = boardW;
+            }
+        }
+        s->gCard->x = -framesW / 2;
         s->gCard->y = framesH * 0.1;
         s->bang->alpha = 0;
         for (auto& t : s->bangtreo) t->alpha = 0;
