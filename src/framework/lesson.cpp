@@ -471,8 +471,13 @@ void Lesson::reopenForNextTap() {
     control().callBaby();
 }
 
-double Lesson::click() {
-    return playSound(global().audio.get("aclick1"), 32);
+double Lesson::click(std::function<void()> then) {
+    return playSound(global().audio.get("aclick1"), 32, std::move(then));
+}
+
+double Lesson::chime(std::function<void()> then) {
+    app.audio().stop(12);
+    return playSound(global().audio.get("ting"), 12, std::move(then));
 }
 
 void Lesson::acknowledgeTap(bool fully) {

@@ -267,8 +267,12 @@ class Lesson : public lk::Scene {
     // holds input for a step of its own (a word, a flight) that frees it as
     // it ends. Nothing once the game is decided or the lesson has left.
     void reopenForNextTap();
-    // The click of a tap ("aclick1" on the click channel); its length.
-    double click();
+    // The click of a tap ("aclick1" on the click channel), `then` as it
+    // ends; its length.
+    double click(std::function<void()> then = {});
+    // The chime of a step done right ("ting" on the chime channel, cutting
+    // the chime before), `then` as it ends; its length.
+    double chime(std::function<void()> then = {});
     // A tap taken: the overlay's column closes (all of it with `fully`), the
     // mascot is called and the click plays.
     void acknowledgeTap(bool fully = false);

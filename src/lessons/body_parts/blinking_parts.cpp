@@ -12,7 +12,6 @@ namespace lumeko::lessons::body_parts {
 namespace {
 
 constexpr int kWordChannel = 2;
-constexpr int kClickChannel = 32;
 
 struct Layout {
     Place places[3];
@@ -134,7 +133,7 @@ bool BlinkingParts::onTap(int k) {
     if (global().isTouch || decided()) return true;
     control().hideMenu(true);
     app.audio().stop(kWordChannel);
-    app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+    click();
     const double len = playSound(word(k), kWordChannel);
     timers_[std::size_t(k - 1)].cancel();
     auto& pic = arr_[std::size_t(k - 1)];

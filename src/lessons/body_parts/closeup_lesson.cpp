@@ -12,8 +12,6 @@
 namespace lumeko::lessons::body_parts {
 
 namespace {
-constexpr int kClickChannel = 32;
-constexpr int kChimeChannel = 12;
 constexpr double kBlinkMs = 700;
 }  // namespace
 
@@ -181,16 +179,9 @@ void CloseUpLesson::hidePart(const lk::ImagePtr& pic, double time, std::function
     if (pic) app.animation().hide(pic, {.name = "toBig", .time = time, .onComplete = bind(then)});
 }
 
-double CloseUpLesson::chime(std::function<void()> then) {
-    app.audio().stop(kChimeChannel);
-    return playSound(global().audio.get("ting"), kChimeChannel, std::move(then));
+void CloseUpLesson::pulse(std::size_t k) {
+    app.animation().doScale(points_[k].point);
 }
-
-void CloseUpLesson::click() {
-    app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
-}
-
-void CloseUpLesson::pulse(std::size_t k) { app.animation().doScale(points_[k].point); }
 
 void CloseUpLesson::sparkle(std::size_t k) {
     if (const auto c = GFunc::getGlobalXY(points_[k].point))
@@ -235,12 +226,11 @@ void CloseUpLesson::dropBoard(std::function<void()> landed) {
         board_->alpha = 1;
     }
     tween(*board_, std::move(props),
-          {.time = 1000, .easing = lk::Ease::InQuad, .onComplete = bind([this, landed] {
-                                                        app.animation().show(
-                                                            group_, {.name = "fromBig",
-                                                                     .time = 300,
-                                                                     .onComplete = landed});
-                                                    })});
+          {.time = 1000,
+           .easing = lk::Ease::InQuad,
+           .onComplete = bind([this, landed] {
+               app.animation().show(group_, {.name = "fromBig", .time = 300, .onComplete = landed});
+           })});
 }
 
 void CloseUpLesson::fadeInBoard(std::function<void()> pointsShowing) {
@@ -252,7 +242,9 @@ void CloseUpLesson::fadeInBoard(std::function<void()> pointsShowing) {
                        .onComplete = bind([this, pointsShowing] {
                            app.animation().show(
                                picture_,
-                               {.name = "fromBig", .time = 300, .onComplete = bind([this, pointsShowing] {
+                               {.name = "fromBig",
+                                .time = 300,
+                                .onComplete = bind([this, pointsShowing] {
                                     for (std::size_t k = 0; k < points_.size(); ++k) {
                                         app.animation().show(
                                             points_[k].point,
@@ -276,12 +268,12 @@ void CloseUpLesson::release() {
 double CloseUpLesson::leave() {
     for (std::size_t k = 0; k < points_.size(); ++k) Animation::stop(*points_[k].point);
     lk::DisplayPtr obj = group_ ? lk::DisplayPtr(group_) : lk::DisplayPtr(picture_);
-    app.animation().hide(obj, {.name = "alpha",
-                               .time = 300,
-                               .onComplete = bind([this] {
-                                   app.animation().hide(
-                                       board_, {.name = "topAlpha", .time = 600, .len = 300});
-                               })});
+    app.animation().hide(
+        obj, {.name = "alpha", .time = 300, .onComplete = bind([this] {
+                                                app.animation().hide(
+                                                    board_,
+                                                    {.name = "topAlpha", .time = 600, .len = 300});
+                                            })});
     return 1000;
 }
 

@@ -35,11 +35,11 @@ struct CloseUpSetup {
 };
 
 struct CloseUpPoint {
-    std::string name = {};     // the part
-    lk::ImagePtr point = {};   // "play/point.png"
-    lk::ImagePtr obj = {};     // the part's picture over the close-up, alpha 0 until named
-    lk::ImagePtr obj2 = {};    // the plural part's picture, where a lesson adds one
-    lk::SoundPtr sound = {};   // the point's own voice, where a lesson loads one
+    std::string name = {};    // the part
+    lk::ImagePtr point = {};  // "play/point.png"
+    lk::ImagePtr obj = {};    // the part's picture over the close-up, alpha 0 until named
+    lk::ImagePtr obj2 = {};   // the plural part's picture, where a lesson adds one
+    lk::SoundPtr sound = {};  // the point's own voice, where a lesson loads one
 };
 
 class CloseUpLesson : public Lesson {
@@ -81,10 +81,7 @@ class CloseUpLesson : public Lesson {
     // The part's picture in ("fromBig", 400 ms) or away ("toBig").
     void showPart(const lk::ImagePtr& pic, std::function<void()> then = {});
     void hidePart(const lk::ImagePtr& pic, double time, std::function<void()> then = {});
-    // The click, the chime (its completion tied to the play), the pulse, and
-    // the sparkle burst at the point, into the lesson group.
-    void click();
-    double chime(std::function<void()> then = {});
+    // The pulse, and the sparkle burst at the point, into the lesson group.
     void pulse(std::size_t k);
     void sparkle(std::size_t k);
     // A touch that begins on point k.
@@ -100,8 +97,8 @@ class CloseUpLesson : public Lesson {
     CloseUpSetup setup_;
     lk::GroupPtr view_;
     lk::ImagePtr board_;
-    BodyPtr group_;          // fixed-place: the close-up group
-    lk::ImagePtr picture_;   // the close-up picture (in group_, or bare in the corner layout)
+    BodyPtr group_;         // fixed-place: the close-up group
+    lk::ImagePtr picture_;  // the close-up picture (in group_, or bare in the corner layout)
     double boardRestY_ = 0;
 };
 

@@ -15,8 +15,6 @@ namespace lumeko::lessons::body_parts {
 namespace {
 
 constexpr int kWordChannel = 2;
-constexpr int kClickChannel = 32;
-constexpr int kChimeChannel = 12;
 
 struct Layout {
     double scale, otherScale;
@@ -151,7 +149,7 @@ bool FindOnBody::onTap(std::size_t i) {
     const Layout& lay = layoutOf(params().figure);
     control().hideMenu(true);
     app.audio().stop(kWordChannel);
-    app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+    click();
     app.animation().doScale(h.pic);
     if (h.isOk) sparkle(*h.pic, "star1", lay.tapSl, lay.tapScale);
     playSound(h.sound, kWordChannel, [this, i] {
@@ -163,8 +161,7 @@ bool FindOnBody::onTap(std::size_t i) {
         }
         t.isClick = true;
         app.animation().hide(t.pic, {.name = "toBig", .time = 500});
-        app.audio().stop(kChimeChannel);
-        app.audio().play(global().audio.get("ting"), {.channel = kChimeChannel});
+        chime();
         if (const auto c = GFunc::getGlobalXY(t.pic)) group().insert(app.func().eff_explosion(*c));
         if (name_ == "head") {
             winning(true);
@@ -208,8 +205,7 @@ void FindOnBody::autoSolve() {
         after(d, [this, i, ting, sl = lay.solveSl] {
             Highlight& t = arr_[i];
             app.animation().doScale(t.pic);
-            app.audio().stop(kChimeChannel);
-            app.audio().play(global().audio.get("ting"), {.channel = kChimeChannel});
+            chime();
             sparkle(*t.pic, "eff1", sl, 0.7);
             playSound(t.sound, kWordChannel);
             app.animation().hide(t.pic, {.name = "toBig", .time = ting});

@@ -15,8 +15,6 @@ namespace lumeko::lessons::body_parts {
 namespace {
 
 constexpr int kWordChannel = 2;
-constexpr int kClickChannel = 32;
-constexpr int kChimeChannel = 12;
 constexpr lk::Color kDark = {0.3, 0.3, 0.3, 1};
 
 struct Rule {
@@ -184,7 +182,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
             if (c.placed || holding_ >= 0 || !acceptTouch()) return true;
             ctl.hideMenu(true);
             app.audio().stop(kWordChannel);
-            app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+            click();
             ++count_;
             c.placed = true;
             if (params().drag) {
@@ -250,8 +248,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
 }
 
 void LabelCards::rollCall() {
-    app.audio().stop(kChimeChannel);
-    app.audio().play(global().audio.get("ting"), {.channel = kChimeChannel});
+    chime();
     fig_.body->tint = {1, 1, 1, 1};
     app.animation().hide(table_, {.name = "toSmall"});
     after(1000, [this] {

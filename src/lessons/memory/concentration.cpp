@@ -76,9 +76,8 @@ void Concentration::judge(Card& c) {
         const lk::Color colour = drawColour();
         sparkle(c, pairSparkle(colour));
         sparkle(*first, pairSparkle(colour));
-        app.audio().stop(12);
         Card* p = &c;
-        playSound(global().audio.get("ting"), 12, [this, wp = weakOf(p), wf = weakOf(first)] {
+        chime([this, wp = weakOf(p), wf = weakOf(first)] {
             const auto p = wp.lock();
             const auto first = wf.lock();
             if (!p || !first) return;

@@ -196,8 +196,7 @@ void CoverFind::onCoverTouch(Item& it) {
                 return;
             }
             finalAnswer();
-            app.audio().stop(12);
-            playSound(global().audio.get("ting"), 12, [this] { reveal(); });
+            chime([this] { reveal(); });
         });
 }
 
@@ -249,10 +248,7 @@ void CoverFind::autoSolve() {
     app.animation().doScale(named->obj);
     if (auto at = GFunc::getGlobalXY(named->obj))
         group().insert(app.func().doTouch(*at, kNamedSparkle));
-    openCover(*named, {}, [this] {
-        app.audio().stop(12);
-        playSound(global().audio.get("ting"), 12, [this] { reveal(); });
-    });
+    openCover(*named, {}, [this] { chime([this] { reveal(); }); });
 }
 
 }  // namespace lumeko::lessons::memory

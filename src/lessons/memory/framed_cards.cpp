@@ -192,8 +192,7 @@ void FramedCards::lineUpPair() {
                                                         obj_[0].card->y = obj_[1].card->y = 250;
                                                         app.animation().doScale(obj_[0].card);
                                                         app.animation().doScale(obj_[1].card);
-                                                        app.audio().stop(12);
-                                                        playSound(global().audio.get("ting"), 12);
+                                                        chime();
                                                         playWord(1);
                                                         win(wordLength(1), 300);
                                                     })});
@@ -228,8 +227,7 @@ void FramedCards::pickTwoPairs(std::size_t i) {
             Animation& anim = app.animation();
             anim.doScale(obj_[i].card);
             anim.doScale(obj_[first].card);
-            app.audio().stop(12);
-            playSound(global().audio.get("ting"), 12);
+            chime();
             playWord(i);
             after(wordLength(i), [this, i, first] {
                 obj_[i].found = obj_[first].found = true;

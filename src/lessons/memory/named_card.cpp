@@ -94,9 +94,7 @@ void NamedCard::onCardTouch(Card& c) {
             }
             finalAnswer();
             sparkle(q, kTargetSparkle, true);
-            app.audio().stop(12);
-            playSound(global().audio.get("ting"), 12,
-                      [this] { bigTarget([this] { win(0, 300); }); });
+            chime([this] { bigTarget([this] { win(0, 300); }); });
         });
     });
 }

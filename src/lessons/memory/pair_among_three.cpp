@@ -85,7 +85,7 @@ void PairAmongThree::judge(Card& c) {
     wrongAnswer();
 }
 
-void PairAmongThree::showPair(double again, std::function<void()> then, bool chime) {
+void PairAmongThree::showPair(double again, std::function<void()> then, bool withChime) {
     Animation& anim = app.animation();
     Card* first = byInd(1);
     Card* second = byInd(2);
@@ -102,15 +102,12 @@ void PairAmongThree::showPair(double again, std::function<void()> then, bool chi
                                                        if (p && to) p->x = *to;
                                                    })});
     }
-    after(again, [this, wf = weakOf(first), ws = weakOf(second), then, chime] {
+    after(again, [this, wf = weakOf(first), ws = weakOf(second), then, withChime] {
         const auto first = wf.lock();
         const auto second = ws.lock();
-        if (chime) {
-            app.audio().stop(12);
-            playSound(global().audio.get("ting"), 12);
-        }
+        if (withChime) chime();
         app.audio().stop(2);
-        playSound(chime ? (second ? second->sound : nullptr) : pairSound_, 2, then);
+        playSound(withChime ? (second ? second->sound : nullptr) : pairSound_, 2, then);
         for (const auto& p : {first, second})
             if (p) app.animation().show(p, {.name = "toBig", .time = 300});
     });

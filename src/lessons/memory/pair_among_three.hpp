@@ -29,7 +29,7 @@ class PairAmongThree : public CardLesson {
   private:
     void judge(Card& card);
     // Every card shrinks away and the pair comes back side by side.
-    void showPair(double again, std::function<void()> then, bool chime);
+    void showPair(double again, std::function<void()> then, bool withChime);
 
     lk::SoundPtr pairSound_;
     int tmp_ = 0;

@@ -275,7 +275,7 @@ bool PutBack::onPictureTouch(std::size_t i, const lk::TouchEvent& e) {
         app.audio().stop(3);
         app.animation().doScale(p.obj);
         lk::SoundPtr word = p.sound;
-        playSound(global().audio.get("aclick1"), 32, [this, word] { playSound(word); });
+        click([this, word] { playSound(word); });
         group().insert(app.func().doTouch(stageCentre(*p.obj), kTouchSparkle));
         p.flight.cancel();
         held_ = int(i);
@@ -323,8 +323,7 @@ void PutBack::land(std::size_t i, bool byAuto) {
     Picture& p = pictures_[i];
     p.landed = true;
     p.trail.cancel();
-    app.audio().stop(12);
-    const double ting = playSound(global().audio.get("ting"), 12);
+    const double ting = chime();
     group().insert(app.func().eff_explosion(stageCentre(*p.obj)));
     app.animation().doScale(p.obj);
     if (byAuto) return;
@@ -354,7 +353,7 @@ void PutBack::autoSolve() {
             group().insert(app.func().doTouch(stageCentre(*q.obj), kTouchSparkle));
             app.animation().doScale(q.obj);
             lk::SoundPtr word = q.sound;
-            playSound(global().audio.get("aclick1"), 32, [this, i, word, frames] {
+            click([this, i, word, frames] {
                 playSound(word, 0, [this, i, frames] {
                     Picture& r = pictures_[i];
                     r.trail = sparkleTrail(r.obj, kTrail);
