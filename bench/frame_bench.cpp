@@ -47,6 +47,10 @@ const std::vector<std::string> kCostliest = {
     "script.puzzles.learn1",  "script.shapes_colors.learn1",
 };
 
+// More than the frames after a scene change at which the engine gives freed
+// memory back.
+constexpr int kSettleFrames = 60;
+
 double cpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -273,7 +277,7 @@ int main(int argc, char** argv) {
         std::printf("the menu never came\n");
         return 1;
     }
-    b.frames(60);
+    b.frames(kSettleFrames);
     std::printf("after start: RSS %.1f MiB, anonymous %.1f MiB\n", statusMiB("VmRSS"),
                 statusMiB("RssAnon"));
     std::printf("  held by nobody: %d pictures (%.1f MiB), sounds %.1f MiB; %d atlas pages\n",
@@ -318,6 +322,10 @@ int main(int argc, char** argv) {
     // every frame drawn, until soakMs of app time have passed.
     const auto all = allLessons(engine);
     const double start = engine.clock().now();
+    // Both ends are read on the menu once it has settled: the engine gives
+    // back what a scene change freed a moment after it, so a reading taken
+    // just after arriving holds the last lesson's leftovers or not by chance.
+    b.frames(kSettleFrames);
     const double rss0 = statusMiB("VmRSS");
     double peak = rss0;
     const double w0 = wallMs();
@@ -331,6 +339,7 @@ int main(int argc, char** argv) {
         b.home();
         peak = std::max(peak, statusMiB("VmRSS"));
     }
+    b.frames(kSettleFrames);
     const double rss1 = statusMiB("VmRSS");
     std::printf(
         "lessons for %.0f min of app time (%zu entered, %.0f s): RSS %.1f -> %.1f MiB "

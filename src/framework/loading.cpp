@@ -2,20 +2,27 @@
 
 #include "framework/app.hpp"
 #include "platform/display/image.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/engine.hpp"
 #include "platform/system/log.hpp"
 
 namespace lumeko {
+
+namespace {
+constexpr const char* kBackground = "menu/bgloading.jpg";
+constexpr const char* kBar = "menu/loading.png";
+constexpr const char* kStep = "menu/step.png";
+}  // namespace
 
 void LoadingScene::create(const lk::SceneEvent& ev) {
     sceneName_ = ev.name;
     Global& g = app_.global();
     group = lk::Group::create();
     view().insert(group);
-    bg = app_.newImage(group.get(), g.imagePath("menu/bgloading.jpg"));
+    bg = app_.newImage(group.get(), g.imagePath(kBackground));
     bg->x = 400;
     bg->y = 240;
-    loading = app_.newImage(group.get(), g.imagePath("menu/loading.png"));
+    loading = app_.newImage(group.get(), g.imagePath(kBar));
     loading->x = 400;
     loading->y = 260;
     arrstep.clear();
@@ -23,7 +30,7 @@ void LoadingScene::create(const lk::SceneEvent& ev) {
 
 void LoadingScene::addStep() {
     Global& g = app_.global();
-    auto step = app_.newImage(group.get(), g.imagePath("menu/step.png"));
+    auto step = app_.newImage(group.get(), g.imagePath(kStep));
     arrstep.push_back(step);
     const int n = int(arrstep.size());
     const double left = loading->x - loading->anchorX * loading->width() * loading->xScale;
@@ -62,6 +69,13 @@ void LoadingScene::hide(const lk::SceneEvent& ev) {
         return;
     }
     app_.removeSceneLater(sceneName_, kRemoveMs);
+}
+
+void LoadingScene::destroy(const lk::SceneEvent&) {
+    // Shown once a run: its pictures need not wait in the cache for a next time.
+    Global& g = app_.global();
+    for (const char* file : {kBackground, kBar, kStep})
+        lk::TextureCache::forget(g.imagePath(file));
 }
 
 void registerLoadingScene(App& app) {

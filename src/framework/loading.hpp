@@ -34,6 +34,7 @@ class LoadingScene : public lk::Scene {
     void create(const lk::SceneEvent& ev) override;
     void show(const lk::SceneEvent& ev) override;
     void hide(const lk::SceneEvent& ev) override;
+    void destroy(const lk::SceneEvent& ev) override;
 
     // The screen: the picture `bg`, the bar's frame `loading` and the steps
     // added so far.

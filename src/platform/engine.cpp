@@ -221,6 +221,7 @@ void Engine::frame() {
         trimAtFrame_ = clock_.frame() + kSettleFrames;
     } else if (trimAtFrame_ > 0 && clock_.frame() >= trimAtFrame_) {
         trimAtFrame_ = 0;
+        releaseUndrawnPixels();
         returnFreedMemory();
     }
     poll();

@@ -36,6 +36,9 @@ struct TextureData {
     // The file the pixels came from ("" for made pictures, which keep their
     // surface): its surface is freed once on the GPU and read again if needed.
     std::string source;
+    // The go-to that was beginning when the picture was made (see
+    // releaseUndrawnPixels).
+    long madeInScene = 0;
     // Where the picture shows anything (alpha above 0), in its pixels: a box
     // with its corners cut along the diagonals (x + y within s0..s1, x - y
     // within d0..d1), so that the area a turned picture changes is that of

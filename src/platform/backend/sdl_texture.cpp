@@ -174,6 +174,9 @@ std::set<detail::TextureData*>& decodingData() {
     return s;
 }
 
+// Go-tos begun so far (beginSceneChange).
+long gSceneChanges = 0;
+
 }  // namespace
 
 // --- TextureData ------------------------------------------------------------------
@@ -559,6 +562,7 @@ std::uint64_t nextSerial() {
 TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
     auto data = std::make_unique<TextureData>();
     data->serial = nextSerial();
+    data->madeInScene = gSceneChanges;
     data->surface = s;
     data->measureOutline();
     const int w = s ? s->w : 0, h = s ? s->h : 0;
@@ -574,6 +578,7 @@ TexturePtr makeDecodingTexture(std::future<TextureData::Decoded> pixels, int w, 
                                std::string path) {
     auto data = std::make_unique<TextureData>();
     data->serial = nextSerial();
+    data->madeInScene = gSceneChanges;
     data->w = w;
     data->h = h;
     data->source = path;
@@ -665,6 +670,24 @@ void finishBackgroundDecodes() {
 
 long backgroundDecodesStarted() {
     return gBackgroundStarted;
+}
+
+void beginSceneChange() {
+    ++gSceneChanges;
+}
+
+std::size_t releaseUndrawnPixels() {
+    std::size_t freed = 0;
+    for (detail::TextureData* d : allData()) {
+        // Made while the scene shown now (or the one left) was being built:
+        // it may still be shown; a preload's pictures belong here too.
+        if (d->madeInScene >= gSceneChanges - 1) continue;
+        if (d->source.empty() || !d->surface || d->gpu || d->page || d->decoding.valid()) continue;
+        freed += std::size_t(d->surface->h) * d->surface->pitch;
+        SDL_FreeSurface(d->surface);
+        d->surface = nullptr;
+    }
+    return freed;
 }
 
 // --- TextureCache -----------------------------------------------------------------
@@ -773,6 +796,13 @@ int TextureCache::idleCount() {
     int n = 0;
     for (const auto& [k, e] : cache()) n += idle(e) ? 1 : 0;
     return n;
+}
+
+void TextureCache::forget(const std::string& path) {
+    auto it = cache().find(path);
+    if (it == cache().end()) return;
+    it->second.kept.reset();
+    if (it->second.weak.expired()) cache().erase(it);
 }
 
 void TextureCache::dropIdle() {

@@ -12,6 +12,8 @@
 // of a scene built aside. A file that turns out unreadable is logged when its
 // picture is first needed, or at the latest ten frames after it was loaded,
 // and shows the placeholder.
+#include <cstddef>
+
 namespace lk {
 
 // At a frame's start: attaches the pictures decoded by now, and finishes
@@ -22,5 +24,15 @@ void attachBackgroundDecodes();
 void finishBackgroundDecodes();
 // Pictures sent to the workers so far (for tests and benchmarks).
 long backgroundDecodesStarted();
+
+// A go-to begins: pictures made from now on belong to the scene it builds.
+void beginSceneChange();
+// Once a scene has settled: the pixels of pictures from files that were made
+// before the scene left had begun and have not been drawn since (a shared
+// overlay's buttons while the menu shows, a mascot's other frames) are let
+// go, and read again when first drawn. Pictures of the scene shown and of a
+// scene preloaded for the next keep theirs until they are uploaded. Gives the
+// bytes let go. Main thread only.
+std::size_t releaseUndrawnPixels();
 
 }  // namespace lk

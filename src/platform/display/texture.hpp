@@ -83,6 +83,9 @@ class TextureCache {
     static int idleCount();
     // Lets every idle picture go.
     static void dropIdle();
+    // A picture no scene will show again (a screen shown once a run): the
+    // cache keeps no idle copy of it; a holder's copy goes with its holder.
+    static void forget(const std::string& path);
 };
 
 }  // namespace lk

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/decoding.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
 
@@ -197,6 +198,7 @@ void SceneManager::startGoTo(const std::string& name, GoToOptions options) {
         return;
     }
     inGoTo_ = true;
+    beginSceneChange();
     ScenePtr to = make(name, options.params);
     if (!to) {
         inGoTo_ = false;
