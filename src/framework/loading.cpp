@@ -74,8 +74,7 @@ void LoadingScene::hide(const lk::SceneEvent& ev) {
 void LoadingScene::destroy(const lk::SceneEvent&) {
     // Shown once a run: its pictures need not wait in the cache for a next time.
     Global& g = app_.global();
-    for (const char* file : {kBackground, kBar, kStep})
-        lk::TextureCache::forget(g.imagePath(file));
+    for (const char* file : {kBackground, kBar, kStep}) lk::TextureCache::forget(g.imagePath(file));
 }
 
 void registerLoadingScene(App& app) {

@@ -11,7 +11,9 @@
 #include "framework/app.hpp"
 #include "framework/loading.hpp"
 #include "platform/backend/raster.hpp"
+#include "platform/display/decoding.hpp"
 #include "platform/display/image.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/engine.hpp"
 
 namespace {
@@ -39,7 +41,8 @@ class LoadingTest : public testing::Test {
         engine_.reset();
         engine_ = std::make_unique<lk::Engine>(
             lk::EngineOptions{.assetDir = LUMEKO_ASSET_DIR, .documentsDir = docs_.string()});
-        app_ = std::make_unique<App>(*engine_, lumeko::AppOptions{.seed = seed, .parts = lumeko::appParts()});
+        app_ = std::make_unique<App>(*engine_,
+                                     lumeko::AppOptions{.seed = seed, .parts = lumeko::appParts()});
         app_->start();
     }
     LoadingScene* loading() {
@@ -83,8 +86,15 @@ TEST_F(LoadingTest, TwelveStepsThenTheMenu) {
     EXPECT_LT(soundsAt, menuAt);
     EXPECT_GE(menuAt + 1e-6, 700);
     EXPECT_LT(menuAt, 700 + 2 * lk::Clock::kFrameMs);
-    // Left for the menu and removed 200 ms after it was hidden.
+    // Left for the menu and removed 200 ms after it was hidden; shown once a
+    // run, its pictures are not kept for a next time.
     EXPECT_EQ(loading(), nullptr);
+    for (const char* file :
+         {"image/menu/bgloading.jpg", "image/menu/loading.png", "image/menu/step.png"}) {
+        const long decodes = lk::backgroundDecodesStarted();
+        EXPECT_TRUE(lk::TextureCache::load(file));
+        EXPECT_EQ(lk::backgroundDecodesStarted(), decodes + 1) << file << " was still cached";
+    }
     for (const char* key :
          {"amenu", "aclick1", "aplay", "aballoon", "ting", "ting1", "ting2", "ting3", "ting4",
           "bbn", "handff", "tip1", "tip2", "tip3", "tip4", "tip5", "xylophonetoe"}) {

@@ -893,6 +893,45 @@ TEST_F(RenderPixels, CachedPicturesOutliveTheirHoldersWithinTheBudget) {
     lk::TextureCache::setBudget(budget);
 }
 
+// A picture made before the scene left began and never drawn since (an
+// overlay's button while the menu shows) gives its pixels back once the scene
+// has settled, and shows as ever when it is drawn after all; the pictures of
+// the scene shown and of the one left keep theirs until they are uploaded.
+TEST_F(RenderPixels, PicturesNotDrawnForAWholeSceneLetTheirPixelsGo) {
+    lk::TextureCache::dropIdle();
+    lk::releaseUndrawnPixels();  // what earlier tests left
+    auto old = lk::Image::create("image/halves.png");
+    lk::beginSceneChange();  // the scene left
+    auto left = lk::Image::create("image/halves.jpg");
+    lk::beginSceneChange();  // the scene shown
+    fs::copy_file(dir_ / "image/halves.png", dir_ / "image/halves2.png",
+                  fs::copy_options::overwrite_existing);
+    auto shown = lk::Image::create("image/halves2.png");
+    lk::finishBackgroundDecodes();
+    ASSERT_TRUE(old->texture()->holdsPixels());
+    EXPECT_EQ(lk::releaseUndrawnPixels(), 40u * 20 * 4);
+    EXPECT_FALSE(old->texture()->holdsPixels());
+    EXPECT_TRUE(left->texture()->holdsPixels());
+    EXPECT_TRUE(shown->texture()->holdsPixels());
+    shown.reset();
+    old->x = 400;
+    old->y = 240;
+    stage_->insert(old);
+    auto px = draw();  // read from its file again
+    EXPECT_TRUE(near(px.at(400 - 10, 240), kRed));
+    EXPECT_TRUE(near(px.at(400 + 10, 240), kBlue));
+    // Uploaded pictures keep nothing to give back.
+    lk::beginSceneChange();
+    lk::beginSceneChange();
+    // `left`, and `shown`, idle in the cache now.
+    EXPECT_EQ(lk::releaseUndrawnPixels(), 2 * 40u * 20 * 4);
+    stage_->removeAll();
+    old.reset();
+    left.reset();
+    lk::TextureCache::dropIdle();
+    backend_->invalidate();
+}
+
 TEST_F(RenderPixels, EmptiedAtlasPagesAreFreed) {
     const int pages = backend_->stats().atlasPages;
     std::vector<lk::ImagePtr> many;
