@@ -179,9 +179,7 @@ void CloseUpLesson::hidePart(const lk::ImagePtr& pic, double time, std::function
     if (pic) app.animation().hide(pic, {.name = "toBig", .time = time, .onComplete = bind(then)});
 }
 
-void CloseUpLesson::pulse(std::size_t k) {
-    app.animation().doScale(points_[k].point);
-}
+void CloseUpLesson::pulse(std::size_t k) { app.animation().doScale(points_[k].point); }
 
 void CloseUpLesson::sparkle(std::size_t k) {
     if (const auto c = GFunc::getGlobalXY(points_[k].point))
@@ -226,11 +224,12 @@ void CloseUpLesson::dropBoard(std::function<void()> landed) {
         board_->alpha = 1;
     }
     tween(*board_, std::move(props),
-          {.time = 1000,
-           .easing = lk::Ease::InQuad,
-           .onComplete = bind([this, landed] {
-               app.animation().show(group_, {.name = "fromBig", .time = 300, .onComplete = landed});
-           })});
+          {.time = 1000, .easing = lk::Ease::InQuad, .onComplete = bind([this, landed] {
+                                                        app.animation().show(
+                                                            group_, {.name = "fromBig",
+                                                                     .time = 300,
+                                                                     .onComplete = landed});
+                                                    })});
 }
 
 void CloseUpLesson::fadeInBoard(std::function<void()> pointsShowing) {
@@ -242,9 +241,7 @@ void CloseUpLesson::fadeInBoard(std::function<void()> pointsShowing) {
                        .onComplete = bind([this, pointsShowing] {
                            app.animation().show(
                                picture_,
-                               {.name = "fromBig",
-                                .time = 300,
-                                .onComplete = bind([this, pointsShowing] {
+                               {.name = "fromBig", .time = 300, .onComplete = bind([this, pointsShowing] {
                                     for (std::size_t k = 0; k < points_.size(); ++k) {
                                         app.animation().show(
                                             points_[k].point,
@@ -268,12 +265,12 @@ void CloseUpLesson::release() {
 double CloseUpLesson::leave() {
     for (std::size_t k = 0; k < points_.size(); ++k) Animation::stop(*points_[k].point);
     lk::DisplayPtr obj = group_ ? lk::DisplayPtr(group_) : lk::DisplayPtr(picture_);
-    app.animation().hide(
-        obj, {.name = "alpha", .time = 300, .onComplete = bind([this] {
-                                                app.animation().hide(
-                                                    board_,
-                                                    {.name = "topAlpha", .time = 600, .len = 300});
-                                            })});
+    app.animation().hide(obj, {.name = "alpha",
+                               .time = 300,
+                               .onComplete = bind([this] {
+                                   app.animation().hide(
+                                       board_, {.name = "topAlpha", .time = 600, .len = 300});
+                               })});
     return 1000;
 }
 

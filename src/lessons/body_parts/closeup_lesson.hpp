@@ -35,11 +35,11 @@ struct CloseUpSetup {
 };
 
 struct CloseUpPoint {
-    std::string name = {};    // the part
-    lk::ImagePtr point = {};  // "play/point.png"
-    lk::ImagePtr obj = {};    // the part's picture over the close-up, alpha 0 until named
-    lk::ImagePtr obj2 = {};   // the plural part's picture, where a lesson adds one
-    lk::SoundPtr sound = {};  // the point's own voice, where a lesson loads one
+    std::string name = {};     // the part
+    lk::ImagePtr point = {};   // "play/point.png"
+    lk::ImagePtr obj = {};     // the part's picture over the close-up, alpha 0 until named
+    lk::ImagePtr obj2 = {};    // the plural part's picture, where a lesson adds one
+    lk::SoundPtr sound = {};   // the point's own voice, where a lesson loads one
 };
 
 class CloseUpLesson : public Lesson {
@@ -97,8 +97,8 @@ class CloseUpLesson : public Lesson {
     CloseUpSetup setup_;
     lk::GroupPtr view_;
     lk::ImagePtr board_;
-    BodyPtr group_;         // fixed-place: the close-up group
-    lk::ImagePtr picture_;  // the close-up picture (in group_, or bare in the corner layout)
+    BodyPtr group_;          // fixed-place: the close-up group
+    lk::ImagePtr picture_;   // the close-up picture (in group_, or bare in the corner layout)
     double boardRestY_ = 0;
 };
 

@@ -136,8 +136,9 @@ void FindOnCloseUp::singleFound(std::size_t k) {
     stopOthers(points_.size());
     chime([this, k] {
         after(200, [this, k] {
-            playSound(word(k), kWordChannel,
-                      [this, k] { hidePart(points_[k].obj, 400, [this] { win(0, 300); }); });
+            playSound(word(k), kWordChannel, [this, k] {
+                hidePart(points_[k].obj, 400, [this] { win(0, 300); });
+            });
         });
     });
 }

@@ -7,12 +7,15 @@ namespace lumeko::lessons::body_parts {
 
 void addSecondShare(LessonTable& table) {
     using H = CloseUpHang;
-    table.lessons.push_back({5, family<FindOnCloseUp>(FindOnCloseUpParams{
-                                    .closeUp = 1, .hang = H::Shifted, .asking = Asking::Pairs})});
-    table.lessons.push_back({6, family<FindOnCloseUp>(FindOnCloseUpParams{
-                                    .closeUp = 2, .hang = H::Shifted, .asking = Asking::Plural})});
-    table.lessons.push_back({7, family<FindOnCloseUp>(FindOnCloseUpParams{
-                                    .closeUp = 3, .hang = H::Corner, .asking = Asking::Single})});
+    table.lessons.push_back(
+        {5, family<FindOnCloseUp>(
+                FindOnCloseUpParams{.closeUp = 1, .hang = H::Shifted, .asking = Asking::Pairs})});
+    table.lessons.push_back(
+        {6, family<FindOnCloseUp>(
+                FindOnCloseUpParams{.closeUp = 2, .hang = H::Shifted, .asking = Asking::Plural})});
+    table.lessons.push_back(
+        {7, family<FindOnCloseUp>(
+                FindOnCloseUpParams{.closeUp = 3, .hang = H::Corner, .asking = Asking::Single})});
     table.lessons.push_back(
         {29, family<CloseUpExplore>(CloseUpExploreParams{.closeUp = 1, .hang = H::Centred})});
     table.lessons.push_back(
