@@ -81,14 +81,14 @@ TEST_P(FindOnCloseUpTest, AWrongPointFirstThenTheAskedPartWins) {
             h.tapOn(*l->points()[asked[i]].point);
             if (i + 1 < asked.size()) {
                 ASSERT_TRUE(h.waitReady(8000));
-                EXPECT_EQ(l->found(), 1);
+                EXPECT_EQ(l->count(), 1);
                 EXPECT_FALSE(l->decided()) << "half a pair does not win";
                 EXPECT_LT(l->points()[asked[i]].point->alpha, 0.01) << "the found half vanishes";
             }
         }
         // The word ends before the game is decided.
         for (int t = 0; t < 80 && !l->decided(); ++t) h.wait(100);
-        EXPECT_TRUE(l->decided()) << "found " << l->found() << " of " << asked.size() << " ind "
+        EXPECT_TRUE(l->decided()) << "found " << l->count() << " of " << asked.size() << " ind "
                                   << ind << " " << part;
         EXPECT_EQ(h.mascotWrong(), before + 1);
         expectCleanWin(h, h.sceneOf(c.n));
@@ -178,7 +178,7 @@ TEST(FindOnCloseUp, AReplayAsksAgainForAPairsHalfFoundBefore) {
         h.wait(100);
         EXPECT_LT(l->board()->y, 0) << "the board is lifted for its drop";
         ASSERT_TRUE(h.waitReady(8000));
-        EXPECT_EQ(l->found(), 0);
+        EXPECT_EQ(l->count(), 0);
         EXPECT_TRUE(l->asked(asked[0]) && l->asked(asked[1]));
         for (std::size_t k : asked) {
             for (int t = 0; t < 20 && l->points()[k].point->alpha < 0.5; ++t) h.wait(50);

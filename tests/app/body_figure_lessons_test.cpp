@@ -57,7 +57,7 @@ TEST_P(FindOnBodyTest, PlayedByTouchToACountedWin) {
             ++right;
             if (right == 1 && part != "head") {
                 ASSERT_TRUE(h.waitReady(8000));
-                EXPECT_EQ(l->found(), 1);
+                EXPECT_EQ(l->count(), 1);
             }
         }
         EXPECT_EQ(right, part == "head" ? 1 : 2);

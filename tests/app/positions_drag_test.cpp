@@ -253,7 +253,7 @@ TEST_P(BoxDragTest, AMovedWrongOneReturnsATappedOneOnlyClicksTheAskedOnesGoInAnd
         }
         if (k + 1 < targets.size()) {
             ASSERT_TRUE(h.waitReady());
-            EXPECT_EQ(l->moved(), int(k) + 1);
+            EXPECT_EQ(l->count(), int(k) + 1);
             EXPECT_TRUE(inside(t, *l->theBox().back)) << k;
             // In the box it takes no more touches.
             h.tapOn(t);
@@ -282,11 +282,11 @@ TEST_P(BoxDragTest, TheAutoSolveFliesEveryAskedOneInAfterReplay) {
     if (c.number == 26) {
         h.tapOn(*l->pieces()[targets[0]].item.node);
         ASSERT_TRUE(h.waitReady());
-        EXPECT_EQ(l->moved(), 1);
+        EXPECT_EQ(l->count(), 1);
     }
     h.control().pressReplay();
     ASSERT_TRUE(h.waitReady());
-    EXPECT_EQ(l->moved(), 0);
+    EXPECT_EQ(l->count(), 0);
     for (const auto& p : l->pieces()) EXPECT_FALSE(p.isClick);
     // Idle from here: the idle timers were armed again by Replay.
     expectAutoSolveWin(h, h.sceneOf(c.number));

@@ -264,9 +264,9 @@ TEST(Jigsaw, ReplayHalfwayDealsAFreshPuzzle) {
         break;
     }
     ASSERT_TRUE(h.waitReady(8000));
-    EXPECT_EQ(l->placedCount(), 1);
+    EXPECT_EQ(l->count(), 1);
     h.control().actionView();
-    EXPECT_EQ(l->placedCount(), 0);
+    EXPECT_EQ(l->count(), 0);
     ASSERT_TRUE(h.waitReady(8000));
     EXPECT_EQ(l->pictureName(), name);
     EXPECT_EQ(l->missingCount(), missing);
@@ -315,7 +315,7 @@ TEST_P(SilhouetteTest, PlayedByTouchToACountedWin) {
         }
     }
     h.wait(600);
-    EXPECT_EQ(l->tapped(), int(l->pictures().size()));
+    EXPECT_EQ(l->count(), int(l->pictures().size()));
     std::vector<std::string> matched;
     for (std::size_t i = 0; i < l->pictures().size(); ++i) matched.push_back(sil[i].word);
     expectCleanWin(h, h.sceneOf(n));

@@ -182,12 +182,8 @@ void BlinkingParts::afterPraise() {
 
 double BlinkingParts::leave() {
     stopBlinks();
-    if (params().figure == Figure::B) {
-        Animation& anim = app.animation();
-        anim.hide(fig_.bong, {.name = "toSmall", .time = 200});
-        anim.hide(fig_.body, {.name = "topAlpha", .time = 200, .len = 0});
-        for (auto& pic : arr_) anim.hide(pic, {.name = "topAlpha", .time = 200, .len = 100});
-    }
+    if (params().figure == Figure::B)
+        leaveFigure(app.animation(), fig_, {arr_.begin(), arr_.end()}, 0);
     return 300;
 }
 

@@ -79,4 +79,12 @@ void keepFeetOnStage(const BodyFigure& fig, const std::vector<lk::ImagePtr>& par
     if (bottom > 476) fig.view->y -= bottom - 476;
 }
 
+double leaveFigure(Animation& anim, const BodyFigure& fig, const std::vector<lk::ImagePtr>& parts,
+                   double bodyRise) {
+    anim.hide(fig.bong, {.name = "toSmall", .time = 200});
+    anim.hide(fig.body, {.name = "topAlpha", .time = 200, .len = bodyRise});
+    for (const auto& pic : parts) anim.hide(pic, {.name = "topAlpha", .time = 200, .len = 100});
+    return 300;
+}
+
 }  // namespace lumeko::lessons::body_parts

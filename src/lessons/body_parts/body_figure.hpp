@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/func.hpp"
+#include "framework/lib/animation.hpp"
 #include "platform/display/image.hpp"
 
 namespace lumeko::lessons::body_parts {
@@ -66,5 +67,11 @@ lk::ImagePtr placeOnFigure(Func& f, const BodyFigure& fig, const std::string& fi
 // them (drawn a little larger than the figure), would reach below the stage's
 // bottom edge (the tall figure at its lowest places).
 void keepFeetOnStage(const BodyFigure& fig, const std::vector<lk::ImagePtr>& parts = {});
+
+// The figure leaves in 200 ms: its shadow shrinks away, the figure fades
+// rising by `bodyRise` and the part pictures laid on it fade rising by 100.
+// The page turns 300 ms on (the length it answers).
+double leaveFigure(Animation& anim, const BodyFigure& fig, const std::vector<lk::ImagePtr>& parts,
+                   double bodyRise = 100);
 
 }  // namespace lumeko::lessons::body_parts

@@ -216,12 +216,9 @@ void FindOnBody::autoSolve() {
 }
 
 double FindOnBody::leave() {
-    Animation& anim = app.animation();
-    anim.hide(fig_.bong, {.name = "toSmall", .time = 200});
-    anim.hide(fig_.body, {.name = "topAlpha", .time = 200, .len = 100});
-    for (std::size_t i = 0; i < 3 && i < arr_.size(); ++i)
-        anim.hide(arr_[i].pic, {.name = "topAlpha", .time = 200, .len = 100});
-    return 300;
+    std::vector<lk::ImagePtr> parts;
+    for (std::size_t i = 0; i < 3 && i < arr_.size(); ++i) parts.push_back(arr_[i].pic);
+    return leaveFigure(app.animation(), fig_, parts);
 }
 
 }  // namespace lumeko::lessons::body_parts

@@ -31,7 +31,6 @@ class FindOnBody : public LessonOf<FindOnBodyParams> {
     const std::string& askedPart() const { return name_; }
     const std::vector<Highlight>& highlights() const { return arr_; }
     const lk::ImagePtr& figure() const { return fig_.body; }
-    int found() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;

@@ -30,7 +30,6 @@ class FindOnCloseUp : public LessonOf<FindOnCloseUpParams, CloseUpLesson> {
     // For tests.
     int ind() const { return ind_; }
     bool asked(std::size_t k) const { return isOk_[k]; }
-    int found() const { return count_; }
 
   protected:
     lk::GroupPtr buildContent() override;

@@ -303,12 +303,12 @@ void LabelCards::autoSolve() {
 }
 
 double LabelCards::leave() {
-    for (auto& c : arr_) c.trail.cancel();
-    Animation& anim = app.animation();
-    anim.hide(fig_.bong, {.name = "toSmall", .time = 200});
-    anim.hide(fig_.body, {.name = "topAlpha", .time = 200, .len = 100});
-    for (auto& c : arr_) anim.hide(c.pic, {.name = "topAlpha", .time = 200, .len = 100});
-    return 300;
+    std::vector<lk::ImagePtr> cards;
+    for (auto& c : arr_) {
+        c.trail.cancel();
+        cards.push_back(c.pic);
+    }
+    return leaveFigure(app.animation(), fig_, cards);
 }
 
 }  // namespace lumeko::lessons::body_parts

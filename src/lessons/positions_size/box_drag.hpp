@@ -32,7 +32,6 @@ class BoxDrag : public LessonOf<BoxDragParams, PositionsLesson> {
     // The word asked ("longer", "shorter", "taller", "bigger", "smaller").
     const std::string& askedWord() const { return asked_; }
     int toMove() const;
-    int moved() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;

@@ -29,7 +29,6 @@ class Jigsaw : public LessonOf<JigsawParams> {
     // For tests: the puzzle as it stands.
     const std::string& pictureName() const { return name_; }
     int missingCount() const { return missing_; }
-    int placedCount() const { return count_; }
     const std::vector<PuzzlePiece>& pieces() const { return obj_; }
     const std::vector<lk::ImagePtr>& slots() const { return arr_; }
     const lk::ImagePtr& finishedPicture() const { return img_; }

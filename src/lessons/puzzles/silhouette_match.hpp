@@ -34,7 +34,6 @@ class SilhouetteMatch : public LessonOf<SilhouetteMatchParams> {
     // For tests.
     const std::vector<Silhouette>& silhouettes() const { return obj_; }
     const std::vector<lk::ImagePtr>& pictures() const { return arr_; }
-    int tapped() const { return count_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
