@@ -119,6 +119,8 @@ class Lesson : public lk::Scene {
     LessonGroup& group() const { return *group_; }
     const std::shared_ptr<LessonGroup>& groupPtr() const { return group_; }
     bool decided() const { return decided_; }
+    // The win sequence has begun (for tests).
+    bool won() const { return won_; }
     // How many of the task's items the child has done so far (tapped, found,
     // placed, or the turn a family counts from 1): the family counts them in
     // count_ as it plays, and resets it when a task starts.

@@ -2,6 +2,8 @@
 // or animal counted once to the win, the top row of grown plants in the
 // order of watering, background touches that water the pot under them, the
 // walk that takes no taps, the auto-solve counting on, Replay and the remote.
+#include <set>
+
 #include "counting_kit.hpp"
 #include "lessons/counting/animal_parade.hpp"
 #include "lessons/counting/watering_pots.hpp"
@@ -143,6 +145,24 @@ TEST(CountingParade, FourAnimalsWalkInAndEachTapCountsOne) {
     EXPECT_TRUE(h.waitLeft(scene));
     EXPECT_EQ(h.problems(), "");
     EXPECT_EQ(h.g().countWin, wins + 1);
+}
+
+// Whichever animal walks, the four of the row stand apart once in place.
+TEST(CountingParade, TheFourStandApartWhicheverAnimalWalks) {
+    std::set<std::string> seen;
+    for (std::uint32_t seed = 1; seed <= 40 && seen.size() < 7; ++seed) {
+        CountingHarness h("linux", seed);
+        auto* l = h.open<AnimalParade>(63);
+        ASSERT_NE(l, nullptr);
+        if (!seen.insert(l->animal().word).second) continue;
+        ASSERT_TRUE(h.waitReady(12000));
+        for (std::size_t i = 0; i + 1 < l->animals().size(); ++i) {
+            const lk::Bounds a = l->animals()[i].obj->contentBounds();
+            const lk::Bounds b = l->animals()[i + 1].obj->contentBounds();
+            EXPECT_LE(a.xMax, b.xMin) << l->animal().word << " " << i + 1;
+        }
+    }
+    EXPECT_EQ(seen.size(), 7u);
 }
 
 TEST(CountingParade, TheAnimalTableWalksEachSheetThroughItsFrames) {

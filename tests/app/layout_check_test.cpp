@@ -332,9 +332,9 @@ class LayoutCheck {
         return false;
     }
     Lesson* lesson() { return dynamic_cast<Lesson*>(h_.engine().scenes().currentScene()); }
-    // The win: the lesson solved by its own auto-solve, a while after it
-    // was decided, while its page has not turned yet. False when the page
-    // turned first.
+    // The win: the lesson solved by its own auto-solve, a while after its
+    // win sequence began, while its page has not turned yet. False when the
+    // page turned first.
     bool reachWin(const std::string& scene, double afterMs, double maxMs) {
         Lesson* l = lesson();
         if (!l || h_.engine().scenes().current() != scene) return false;
@@ -344,7 +344,7 @@ class LayoutCheck {
         while (h_.engine().clock().now() < end) {
             if (h_.engine().scenes().current() != scene) return false;
             const double now = h_.engine().clock().now();
-            if (decidedAt < 0 && lesson()->decided()) decidedAt = now;
+            if (decidedAt < 0 && lesson()->won()) decidedAt = now;
             if (decidedAt >= 0 && now - decidedAt >= afterMs) return true;
             h_.wait(lk::Clock::kFrameMs);
         }

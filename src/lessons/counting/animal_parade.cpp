@@ -4,6 +4,10 @@
 
 namespace lumeko::lessons::counting {
 
+namespace {
+constexpr double kApart = 180;  // between the animals of the row
+}  // namespace
+
 lk::GroupPtr AnimalParade::buildContent() {
     auto view = lk::Group::create();
     const auto& rows = common::walkingAnimals();
@@ -21,7 +25,11 @@ lk::GroupPtr AnimalParade::buildContent() {
         arrNum_.push_back(n);
         Walker w;
         w.obj = common::walkingSprite(sheet, a);
-        w.dx = 180.0 * i - 60;
+        // Four in a row 180 apart: the wide sheets at their own scale lay
+        // over their neighbours, so those walk a little smaller.
+        const double fits = (kApart - 14) / a.frameWidth;
+        if (w.obj->xScale > fits) w.obj->xScale = w.obj->yScale = fits;
+        w.dx = kApart * i - 60;
         w.obj->x = w.dx;
         w.obj->y = 280;
         view->insert(w.obj);
