@@ -90,6 +90,26 @@ void RisingItems::create(const lk::SceneEvent& e) {
     if (look() != Look::Fruit) need_ = global().random.range(5, 10);
 }
 
+RisingItems::Asked RisingItems::asked() const {
+    const std::string& colour = colour_.name;
+    switch (params().carries) {
+        case Carries::Letter:
+            return {" " + upper(target_), {"letter/" + target_}};
+        case Carries::Number:
+            return {" " + target_, {"number/" + target_}};
+        case Carries::Fruit:
+            return {" " + capitalizeFirst(target_), {"vocabulary/" + target_}};
+        case Carries::Shape:
+            return {" " + target_ + "s", {"shape/" + target_}};
+        case Carries::Colour:
+            return {" " + colour, {"color/" + colour}};
+        case Carries::ShapeInColour:
+            return {" " + target_ + "s that are the color " + colour,
+                    {"shape/" + target_ + "s", "title/that_are_the_color", "color/" + colour}};
+    }
+    return {};
+}
+
 bool RisingItems::matches(const std::string& name, const ColorRow& colour) const {
     switch (params().carries) {
         case Carries::Colour:
@@ -259,27 +279,8 @@ lk::GroupPtr RisingItems::buildContent() {
             slots_[i].x -= shift;
         }
     }
-    switch (params().carries) {
-        case Carries::Letter:
-            words_ = {loadSound("letter/" + target_)};
-            break;
-        case Carries::Number:
-            words_ = {loadSound("number/" + target_)};
-            break;
-        case Carries::Fruit:
-            words_ = {loadSound("vocabulary/" + target_)};
-            break;
-        case Carries::Shape:
-            words_ = {loadSound("shape/" + target_)};
-            break;
-        case Carries::Colour:
-            words_ = {loadSound("color/" + colour_.name)};
-            break;
-        case Carries::ShapeInColour:
-            words_ = {loadSound("shape/" + target_ + "s"), loadSound("title/that_are_the_color"),
-                      loadSound("color/" + colour_.name)};
-            break;
-    }
+    words_.clear();
+    for (const std::string& name : asked().sounds) words_.push_back(loadSound(name));
     if (look() == Look::Numbers) group().slots.bbLastObj = bb_.back()->obj;
     fadeOutOnLeave();
     return view;
@@ -288,28 +289,7 @@ lk::GroupPtr RisingItems::buildContent() {
 Question RisingItems::question() {
     // The numbers' lessons all ask with learn2's question.
     const std::string key = look() == Look::Numbers ? "learn2" : info().askKey();
-    std::string caption;
-    switch (params().carries) {
-        case Carries::Letter:
-            caption = " " + upper(target_);
-            break;
-        case Carries::Number:
-            caption = " " + target_;
-            break;
-        case Carries::Fruit:
-            caption = " " + capitalizeFirst(target_);
-            break;
-        case Carries::Shape:
-            caption = " " + target_ + "s";
-            break;
-        case Carries::Colour:
-            caption = " " + colour_.name;
-            break;
-        case Carries::ShapeInColour:
-            caption = " " + target_ + "s that are the color " + colour_.name;
-            break;
-    }
-    editQuestion(key).appendCaption(caption);
+    editQuestion(key).appendCaption(asked().caption);
     Question q;
     q.entry = global().question(info().category, key);
     if (params().carries == Carries::ShapeInColour) q.size = 27;

@@ -69,6 +69,13 @@ class RisingItems : public LessonOf<RisingItemsParams> {
   private:
     enum class Look { Letters, Numbers, Shapes, Fruit };
     Look look() const;
+    // What the question asks for: the end of its caption and the sounds
+    // said after its voice (the asked item's name, or the colour's).
+    struct Asked {
+        std::string caption;
+        std::vector<std::string> sounds;
+    };
+    Asked asked() const;
     bool ofShapes() const { return look() == Look::Shapes; }
     bool matches(const std::string& name, const ColorRow& colour) const;
     std::shared_ptr<Item> makeItem(const std::string& name, const ColorRow& colour, double bgAlpha,
