@@ -20,6 +20,7 @@
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
 #include "platform/display/decoding.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/input/controller.hpp"
 #include "platform/system/errors.hpp"
 #include "platform/system/log.hpp"
@@ -221,7 +222,10 @@ void Engine::frame() {
         trimAtFrame_ = clock_.frame() + kSettleFrames;
     } else if (trimAtFrame_ > 0 && clock_.frame() >= trimAtFrame_) {
         trimAtFrame_ = 0;
+        // What the scenes left behind goes first: pixels never drawn, and
+        // atlas pages that only the cache's idle pictures kept.
         releaseUndrawnPixels();
+        TextureCache::releaseIdlePages();
         returnFreedMemory();
     }
     poll();

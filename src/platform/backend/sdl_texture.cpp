@@ -177,6 +177,21 @@ std::set<detail::TextureData*>& decodingData() {
 // Go-tos begun so far (beginSceneChange).
 long gSceneChanges = 0;
 
+// The file's pixels and outline, decoded on a worker.
+std::future<detail::TextureData::Decoded> decodeAside(const std::string& file) {
+    ensureImageLib();
+    ++gBackgroundStarted;
+    return Workers::post([file] {
+        detail::TextureData::Decoded d;
+        d.surface = toRgba(IMG_Load(file.c_str()));
+        d.outline = detail::TextureData::outlineOf(d.surface);
+        // A failed decode leaves SDL an error buffer for this thread, which
+        // SDL frees only for threads it started itself.
+        SDL_TLSCleanup();
+        return d;
+    });
+}
+
 }  // namespace
 
 // --- TextureData ------------------------------------------------------------------
@@ -709,6 +724,15 @@ TexturePtr TextureCache::load(const std::string& path) {
         if (auto t = it->second.weak.lock()) {
             it->second.kept = t;
             it->second.used = ++gUseClock;
+            // Kept with neither pixels nor a GPU copy (its pixels went while
+            // it was not drawn): decoded aside again, as a fresh load is.
+            detail::TextureData& d = t->data();
+            if (!d.source.empty() && !d.surface && !d.gpu && !d.page && !d.decoding.valid()) {
+                d.decoding = decodeAside(Assets::resolve(d.source));
+                d.decodeDeadline = gFrameStarts + kDecodeFrames;
+                d.madeInScene = gSceneChanges;
+                decodingData().insert(&d);
+            }
             return t;
         }
     }
@@ -716,20 +740,7 @@ TexturePtr TextureCache::load(const std::string& path) {
         const std::string file = Assets::resolve(path);
         int w = 0, h = 0;
         if (headerSize(file, w, h)) {
-            ensureImageLib();
-            ++gBackgroundStarted;
-            auto t = detail::makeDecodingTexture(Workers::post([file] {
-                                                     detail::TextureData::Decoded d;
-                                                     d.surface = toRgba(IMG_Load(file.c_str()));
-                                                     d.outline =
-                                                         detail::TextureData::outlineOf(d.surface);
-                                                     // A failed decode leaves SDL an error
-                                                     // buffer for this thread, which SDL frees
-                                                     // only for threads it started itself.
-                                                     SDL_TLSCleanup();
-                                                     return d;
-                                                 }),
-                                                 w, h, path);
+            auto t = detail::makeDecodingTexture(decodeAside(file), w, h, path);
             remember(path, t);
             return t;
         }
@@ -803,6 +814,27 @@ void TextureCache::forget(const std::string& path) {
     if (it == cache().end()) return;
     it->second.kept.reset();
     if (it->second.weak.expired()) cache().erase(it);
+}
+
+int TextureCache::releaseIdlePages() {
+    const auto& ps = detail::pages();
+    if (ps.empty()) return 0;
+    std::map<const detail::AtlasPage*, std::vector<CacheEntry*>> idleOn;
+    for (auto& [path, e] : cache()) {
+        if (!idle(e)) continue;
+        if (const detail::AtlasPage* p = e.kept->data().page; p && p != ps.front().get())
+            idleOn[p].push_back(&e);
+    }
+    int n = 0;
+    for (auto& [page, entries] : idleOn) {
+        if (page->live != int(entries.size())) continue;  // something shown holds it too
+        for (CacheEntry* e : entries) e->kept.reset();
+        n += int(entries.size());
+    }
+    for (auto it = cache().begin(); it != cache().end();) {
+        it = it->second.weak.expired() ? cache().erase(it) : std::next(it);
+    }
+    return n;
 }
 
 void TextureCache::dropIdle() {

@@ -83,6 +83,10 @@ class TextureCache {
     static int idleCount();
     // Lets every idle picture go.
     static void dropIdle();
+    // Idle pictures that are all an atlas page holds (a page other than the
+    // first) go, and the page with them: a few pictures of a scene left must
+    // not keep a whole page. Gives how many went.
+    static int releaseIdlePages();
     // A picture no scene will show again (a screen shown once a run): the
     // cache keeps no idle copy of it; a holder's copy goes with its holder.
     static void forget(const std::string& path);

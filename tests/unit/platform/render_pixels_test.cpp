@@ -925,10 +925,76 @@ TEST_F(RenderPixels, PicturesNotDrawnForAWholeSceneLetTheirPixelsGo) {
     lk::beginSceneChange();
     // `left`, and `shown`, idle in the cache now.
     EXPECT_EQ(lk::releaseUndrawnPixels(), 2 * 40u * 20 * 4);
+    // Taken from the cache again, a picture without pixels is decoded aside
+    // as a fresh one would be, not on the main thread when it is drawn.
+    const long decodes = lk::backgroundDecodesStarted();
+    shown = lk::Image::create("image/halves2.png");
+    EXPECT_EQ(lk::backgroundDecodesStarted(), decodes + 1);
+    lk::finishBackgroundDecodes();
+    EXPECT_TRUE(shown->texture()->holdsPixels());
+    shown->x = 400;
+    shown->y = 100;
+    stage_->insert(shown);
+    px = draw();
+    EXPECT_TRUE(near(px.at(400 - 10, 100), kRed));
+    EXPECT_TRUE(near(px.at(400 + 10, 100), kBlue));
     stage_->removeAll();
+    shown.reset();
     old.reset();
     left.reset();
     lk::TextureCache::dropIdle();
+    backend_->invalidate();
+}
+
+// Idle pictures in the cache that are all an atlas page holds go, and the
+// page with them; a page that also holds a picture shown keeps its idle ones.
+TEST_F(RenderPixels, IdlePicturesAloneOnAPageLetItGo) {
+    lk::TextureCache::dropIdle();
+    const auto budget = lk::TextureCache::budget();
+    lk::TextureCache::setBudget(64u << 20);
+    std::vector<std::string> files;
+    for (int i = 0; i < 60; ++i) {  // 200 x 200: 25 fill a page
+        files.push_back("image/square" + std::to_string(i) + ".png");
+        ASSERT_TRUE(lk::Backend::savePng(lk::PixelBuffer(200, 200, {std::uint8_t(i), 200, 0, 255}),
+                                         (dir_ / files.back()).string()));
+    }
+    const int pages = backend_->stats().atlasPages;
+    {
+        std::vector<lk::ImagePtr> shown;
+        for (const auto& f : files) {
+            shown.push_back(lk::Image::create(f));
+            shown.back()->x = 100 + 10 * int(shown.size());
+            shown.back()->y = 240;
+            stage_->insert(shown.back());
+        }
+        draw();
+        ASSERT_GE(backend_->stats().atlasPages, pages + 2);
+        stage_->removeAll();
+        lk::ImagePtr last = shown.back();  // still shown: its page stays
+        stage_->insert(last);
+        shown.clear();
+        const int idleBefore = lk::TextureCache::idleCount();
+        ASSERT_EQ(idleBefore, 59);
+        const int gone = lk::TextureCache::releaseIdlePages();
+        EXPECT_GT(gone, 0);
+        EXPECT_LT(gone, 59);  // not those on the first page nor beside `last`
+        EXPECT_EQ(lk::TextureCache::idleCount(), idleBefore - gone);
+        draw();
+        EXPECT_LE(backend_->stats().atlasPages, std::max(pages, 1) + 1);
+        // One that went is decoded afresh when asked for, and shows.
+        const long decodes = lk::backgroundDecodesStarted();
+        auto again = lk::Image::create(files[30]);
+        EXPECT_EQ(lk::backgroundDecodesStarted(), decodes + 1);
+        again->x = 600;
+        again->y = 240;
+        stage_->insert(again);
+        auto px = draw();
+        EXPECT_TRUE(near(px.at(600, 240), {30, 200, 0, 255}));
+        stage_->removeAll();
+    }
+    lk::TextureCache::setBudget(budget);
+    lk::TextureCache::dropIdle();
+    draw();
     backend_->invalidate();
 }
 
