@@ -187,13 +187,7 @@ bool Spelling::onTap(std::size_t i) {
     app.animation().doScale(c.group);
     click();
     burstAt(app, *this, c.group);
-    ++count_;
-    const bool last = count_ >= int(arr_.size());
-    if (last) {
-        finalAnswer();
-    } else {
-        rightAnswer();
-    }
+    const bool last = countTap(int(arr_.size()));
     // The first letter 600 ms after the word, the word again 600 ms after the last letter.
     spell(i, 600, 600, [this, i, last] {
         if (last) {

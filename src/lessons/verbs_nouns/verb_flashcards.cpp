@@ -65,13 +65,7 @@ bool VerbFlashcards::onTap(std::size_t i) {
     Card& c = arr_[i];
     app.audio().stop(4);
     hear(c);
-    ++count_;
-    const bool last = count_ >= int(arr_.size());
-    if (last) {
-        finalAnswer();
-    } else {
-        rightAnswer();
-    }
+    const bool last = countTap(int(arr_.size()));
     const double len = playSound(c.sound, 4, [this, last] {
         if (last) return;
         Animation& ani = app.animation();
