@@ -1411,6 +1411,10 @@ std::unique_ptr<Backend> Backend::create(const BackendOptions& options) {
     }
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    // The renderer uses neither a depth nor a stencil buffer: a window
+    // without them saves their memory (a software GL keeps them in ours).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable && !options.headless) flags |= SDL_WINDOW_RESIZABLE;
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
