@@ -7,18 +7,28 @@
 
 #include "framework/func.hpp"
 #include "framework/global.hpp"
+#include "platform/system/log.hpp"
 
 namespace lumeko::lessons::common {
 
-// An entry drawn with equal chance (the list must not be empty).
+// An entry drawn with equal chance. From an empty list (a content table
+// that could not be read) an empty entry, with a log line: the lesson then
+// shows its placeholders instead of reading past the list.
 template <class T>
 const T& pick(Random& rnd, const std::vector<T>& v) {
+    if (v.empty()) {
+        static const T none{};
+        lk::Log::error("A lesson drew from an empty list");
+        return none;
+    }
     return v[std::size_t(rnd.range(0, int(v.size()) - 1))];
 }
 
-// An entry drawn with equal chance and taken out of the list.
+// An entry drawn with equal chance and taken out of the list (from an empty
+// list, as pick()).
 template <class T>
 T takeOne(Random& rnd, std::vector<T>& v) {
+    if (v.empty()) return pick(rnd, v);
     const std::size_t i = std::size_t(rnd.range(0, int(v.size()) - 1));
     T out = v[i];
     v.erase(v.begin() + long(i));
