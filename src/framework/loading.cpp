@@ -17,6 +17,8 @@ constexpr const char* kStep = "menu/step.png";
 void LoadingScene::create(const lk::SceneEvent& ev) {
     sceneName_ = ev.name;
     Global& g = app_.global();
+    files_.clear();
+    for (const char* file : {kBackground, kBar, kStep}) files_.push_back(g.imagePath(file));
     group = lk::Group::create();
     view().insert(group);
     bg = app_.newImage(group.get(), g.imagePath(kBackground));
@@ -73,8 +75,9 @@ void LoadingScene::hide(const lk::SceneEvent& ev) {
 
 void LoadingScene::destroy(const lk::SceneEvent&) {
     // Shown once a run: its pictures need not wait in the cache for a next time.
-    Global& g = app_.global();
-    for (const char* file : {kBackground, kBar, kStep}) lk::TextureCache::forget(g.imagePath(file));
+    // The paths were taken at create: the engine destroys the scenes it still
+    // holds after the app has gone, so nothing here may reach into the app.
+    for (const auto& path : files_) lk::TextureCache::forget(path);
 }
 
 void registerLoadingScene(App& app) {

@@ -52,6 +52,7 @@ class LoadingScene : public lk::Scene {
     void addStep();
 
     App& app_;
+    std::vector<std::string> files_;  // its pictures, forgotten when it goes
     std::string sceneName_;
 };
 

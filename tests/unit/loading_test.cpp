@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/display/image.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/engine.hpp"
+#include "platform/system/log.hpp"
 
 namespace {
 
@@ -157,6 +159,23 @@ TEST_F(LoadingTest, BackKeyBeforeTheSoundsStillLoadsThem) {
     EXPECT_EQ(engine_->scenes().current(), lumeko::kMenuScene)
         << "the steps never open the menu again";
     EXPECT_EQ(app_->global().audio.size(), 17u) << "loaded once";
+}
+
+// Quitting while the loading screen shows: the app goes first, and the engine
+// destroys the screen afterwards. Its last step must not reach into the app.
+TEST_F(LoadingTest, AQuitWhileItShowsLeavesItNothingOfTheAppToReachFor) {
+    boot();
+    engine_->advance(100);
+    ASSERT_NE(loading(), nullptr);
+    std::vector<std::string> errors;
+    lk::Log::setSink([&errors](const nlohmann::json& e) {
+        const std::string line = e.dump();
+        if (line.find("unhandled error") != std::string::npos) errors.push_back(line);
+    });
+    app_.reset();
+    engine_.reset();
+    lk::Log::setSink(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
