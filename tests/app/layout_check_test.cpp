@@ -283,6 +283,13 @@ std::string edgeOf(const lk::Bounds& b) {
     return far->second;
 }
 
+// A seed of a scene's own: FNV-1a of its name, the same on every run.
+std::uint32_t seedOf(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
 struct Blocker {
     std::string what;
     lk::Bounds b;
@@ -303,8 +310,17 @@ class LayoutCheck {
     ScreensHarness& h() { return h_; }
     bool rendering() { return h_.engine().backend() != nullptr; }
 
-    // Opens a scene as the chooser would.
+    // Opens a scene as the chooser would, with draws of its own: the random
+    // generator is seeded by the scene's name, and a copy the page before
+    // built ahead (with that page's draws) is thrown away first, so a fault
+    // found in one lesson shows again when that lesson is checked alone.
     bool open(const std::string& name) {
+        lk::SceneManager& scenes = h_.engine().scenes();
+        if (scenes.scene(name) && scenes.current() != name) {
+            h_.app().settleRemoval(name);
+            scenes.remove(name);
+        }
+        h_.g().random.seed(seedOf(name));
         const std::string prefix = "script.";
         const auto learn = name.rfind(".learn");
         if (learn != std::string::npos && name.rfind(prefix, 0) == 0) {
@@ -524,7 +540,10 @@ TEST_P(LessonLayout, EverySceneClean) {
     LayoutCheck check(kScreens[c.screen]);
     if (!check.rendering()) GTEST_SKIP() << "no renderer";
     std::vector<std::string> all;
+    // LUMEKO_LAYOUT_ONLY=<part of a scene name> checks only the scenes it names.
+    const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
     for (const auto& scene : lessonScenes(c.category)) {
+        if (only && *only && scene.find(only) == std::string::npos) continue;
         if (!check.open(scene)) {
             all.push_back(scene + ": did not open");
             continue;
@@ -569,6 +588,46 @@ INSTANTIATE_TEST_SUITE_P(All, LessonLayout, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return i.param.category + "_" + kScreens[i.param.screen].name;
                          });
+
+// What a lesson shows once it takes taps: each picture's file and where it
+// lies, in drawing order.
+std::vector<std::string> shownPictures(LayoutCheck& check) {
+    std::vector<std::string> out;
+    Lesson* l = check.lesson();
+    if (!l) return out;
+    forEachShown(l->group(), [&](const lk::DisplayObject& o) {
+        if (!o.fileImage.empty()) out.push_back(o.fileImage + " " + box(o.contentBounds()));
+    });
+    return out;
+}
+
+// A lesson draws the same whether the check opens it alone or after another
+// lesson (whose page built it ahead with that lesson's draws): a fault the
+// check finds in it shows again when it is checked alone.
+TEST(LayoutCheckDraws, ALessonDrawsTheSameAloneAsAfterAnother) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"script.puzzles.learn2", "script.puzzles.learn1"},
+        {"script.puzzles.learn1", "script.puzzles.learn6"},
+        {"script.verbs_nouns.learn62", "script.verbs_nouns.learn48"},
+    };
+    for (const auto& [before, scene] : kCases) {
+        SCOPED_TRACE(std::string(scene) + " after " + before);
+        LayoutCheck alone(kScreens[0]);
+        if (!alone.rendering()) GTEST_SKIP() << "no renderer";
+        ASSERT_TRUE(alone.open(scene));
+        alone.waitReady(15000);
+        const auto first = shownPictures(alone);
+
+        LayoutCheck after(kScreens[0]);
+        ASSERT_TRUE(after.open(before));
+        after.waitReady(15000);
+        after.h().wait(2500);
+        ASSERT_TRUE(after.open(scene));
+        after.waitReady(15000);
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(first, shownPictures(after));
+    }
+}
 
 // The shell screens, each a while after it opened, on every screen; the
 // settings on the TV platform also with every row focused (the focused row
