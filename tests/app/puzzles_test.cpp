@@ -160,51 +160,93 @@ TEST(Jigsaw, ApplePiecesKeepTheirNameAndSpeakApple) {
     EXPECT_EQ(lessons::puzzles::pieceFile("apple", 6, 5), "puzzle/apple_6_5.png");
 }
 
-// The loose pieces of every six-piece picture, however they are dealt, lie
-// apart from one another on the board's face, clear of the slots and below
-// the question bar, on the stage and on screens that narrow or flatten the
-// pictures; and they stay large enough for a small hand.
-TEST(Jigsaw, LoosePiecesOfEveryPictureLieApartOnTheBoard) {
+// Checks loose pieces as dealt over a room: inside it, apart from one
+// another, large enough for a small hand, and spread over the room (two or
+// more not crowded to one side of it).
+void expectLooseApart(const std::vector<lessons::puzzles::PuzzlePiece*>& pieces,
+                      const lk::Bounds& room) {
+    std::vector<lk::Bounds> boxes;
+    lk::Bounds all{1e9, 1e9, -1e9, -1e9};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& p = *pieces[i];
+        const lk::Bounds b = p.pic->contentBounds();
+        EXPECT_GE(b.xMin, room.xMin - 0.5) << "piece " << p.ind;
+        EXPECT_LE(b.xMax, room.xMax + 0.5) << "piece " << p.ind;
+        EXPECT_GE(b.yMin, room.yMin - 0.5) << "piece " << p.ind;
+        EXPECT_LE(b.yMax, room.yMax + 0.5) << "piece " << p.ind;
+        EXPECT_GE(p.pic->xScale, 0.5 * p.slotXScale) << "piece " << p.ind;
+        for (const auto& o : boxes)
+            EXPECT_TRUE(b.xMax <= o.xMin || o.xMax <= b.xMin || b.yMax <= o.yMin ||
+                        o.yMax <= b.yMin)
+                << "piece " << p.ind << " lies on another";
+        boxes.push_back(b);
+        all = {std::min(all.xMin, b.xMin), std::min(all.yMin, b.yMin), std::max(all.xMax, b.xMax),
+               std::max(all.yMax, b.yMax)};
+    }
+    // Together they stand in the room's middle, not crowded to one side.
+    EXPECT_NEAR(all.centerX(), room.centerX(), room.width() / 10) << "the pieces to one side";
+    EXPECT_NEAR(all.centerY(), room.centerY(), room.height() / 10) << "the pieces to one side";
+}
+
+// The loose pieces of every picture, however many are dealt and in whatever
+// order, lie apart from one another: the six-piece ones on the board's face,
+// clear of the slots and below the question bar, the four-piece ones beside
+// their board, clear of its frame, the bar and the overlay's button and on
+// the stage; on the stage and on screens that narrow or flatten the pictures.
+// The six-piece slots lie inside the board's frame.
+TEST(Jigsaw, LoosePiecesOfEveryPictureLieApartBesideTheSlots) {
     using namespace lessons::puzzles;
     CategoryHarness h("puzzles");
     Func& f = h.app().func();
-    const std::pair<double, double> aspects[] = {{1, 1}, {1, 0.8}, {0.77, 1}};
-    for (const auto& [dx, dy] : aspects) {
+    // The stage, the tablet (4:3, its own layout) and the widest phone.
+    const struct {
+        double dx, dy;
+        bool tablet;
+    } screens[] = {{1, 1, false}, {1, 0.8, true}, {0.77, 1, false}};
+    const auto deals = [](std::vector<PuzzlePiece>& obj, std::size_t n, const lk::Bounds& room) {
+        std::vector<PuzzlePiece*> shown;
+        for (std::size_t i = 0; i < n; ++i) shown.push_back(&obj[i]);
+        // Every order that gives each piece another cell.
+        for (std::size_t r = 0; r < n; ++r) {
+            SCOPED_TRACE(std::to_string(n) + " pieces, turn " + std::to_string(r));
+            std::vector<std::size_t> order;
+            for (std::size_t i = 0; i < n; ++i) order.push_back((i + r) % n);
+            dealLoose(shown, order, room);
+            expectLooseApart(shown, room);
+        }
+    };
+    for (const auto& [dx, dy, tablet] : screens) {
         h.g().dxScale = dx;
         h.g().dyScale = dy;
+        const std::string aspect = " aspect " + std::to_string(dx) + "x" + std::to_string(dy);
+        for (const auto& name : fourPiecePictures()) {
+            SCOPED_TRACE(name + aspect);
+            auto board = buildFourPieceBoard(f, name);
+            FourPieceTray t = buildFourPieceTray(f, name, *board);
+            const lk::Bounds frame = board->bangtreo->contentBounds();
+            EXPECT_GE(t.room.xMin, frame.xMax);
+            EXPECT_GE(t.room.yMin, kQuestionBarBottom);
+            EXPECT_LE(t.room.xMax, 800);
+            EXPECT_LE(t.room.yMax, 480);
+            deals(t.obj, t.obj.size(), t.room);
+        }
         for (const bool corrected : {false, true}) {
-            for (const bool tablet : {false, true}) {
+            {
                 auto board = buildSixPieceBoard(f, corrected, tablet);
                 const lk::Bounds face = board->bang->obj2->contentBounds();
                 for (const auto& name : sixPiecePictures()) {
-                    SCOPED_TRACE(name + " aspect " + std::to_string(dx) + "x" +
-                                 std::to_string(dy) + (corrected ? " corrected" : "") +
+                    SCOPED_TRACE(name + aspect + (corrected ? " corrected" : "") +
                                  (tablet ? " tablet" : ""));
                     SixPieceContent c = buildSixPieceContent(f, name, *board);
-                    ASSERT_EQ(c.spots.size(), c.obj.size());
                     const lk::Bounds slots = c.view->contentBounds();
-                    // Every deal that gives each piece another spot.
-                    for (std::size_t r = 0; r < c.obj.size(); ++r) {
-                        std::vector<lk::Bounds> boxes;
-                        for (std::size_t i = 0; i < c.obj.size(); ++i) {
-                            auto& pic = *c.obj[i].pic;
-                            const Point at = c.spots[(i + r) % c.spots.size()];
-                            pic.x = at.x;
-                            pic.y = at.y;
-                            const lk::Bounds b = pic.contentBounds();
-                            EXPECT_GE(b.xMin, std::max(face.xMin, slots.xMax)) << "piece " << i + 1;
-                            EXPECT_LE(b.xMax, face.xMax) << "piece " << i + 1;
-                            EXPECT_GE(b.yMin, std::max(face.yMin, kQuestionBarBottom))
-                                << "piece " << i + 1;
-                            EXPECT_LE(b.yMax, face.yMax) << "piece " << i + 1;
-                            EXPECT_GE(c.obj[i].trayXScale, 0.5 * c.obj[i].slotXScale);
-                            for (const auto& o : boxes)
-                                EXPECT_TRUE(b.xMax <= o.xMin || o.xMax <= b.xMin ||
-                                            b.yMax <= o.yMin || o.yMax <= b.yMin)
-                                    << "piece " << i + 1 << " lies on another";
-                            boxes.push_back(b);
-                        }
-                    }
+                    EXPECT_GE(slots.xMin, face.xMin) << "the slots over the board's frame";
+                    EXPECT_LE(slots.yMax, face.yMax) << "the slots over the board's frame";
+                    EXPECT_GE(c.room.xMin, slots.xMax);
+                    EXPECT_GE(c.room.yMin, std::max(face.yMin, kQuestionBarBottom));
+                    EXPECT_LE(c.room.xMax, face.xMax);
+                    EXPECT_LE(c.room.yMax, face.yMax);
+                    // Two to four missing, four or five in the tray, all six.
+                    for (std::size_t n = 2; n <= c.obj.size(); ++n) deals(c.obj, n, c.room);
                 }
             }
         }

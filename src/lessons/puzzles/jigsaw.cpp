@@ -64,7 +64,7 @@ lk::GroupPtr Jigsaw::buildContent() {
         view = c.view;
         arr_ = c.arr;
         obj_ = c.obj;
-        spots_ = c.spots;
+        room_ = c.room;
         gobj_ = c.gobj;
         img_ = c.img;
         group().slots.gobj = gobj_;
@@ -75,7 +75,7 @@ lk::GroupPtr Jigsaw::buildContent() {
         view = t.view;
         arr_ = board4_->arr;
         obj_ = t.obj;
-        places_ = t.places;
+        room_ = t.room;
         img_ = board4_->img;
     }
     if (assemble()) {
@@ -124,7 +124,6 @@ void Jigsaw::start() {
             p.pic->alpha = 0;
             p.pic->xScale = p.trayXScale;
             p.pic->yScale = p.trayYScale;
-            if (!six()) p.pic->x = 0;  // the tray's column
             arr_[i]->alpha = 0;
             tintSlot(*arr_[i], assemble() ? kDark : kFullColour);
         }
@@ -147,36 +146,28 @@ void Jigsaw::start() {
 
 void Jigsaw::dealAssembly(bool first) {
     Animation& anim = app.animation();
-    Random& rnd = global().random;
+    std::vector<std::size_t> all(obj_.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
     if (!six()) {
         anim.show(board4_->bangtreo, {.name = "topAlpha", .onComplete = bind([this] {
                                                               for (auto& s : arr_)
                                                                   app.animation().show(
                                                                       s, {.name = "toBig"});
                                                           })});
-        std::vector<double> left = places_;
-        for (auto& p : obj_) {
-            p.pic->y = takeOne(rnd, left);
-            anim.show(p.pic, {.name = "toBig"});
-        }
+        layLoose(all, all);
+        for (auto& p : obj_) anim.show(p.pic, {.name = "toBig"});
         after(100, [this] {
             ready();
             registerFocus({0, 1, 2, 3});
         });
         return;
     }
-    ownTimer(first ? group().timeAction : 500, [this] {
+    ownTimer(first ? group().timeAction : 500, [this, all] {
         Animation& an = app.animation();
-        Random& r = global().random;
         an.hide(img_, {.name = "alpha", .onComplete = bind([this] { dx_ = 400 - img_->x; })});
         for (auto& s : arr_) an.show(s, {.name = "toBig"});
-        std::vector<Point> left = spots_;
-        for (auto& p : obj_) {
-            const Point at = takeOne(r, left);
-            p.pic->x = at.x;
-            p.pic->y = at.y;
-            an.show(p.pic, {.name = "toBig", .time = 1000});
-        }
+        layLoose(all, all);
+        for (auto& p : obj_) an.show(p.pic, {.name = "toBig", .time = 1000});
         ownTimer(1500, [this] {
             ready();
             registerFocus({0, 1, 2, 3, 4, 5});
@@ -192,48 +183,67 @@ void Jigsaw::drawMissing() {
         obj_[std::size_t(k - 1)].missing = true;
         tintSlot(*arr_[std::size_t(k - 1)], dimTint());
     }
-    std::vector<std::size_t> shown;
+    // The pieces that draw a place, and those of them that show.
+    std::vector<std::size_t> drawn, shown;
     if (!six()) {
-        std::vector<double> left = places_;
-        for (std::size_t i = 0; i < obj_.size(); ++i) {
-            obj_[i].pic->y = takeOne(rnd, left);
-            anim.show(obj_[i].pic, {.name = "toBig"});
-            shown.push_back(i);
+        for (std::size_t i = 0; i < obj_.size(); ++i) drawn.push_back(i);
+        shown = drawn;
+    } else if (press()) {
+        for (std::size_t i = 0; i < obj_.size(); ++i)
+            if (obj_[i].missing) drawn.push_back(i);
+        // One extra piece with four missing, else enough to make four
+        // pieces in the tray: the lowest-numbered pieces not missing.
+        int extras = missing_ == 4 ? 1 : 4 - missing_;
+        for (std::size_t i = 0; i < obj_.size() && extras > 0; ++i) {
+            if (!obj_[i].missing) {
+                drawn.push_back(i);
+                --extras;
+            }
         }
+        shown = drawn;
+        std::sort(shown.begin(), shown.end());
     } else {
+        for (std::size_t i = 0; i < obj_.size(); ++i) {
+            drawn.push_back(i);
+            if (obj_[i].missing) shown.push_back(i);
+        }
+    }
+    if (six()) {
         anim.hide(img_, {.name = "alpha", .onComplete = bind([this] { dx_ = 400 - img_->x; })});
         for (auto& s : arr_) anim.show(s, {.name = "toBig"});
-        std::vector<Point> left = spots_;
-        const auto place = [&](std::size_t i, bool show) {
-            const Point at = takeOne(rnd, left);
-            obj_[i].pic->x = at.x;
-            obj_[i].pic->y = at.y;
-            if (show) {
-                anim.show(obj_[i].pic, {.name = "toBig", .time = 1000});
-                shown.push_back(i);
-            }
-        };
-        if (press()) {
-            for (std::size_t i = 0; i < obj_.size(); ++i)
-                if (obj_[i].missing) place(i, true);
-            // One extra piece with four missing, else enough to make four
-            // pieces in the tray: the lowest-numbered pieces not missing.
-            int extras = missing_ == 4 ? 1 : 4 - missing_;
-            for (std::size_t i = 0; i < obj_.size() && extras > 0; ++i) {
-                if (!obj_[i].missing) {
-                    place(i, true);
-                    --extras;
-                }
-            }
-            std::sort(shown.begin(), shown.end());
-        } else {
-            for (std::size_t i = 0; i < obj_.size(); ++i) place(i, obj_[i].missing);
-        }
+    }
+    layLoose(drawn, shown);
+    for (std::size_t i : shown) {
+        if (six())
+            anim.show(obj_[i].pic, {.name = "toBig", .time = 1000});
+        else
+            anim.show(obj_[i].pic, {.name = "toBig"});
     }
     ownTimer(six() ? 1500 : 300, [this, shown] {
         ready();
         registerFocus(shown);
     });
+}
+
+void Jigsaw::layLoose(const std::vector<std::size_t>& drawn,
+                      const std::vector<std::size_t>& shown) {
+    Random& rnd = global().random;
+    // Each piece drawn takes one of the places left, as many as pieces; the
+    // pieces shown lie over the grid in the order of the places they drew.
+    std::vector<std::size_t> left(obj_.size());
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = i;
+    std::vector<std::size_t> place(obj_.size(), 0);
+    for (std::size_t i : drawn) place[i] = takeOne(rnd, left);
+    std::vector<std::size_t> byPlace = shown;
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+                     [&](std::size_t a, std::size_t b) { return place[a] < place[b]; });
+    std::vector<PuzzlePiece*> pieces;
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < byPlace.size(); ++k) {
+        pieces.push_back(&obj_[byPlace[k]]);
+        order.push_back(k);
+    }
+    dealLoose(pieces, order, room_);
 }
 
 void Jigsaw::registerFocus(const std::vector<std::size_t>& which) {

@@ -61,6 +61,9 @@ class Jigsaw : public LessonOf<JigsawParams> {
 
     void dealAssembly(bool first);
     void drawMissing();
+    // The pieces `drawn` each draw a place; those `shown` lie loose over the
+    // room in the order of their places.
+    void layLoose(const std::vector<std::size_t>& drawn, const std::vector<std::size_t>& shown);
     void registerFocus(const std::vector<std::size_t>& which);
     // Flies piece i by the distance between its centre and its slot's
     // centre on the stage; `trail` leaves stars behind it.
@@ -79,8 +82,7 @@ class Jigsaw : public LessonOf<JigsawParams> {
     FourPieceBoardPtr board4_;
     std::vector<lk::ImagePtr> arr_;
     std::vector<PuzzlePiece> obj_;
-    std::vector<double> places_;
-    std::vector<Point> spots_;
+    lk::Bounds room_;  // where the loose pieces lie
     lk::GroupPtr gobj_;
     lk::ImagePtr img_;
     double dx_ = 0;

@@ -128,31 +128,34 @@ FourPieceBoardPtr buildFourPieceBoard(Func& f, const std::string& name) {
     return board;
 }
 
+// The gap kept between two loose pieces, and between a piece and the edges
+// of the room they lie in, or a frame.
+constexpr double kLooseGap = 8;
+
 FourPieceTray buildFourPieceTray(Func& f, const std::string& name, const FourPieceBoard& board) {
     FourPieceTray t;
     t.view = lk::Group::create();
+    const lk::Bounds b = board.bangtreo->contentBounds();
+    t.room = {b.xMax + kLooseGap, kQuestionBarBottom + kLooseGap, 800 - kLooseGap,
+              480 - kLooseGap};
     t.table = scaledPicture(f, "play/bgppmenu.png", 0.9, 0);
+    t.table->x = t.room.centerX();
+    t.table->y = t.room.centerY();
     t.view->insert(t.table);
-    double cursor = t.table->y - shownH(*t.table) / 2 - 15;
     for (int k = 1; k <= 4; ++k) {
         PuzzlePiece p;
         p.ind = k;
         p.pic = scaledPicture(f, pieceFile(name, 4, k), 0.9, 0);
-        p.pic->x = t.table->x;
-        const double h = shownH(*p.pic);
-        p.pic->y = cursor + 0.5 * h;
-        cursor += h + 20;
+        p.pic->x = t.room.centerX();
+        p.pic->y = t.room.centerY();
         const auto& slot = board.arr[std::size_t(k - 1)];
         p.slotXScale = slot->xScale;
         p.slotYScale = slot->yScale;
         p.trayXScale = p.pic->xScale;
         p.trayYScale = p.pic->yScale;
-        t.places.push_back(p.pic->y);
         t.view->insert(p.pic);
         t.obj.push_back(p);
     }
-    t.view->x = 800 - t.view->contentBounds().width();
-    t.view->y = 249.6;
     return t;
 }
 
@@ -167,10 +170,6 @@ SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet) 
     g->bang->y = (tablet ? 390 : 430) - half;
     return g;
 }
-
-// The gap kept between two loose pieces, and between a piece and the edges
-// of the room they lie in.
-constexpr double kLooseGap = 8;
 
 SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
                                      const SixPieceBoard& board) {
@@ -190,7 +189,6 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
         }
         c.view->insert(slot);
         c.arr.push_back(slot);
-        c.spots.push_back({slot->x, slot->y});
 
         PuzzlePiece p;
         p.ind = k;
@@ -214,8 +212,21 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
     const Point d = ontoPicture(c.arr, *c.img);
     c.view->x += d.x;
     c.view->y += d.y;
+    // The joined slots, and the picture they turn into, within the board's
+    // face: set from the stage's middle they reach over its left frame.
+    const lk::Bounds face = board.bang->obj2->contentBounds();
+    const lk::Bounds slots = c.view->contentBounds();
+    const double top = std::max(face.yMin, kQuestionBarBottom) + kLooseGap;
+    Point in{std::max(0.0, face.xMin + kLooseGap - slots.xMin), 0};
+    if (slots.yMax > face.yMax - kLooseGap)
+        in.y = std::max(top - slots.yMin, face.yMax - kLooseGap - slots.yMax);
+    else if (slots.yMin < top)
+        in.y = top - slots.yMin;
+    c.view->x += in.x;
+    c.view->y += in.y;
+    c.img->x += in.x;
+    c.img->y += in.y;
     c.room = looseRoom(board, c.view->contentBounds());
-    layLoosePieces(c);
     return c;
 }
 
@@ -226,40 +237,68 @@ lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots) {
             face.yMax - kLooseGap};
 }
 
-// Six pieces at slot size, three to a row, are wider than the board's face
-// beside the slots, and two rows taller: dealt at that size they would lie on
-// one another, on the slots and past the board. So the loose pieces lie in a
-// grid of six cells over the room, each cell as large as the largest piece,
-// made smaller where the cells need it; a piece takes its slot's size again
-// when it is picked up or flies home.
-void layLoosePieces(SixPieceContent& c) {
-    const lk::Bounds& room = c.room;
-    double maxW = 0, maxH = 0;
-    for (const auto& p : c.obj) {
-        maxW = std::max(maxW, p.pic->width() * p.slotXScale);
-        maxH = std::max(maxH, p.pic->height() * p.slotYScale);
+// Pieces at slot size, side by side, are larger than the room beside the
+// board: dealt at that size they would lie on one another, on the slots and
+// past the board. So the loose pieces lie in a grid of one cell a piece over
+// the whole room, each cell as large as the largest piece, made smaller
+// where the cells need it; a piece takes its slot's size again when it is
+// picked up or flies home. A grid for the pieces dealt, not for the whole
+// puzzle, so two or three loose pieces lie spread over the room, not in a
+// corner of it; and never quite at slot size, so that two pieces that fit
+// never look joined.
+constexpr double kLooseMost = 0.8;
+LooseGrid looseGrid(const lk::Bounds& room, std::size_t n, double maxW, double maxH) {
+    LooseGrid g;
+    if (n == 0 || !(maxW > 0) || !(maxH > 0) || room.width() <= 0 || room.height() <= 0) {
+        g.cells.assign(n, {room.centerX(), room.centerY()});
+        return g;
     }
-    if (!(maxW > 0) || !(maxH > 0) || room.width() <= 0 || room.height() <= 0) return;
-    // The grid (three by two or two by three) that leaves the pieces largest.
-    const auto fit = [&](int cols, int rows) {
-        const double cw = (room.width() + kLooseGap) / cols - kLooseGap;
-        const double ch = (room.height() + kLooseGap) / rows - kLooseGap;
-        return std::min({1.0, cw / maxW, ch / maxH});
-    };
-    const int cols = fit(3, 2) >= fit(2, 3) ? 3 : 2;
-    const int rows = 6 / cols;
-    const double k = fit(cols, rows);
+    // Of the grids with no empty row, the one that leaves the pieces
+    // largest; the wider one of two as good.
+    int cols = 1;
+    double best = -1;
+    for (int c = int(n); c >= 1; --c) {
+        const int r = int((n + std::size_t(c) - 1) / std::size_t(c));
+        if (std::size_t(c * (r - 1)) >= n) continue;
+        const double cw = (room.width() + kLooseGap) / c - kLooseGap;
+        const double ch = (room.height() + kLooseGap) / r - kLooseGap;
+        const double k = std::min({kLooseMost, cw / maxW, ch / maxH});
+        if (k > best + 1e-9) {
+            best = k;
+            cols = c;
+        }
+    }
+    const int rows = int((n + std::size_t(cols) - 1) / std::size_t(cols));
+    g.scale = std::max(0.0, best);
     const double cellW = room.width() / cols, cellH = room.height() / rows;
-    c.spots.clear();
-    for (int i = 0; i < cols * rows; ++i) {
-        // Cell centres on the stage, in the pieces' own group.
-        const double sx = room.xMin + (i % cols + 0.5) * cellW;
-        const double sy = room.yMin + (i / cols + 0.5) * cellH;
-        c.spots.push_back({sx - c.gobj->x, sy - c.gobj->y});
+    for (std::size_t i = 0; i < n; ++i) {
+        const int col = int(i % std::size_t(cols)), row = int(i / std::size_t(cols));
+        // A last row with fewer pieces is centred under the others.
+        const int inRow = row == rows - 1 ? int(n) - cols * (rows - 1) : cols;
+        const double shift = (cols - inRow) * cellW / 2;
+        g.cells.push_back(
+            {room.xMin + shift + (col + 0.5) * cellW, room.yMin + (row + 0.5) * cellH});
     }
-    for (auto& p : c.obj) {
-        p.trayXScale = p.slotXScale * k;
-        p.trayYScale = p.slotYScale * k;
+    return g;
+}
+
+void dealLoose(const std::vector<PuzzlePiece*>& pieces, const std::vector<std::size_t>& order,
+               const lk::Bounds& room) {
+    double maxW = 0, maxH = 0;
+    for (const PuzzlePiece* p : pieces) {
+        maxW = std::max(maxW, p->pic->width() * p->slotXScale);
+        maxH = std::max(maxH, p->pic->height() * p->slotYScale);
+    }
+    const LooseGrid g = looseGrid(room, pieces.size(), maxW, maxH);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        PuzzlePiece& p = *pieces[i];
+        const Point at = g.cells[i < order.size() ? order[i] % g.cells.size() : i];
+        // Cell centres on the stage, in the piece's own group (never scaled).
+        const lk::DisplayObject* parent = p.pic->parent();
+        p.pic->x = at.x - (parent ? parent->x : 0);
+        p.pic->y = at.y - (parent ? parent->y : 0);
+        p.trayXScale = p.slotXScale * g.scale;
+        p.trayYScale = p.slotYScale * g.scale;
         p.pic->xScale = p.trayXScale;
         p.pic->yScale = p.trayYScale;
     }

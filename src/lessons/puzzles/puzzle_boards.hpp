@@ -53,13 +53,14 @@ class FourPieceBoard : public lk::Group {
 using FourPieceBoardPtr = std::shared_ptr<FourPieceBoard>;
 FourPieceBoardPtr buildFourPieceBoard(Func& f, const std::string& name);
 
-// The tray column beside the four-piece board: the pieces stacked in piece
-// order; `places` are the stack heights the lessons deal the pieces over.
+// The loose pieces beside the four-piece board: `room` is the stage right
+// of the board's frame, below the question bar; the lessons deal the pieces
+// over it (dealLoose).
 struct FourPieceTray {
     lk::GroupPtr view;
     lk::ImagePtr table;  // "play/bgppmenu.png", never shown
     std::vector<PuzzlePiece> obj;
-    std::vector<double> places;
+    lk::Bounds room;
 };
 FourPieceTray buildFourPieceTray(Func& f, const std::string& name, const FourPieceBoard& board);
 
@@ -72,18 +73,16 @@ using SixPieceBoardPtr = std::shared_ptr<SixPieceBoard>;
 SixPieceBoardPtr buildSixPieceBoard(Func& f, bool aspectCorrected, bool tablet);
 
 // The six-piece content: the slots, and in a group of their own (`gobj`, to
-// the right) the pieces, each at its slot's place in that group; `spots` are
-// the places, in that group, over which the lessons deal the loose pieces: a
-// grid over `room`, the board's face right of the slots and below the question
-// bar, the pieces made smaller while loose where they must be to fit it.
-// `img` is the finished picture, to go into the lesson group after `view`,
-// then `gobj`.
+// the right) the pieces, each at its slot's place in that group; `room` is
+// where the lessons deal the loose pieces (dealLoose): the board's face right
+// of the slots and below the question bar. The slots, and the finished
+// picture they join into, lie inside the board's frame. `img` is the
+// finished picture, to go into the lesson group after `view`, then `gobj`.
 struct SixPieceContent {
     lk::GroupPtr view;
     std::vector<lk::ImagePtr> arr;
     lk::GroupPtr gobj;
     std::vector<PuzzlePiece> obj;
-    std::vector<Point> spots;
     lk::Bounds room;
     lk::ImagePtr img;
 };
@@ -92,8 +91,20 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
 // The room for the loose pieces (stage points): the board's face right of
 // the slots' box, below the question bar.
 lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots);
-// Deals the spots over the room and gives the pieces their loose scale.
-void layLoosePieces(SixPieceContent& c);
+
+// Where n loose pieces lie in a room: a grid of n cells (the one that leaves
+// the pieces largest), cell centres in stage points, row by row; `scale` is
+// what the pieces' slot sizes are multiplied by to fit a cell (below 1).
+struct LooseGrid {
+    std::vector<Point> cells;
+    double scale = 1;
+};
+LooseGrid looseGrid(const lk::Bounds& room, std::size_t n, double maxW, double maxH);
+// Lays the loose pieces over the room, pieces[i] in cell order[i] of the
+// grid of pieces.size() cells, each at its loose scale (kept as its tray
+// scale), placed in its own group's coordinates.
+void dealLoose(const std::vector<PuzzlePiece*>& pieces, const std::vector<std::size_t>& order,
+               const lk::Bounds& room);
 
 // Tints a slot: its own colours, or a shadow of the piece.
 void tintSlot(lk::DisplayObject& slot, lk::Color tint);
