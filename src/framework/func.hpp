@@ -446,6 +446,9 @@ class Func {
     // The picture board "play/bang1.png", aspect-corrected, centred across the
     // stage with its top edge on the stage's top.
     lk::ImagePtr topBoard();
+    // The light face inside the wooden frame of a board drawn whole
+    // ("play/bang1.png"), in its parent's coordinates, as the board lies now.
+    static lk::Bounds boardFace(const lk::DisplayObject& board);
     FramedPicturePtr c_khungpic(const std::string& word);
     BodyPtr c_body(const std::string& name);
     HammerPtr c_bua();

@@ -47,6 +47,13 @@ lk::ImagePtr Func::topBoard() {
     return board;
 }
 
+lk::Bounds Func::boardFace(const lk::DisplayObject& board) {
+    // The pack draws the ropes above the frame, and the frame round the face.
+    const double w = board.width() * board.xScale, h = board.height() * board.yScale;
+    const double x0 = board.x - board.anchorX * w, y0 = board.y - board.anchorY * h;
+    return {x0 + 0.05 * w, y0 + 0.21 * h, x0 + 0.95 * w, y0 + 0.93 * h};
+}
+
 // --- framed picture ---------------------------------------------------------------
 
 FramedPicturePtr Func::c_khungpic(const std::string& word) {

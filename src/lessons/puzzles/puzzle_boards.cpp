@@ -4,6 +4,7 @@
 
 #include "framework/global.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/loose_grid.hpp"
 
 namespace lumeko::lessons::puzzles {
 
@@ -247,40 +248,6 @@ lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots) {
 // corner of it; and never quite at slot size, so that two pieces that fit
 // never look joined.
 constexpr double kLooseMost = 0.8;
-LooseGrid looseGrid(const lk::Bounds& room, std::size_t n, double maxW, double maxH) {
-    LooseGrid g;
-    if (n == 0 || !(maxW > 0) || !(maxH > 0) || room.width() <= 0 || room.height() <= 0) {
-        g.cells.assign(n, {room.centerX(), room.centerY()});
-        return g;
-    }
-    // Of the grids with no empty row, the one that leaves the pieces
-    // largest; the wider one of two as good.
-    int cols = 1;
-    double best = -1;
-    for (int c = int(n); c >= 1; --c) {
-        const int r = int((n + std::size_t(c) - 1) / std::size_t(c));
-        if (std::size_t(c * (r - 1)) >= n) continue;
-        const double cw = (room.width() + kLooseGap) / c - kLooseGap;
-        const double ch = (room.height() + kLooseGap) / r - kLooseGap;
-        const double k = std::min({kLooseMost, cw / maxW, ch / maxH});
-        if (k > best + 1e-9) {
-            best = k;
-            cols = c;
-        }
-    }
-    const int rows = int((n + std::size_t(cols) - 1) / std::size_t(cols));
-    g.scale = std::max(0.0, best);
-    const double cellW = room.width() / cols, cellH = room.height() / rows;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int col = int(i % std::size_t(cols)), row = int(i / std::size_t(cols));
-        // A last row with fewer pieces is centred under the others.
-        const int inRow = row == rows - 1 ? int(n) - cols * (rows - 1) : cols;
-        const double shift = (cols - inRow) * cellW / 2;
-        g.cells.push_back(
-            {room.xMin + shift + (col + 0.5) * cellW, room.yMin + (row + 0.5) * cellH});
-    }
-    return g;
-}
 
 void dealLoose(const std::vector<PuzzlePiece*>& pieces, const std::vector<std::size_t>& order,
                const lk::Bounds& room) {
@@ -289,7 +256,8 @@ void dealLoose(const std::vector<PuzzlePiece*>& pieces, const std::vector<std::s
         maxW = std::max(maxW, p->pic->width() * p->slotXScale);
         maxH = std::max(maxH, p->pic->height() * p->slotYScale);
     }
-    const LooseGrid g = looseGrid(room, pieces.size(), maxW, maxH);
+    const common::LooseGrid g =
+        common::looseGrid(room, pieces.size(), maxW, maxH, kLooseGap, kLooseMost);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         PuzzlePiece& p = *pieces[i];
         const Point at = g.cells[i < order.size() ? order[i] % g.cells.size() : i];

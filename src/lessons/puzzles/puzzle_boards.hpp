@@ -92,17 +92,10 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
 // the slots' box, below the question bar.
 lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots);
 
-// Where n loose pieces lie in a room: a grid of n cells (the one that leaves
-// the pieces largest), cell centres in stage points, row by row; `scale` is
-// what the pieces' slot sizes are multiplied by to fit a cell (below 1).
-struct LooseGrid {
-    std::vector<Point> cells;
-    double scale = 1;
-};
-LooseGrid looseGrid(const lk::Bounds& room, std::size_t n, double maxW, double maxH);
 // Lays the loose pieces over the room, pieces[i] in cell order[i] of the
-// grid of pieces.size() cells, each at its loose scale (kept as its tray
-// scale), placed in its own group's coordinates.
+// grid of pieces.size() cells (common::looseGrid), each at its loose scale,
+// below its slot's size (kept as its tray scale), placed in its own group's
+// coordinates.
 void dealLoose(const std::vector<PuzzlePiece*>& pieces, const std::vector<std::size_t>& order,
                const lk::Bounds& room);
 
