@@ -1,6 +1,7 @@
 // Silhouette puzzle (learn48): four pieces fly onto a dark silhouette, which
 // shows its colours only in the finale, moves to the middle and says its word.
 #include "fixtures/category_harness.hpp"
+#include "framework/func.hpp"
 #include "lessons/verbs_nouns/silhouette_puzzle.hpp"
 
 namespace lumeko::fixtures {
@@ -57,7 +58,8 @@ TEST(SilhouettePuzzle, ReplayPutsThePiecesBackAndTheAutoSolveFliesTheRest) {
     h.control().pressReplay();
     ASSERT_TRUE(h.waitReady());
     EXPECT_EQ(l->count(), 0);
-    EXPECT_NEAR(l->pieces()[0].group->x, 230, 0.5) << "back at its start";
+    EXPECT_NEAR(l->pieces()[0].group->x, l->pieces()[0].start.x, 0.5) << "back at its start";
+    EXPECT_NEAR(l->pieces()[0].group->y, l->pieces()[0].start.y, 0.5) << "back at its start";
     EXPECT_FALSE(l->pieces()[0].active);
     h.tapOn(*l->pieces()[2].hit);
     ASSERT_TRUE(h.waitReady());
@@ -72,6 +74,37 @@ TEST(SilhouettePuzzle, ReplayPutsThePiecesBackAndTheAutoSolveFliesTheRest) {
     EXPECT_NEAR(h.now() - solveAt, 300 + 3 * 1000 + 600, 60);
     EXPECT_EQ(h.countHeard("ting4") - before, 3);
     expectAutoSolveWin(h, h.sceneOf(48));
+}
+
+// The part of the picture each piece shows (what the child taps) starts on
+// the board's face, left of the silhouette, apart from the other parts, on
+// the stage and on the tablet's lifted layout; a piece lands at full size.
+TEST(SilhouettePuzzle, PiecesStartApartOnTheBoardsFace) {
+    for (const char* model : {"Linux", "iPad"}) {
+        SCOPED_TRACE(model);
+        CategoryHarness h("verbs_nouns", "linux", 5, lk::BackendMode::None, model);
+        auto* l = h.open<SilhouettePuzzle>(48);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        const lk::Bounds face = Func::boardFace(*l->board());
+        const lk::Bounds sil = l->silhouette()->contentBounds();
+        std::vector<lk::Bounds> parts;
+        for (const auto& p : l->pieces()) {
+            const lk::Bounds b = p.hit->contentBounds();
+            EXPECT_GE(b.xMin, face.xMin);
+            EXPECT_LE(b.xMax, std::min(face.xMax, sil.xMin));
+            EXPECT_GE(b.yMin, face.yMin);
+            EXPECT_LE(b.yMax, face.yMax);
+            for (const auto& o : parts)
+                EXPECT_TRUE(b.xMax <= o.xMin || o.xMax <= b.xMin || b.yMax <= o.yMin ||
+                            o.yMax <= b.yMin)
+                    << "a part lies on another";
+            parts.push_back(b);
+        }
+        h.tapOn(*l->pieces()[0].hit);
+        h.wait(600);
+        EXPECT_NEAR(l->pieces()[0].group->xScale, 1, 1e-6);
+    }
 }
 
 TEST(SilhouettePuzzle, TheRemotePlacesThePieces) {

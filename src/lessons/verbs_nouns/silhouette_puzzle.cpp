@@ -4,6 +4,7 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/loose_grid.hpp"
 #include "lessons/verbs_nouns/kit.hpp"
 #include "platform/display/mask.hpp"
 
@@ -11,7 +12,14 @@ namespace lumeko::lessons::verbs_nouns {
 namespace {
 
 const Point kSilhouette = {550, 200};
-const Point kStarts[] = {{230, 180}, {150, 260}, {300, 220}, {350, 100}};
+// The gap kept between two pieces, and between a piece and the frame or the
+// silhouette.
+constexpr double kGap = 8;
+// The cell of the loose grid (row by row) each piece starts in: each in the
+// corner across from its own part of the picture (the parts top left, top
+// right, bottom right, bottom left), so the four never lie as the joined
+// picture.
+constexpr std::size_t kStartCell[] = {3, 2, 0, 1};
 const lk::Color kDark = {10 / 255.0, 10 / 255.0, 10 / 255.0, 1};
 
 // The box of the mask's showing part, in mask pixels (its centre is the
@@ -38,7 +46,8 @@ SilhouettePuzzle::SilhouettePuzzle(App& a, LessonInfo info) : Lesson(a, std::mov
 
 lk::GroupPtr SilhouettePuzzle::buildScenery() {
     auto g = lk::Group::create();
-    g->insert(app.func().topBoard());
+    board_ = app.func().topBoard();
+    g->insert(board_);
     return g;
 }
 
@@ -81,14 +90,46 @@ lk::GroupPtr SilhouettePuzzle::buildContent() {
                                  box.width() * sx, box.height() * sy);
         p.hit->alpha = 0.01;
         p.group->insert(p.hit);
-        p.group->x = kStarts[i].x;
-        p.group->y = kStarts[i].y;
         garr_->insert(p.group);
         onTouchBegan(*p.hit, [this, i] { return onTap(i); });
         arr_.push_back(std::move(p));
     }
-    if (onTablet()) view->y = -35;
+    // Laid out before the view moves: the boxes below are in its coordinates.
+    const double lift = onTablet() ? -35 : 0;
+    layStarts(lift);
+    view->y = lift;
     return view;
+}
+
+// The pieces' shown parts lie apart on the board's face left of the
+// silhouette, made smaller where that room needs it (they take their full
+// size on the way onto the silhouette). Placed by their parts, not by their
+// pictures' middles: a part lies a quarter of the picture off its middle,
+// and from fixed middles the parts ran over the board's frame.
+void SilhouettePuzzle::layStarts(double lift) {
+    const lk::Bounds face = board_ ? Func::boardFace(*board_) : lk::Bounds{0, 0, 800, 480};
+    const lk::Bounds sil = obj_->contentBounds();  // in the view, at rest
+    const lk::Bounds room{face.xMin + kGap, face.yMin + kGap - lift, sil.xMin - kGap,
+                          face.yMax - kGap - lift};
+    double maxW = 0, maxH = 0;
+    std::vector<lk::Bounds> parts;
+    for (auto& p : arr_) {
+        p.group->x = p.group->y = 0;
+        p.group->xScale = p.group->yScale = 1;
+        parts.push_back(p.hit->contentBounds());
+        maxW = std::max(maxW, parts.back().width());
+        maxH = std::max(maxH, parts.back().height());
+    }
+    const common::LooseGrid grid = common::looseGrid(room, arr_.size(), maxW, maxH, kGap);
+    looseScale_ = grid.scale;
+    for (std::size_t i = 0; i < arr_.size(); ++i) {
+        const Point cell = grid.cells[kStartCell[i % std::size(kStartCell)] % grid.cells.size()];
+        arr_[i].start = {cell.x - looseScale_ * parts[i].centerX(),
+                         cell.y - looseScale_ * parts[i].centerY()};
+        arr_[i].group->x = arr_[i].start.x;
+        arr_[i].group->y = arr_[i].start.y;
+        arr_[i].group->xScale = arr_[i].group->yScale = looseScale_;
+    }
 }
 
 Question SilhouettePuzzle::question() {
@@ -106,8 +147,9 @@ void SilhouettePuzzle::start() {
         Piece& p = arr_[i];
         p.armed = false;
         p.active = false;
-        p.group->x = kStarts[i].x;
-        p.group->y = kStarts[i].y;
+        p.group->x = p.start.x;
+        p.group->y = p.start.y;
+        p.group->xScale = p.group->yScale = looseScale_;
         ani.show(p.group, {.name = "fromBig", .time = 400, .onComplete = bind([this, i] {
                                                                arr_[i].armed = true;
                                                            })});
@@ -126,7 +168,11 @@ void SilhouettePuzzle::fly(std::size_t i) {
     p.active = true;
     garr_->insert(p.group);  // above the other pieces
     playSound(global().audio.get("aclick1"));
-    tween(*p.group, {{lk::Prop::X, obj_->x}, {lk::Prop::Y, obj_->y}},
+    tween(*p.group,
+          {{lk::Prop::X, obj_->x},
+           {lk::Prop::Y, obj_->y},
+           {lk::Prop::XScale, 1},
+           {lk::Prop::YScale, 1}},
           {.time = 500, .easing = lk::Ease::InExpo, .onComplete = [this] {
                playSound(global().audio.get("ting4"));
            }});

@@ -21,10 +21,12 @@ class SilhouettePuzzle : public Lesson {
         std::shared_ptr<lk::Rect> hit;  // over that part: takes the tap
         bool active = false;            // tapped (or flown by the auto-solve)
         bool armed = false;             // takes its one tap
+        Point start;                    // where its group lies loose
     };
     // For tests.
     const std::vector<Piece>& pieces() const { return arr_; }
     lk::DisplayPtr silhouette() const { return obj_; }
+    lk::DisplayPtr board() const { return board_; }
     const std::string& word() const { return word_; }
     int list() const { return k_; }
 
@@ -39,10 +41,13 @@ class SilhouettePuzzle : public Lesson {
     bool onTap(std::size_t i);
     void fly(std::size_t i);
     void finale();
+    void layStarts(double lift);
 
     std::vector<Piece> arr_;
     lk::GroupPtr garr_;
     lk::ImagePtr obj_;
+    lk::ImagePtr board_;
+    double looseScale_ = 1;
     std::string word_;
     lk::SoundPtr sound_;
     int k_ = 1;
