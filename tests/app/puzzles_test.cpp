@@ -9,6 +9,8 @@
 
 #include "fixtures/category_harness.hpp"
 #include "fixtures/shots_dir.hpp"
+#include "framework/control.hpp"
+#include "framework/func.hpp"
 #include "framework/global.hpp"
 #include "framework/mascot_room.hpp"
 #include "lessons/puzzles/jigsaw.hpp"
@@ -386,6 +388,48 @@ TEST_P(SilhouetteTest, OnTheTvTheRemoteAloneWins) {
     }
     EXPECT_TRUE(l->decided());
     expectCleanWin(h, h.sceneOf(n));
+}
+
+// The pictures stand apart inside the board's face, the silhouettes apart
+// below the board, above the stage's bottom edge and clear of the mascot, on
+// the stage and on the tablet's layout.
+TEST_P(SilhouetteTest, PicturesOnTheBoardsFaceSilhouettesBelowIt) {
+    for (const char* model : {"Linux", "iPad"}) {
+        SCOPED_TRACE(model);
+        CategoryHarness h("puzzles", "linux", 7, lk::BackendMode::None, model);
+        auto* l = h.open<SilhouetteMatch>(GetParam());
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(8000));
+        const lk::Bounds face = Func::boardFace(*l->board());
+        const lk::Bounds board = l->board()->contentBounds();
+        const lk::Bounds mascot = h.control().tumbi->group->contentBounds();
+        const auto apart = [](std::vector<lk::Bounds>& seen, const lk::Bounds& b) {
+            for (const auto& o : seen)
+                EXPECT_TRUE(b.xMax <= o.xMin || o.xMax <= b.xMin || b.yMax <= o.yMin ||
+                            o.yMax <= b.yMin)
+                    << "one on another";
+            seen.push_back(b);
+        };
+        std::vector<lk::Bounds> seen;
+        for (const auto& p : l->pictures()) {
+            const lk::Bounds b = p->contentBounds();
+            EXPECT_GE(b.xMin, face.xMin);
+            EXPECT_LE(b.xMax, face.xMax);
+            EXPECT_GE(b.yMin, face.yMin);
+            EXPECT_LE(b.yMax, face.yMax);
+            apart(seen, b);
+        }
+        seen.clear();
+        for (const auto& s : l->silhouettes()) {
+            const lk::Bounds b = s.pic->contentBounds();
+            EXPECT_GE(b.yMin, board.yMax) << s.word;
+            EXPECT_LE(b.yMax, 480) << s.word;
+            EXPECT_GE(b.xMin, 0) << s.word;
+            EXPECT_LE(b.xMax, 800) << s.word;
+            EXPECT_TRUE(b.xMin >= mascot.xMax || b.yMax <= mascot.yMin) << s.word << " by the mascot";
+            apart(seen, b);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, SilhouetteTest, ::testing::Values(7, 8),

@@ -22,6 +22,38 @@ constexpr int kClickChannel = 32;
 double shownW(const lk::DisplayObject& o) {
     return o.width() * o.xScale;
 }
+double shownH(const lk::DisplayObject& o) {
+    return o.height() * o.yScale;
+}
+
+// The gap kept from a board's frame and between rows.
+constexpr double kMargin = 8;
+
+// Lays pictures side by side, their row centred on x = 0, `gap` apart (down
+// to `least` where the row must close up), made smaller where even then the
+// row is wider than `width`, or a picture taller than `height`.
+void layRow(const std::vector<lk::ImagePtr>& pics, double width, double height, double gap,
+            double least) {
+    double sum = 0, tallest = 0;
+    for (const auto& p : pics) {
+        sum += shownW(*p);
+        tallest = std::max(tallest, shownH(*p));
+    }
+    if (!(sum > 0)) return;
+    const double gaps = pics.size() > 1 ? double(pics.size() - 1) : 0;
+    double g = gap;
+    if (gaps > 0 && sum + g * gaps > width) g = std::max(least, (width - sum) / gaps);
+    double k = std::min(1.0, (width - g * gaps) / sum);
+    if (tallest > 0) k = std::min(k, height / tallest);
+    k = std::max(k, 0.1);
+    double cursor = -(sum * k + g * gaps) / 2;
+    for (const auto& p : pics) {
+        p->xScale *= k;
+        p->yScale *= k;
+        p->x = cursor + shownW(*p) / 2;
+        cursor += shownW(*p) + g;
+    }
+}
 
 }  // namespace
 
@@ -32,7 +64,8 @@ SilhouetteMatch::SilhouetteMatch(App& a, LessonInfo info, SilhouetteMatchParams 
 
 lk::GroupPtr SilhouetteMatch::buildScenery() {
     auto bg = lk::Group::create();
-    bg->insert(app.func().topBoard());
+    board_ = app.func().topBoard();
+    bg->insert(board_);
     return bg;
 }
 
@@ -54,18 +87,20 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
     obj_.clear();
     spots_.clear();
     const std::size_t pictures = params().withExtra ? 2 : 3;
-    double cursor = 0;
+    // The pictures in a row on the board's face, inside its frame; the
+    // silhouettes in a row below the board, above the stage's bottom edge.
+    const lk::Bounds face = board_ ? Func::boardFace(*board_) : lk::Bounds{80, 60, 720, 320};
+    const double boardBottom = board_ ? board_->contentBounds().yMax : face.yMax;
     for (std::size_t i = 0; i < pictures && i < words.size(); ++i) {
         auto pic = f.picture("vocabulary/" + words[i] + ".png");
         pic->xScale = pic->yScale = 0.9;
         f.ScalseObj(*pic);
-        pic->x = cursor + shownW(*pic) / 2;
         pic->y = 0;
-        cursor += shownW(*pic) + 60;
         view->insert(pic);
         arr_.push_back(pic);
     }
-    cursor = 0;
+    layRow(arr_, face.width() - 2 * kMargin, face.height() - 2 * kMargin, 60, 20);
+    std::vector<lk::ImagePtr> shadows;
     for (std::size_t i = 0; i < words.size(); ++i) {
         Silhouette s;
         s.word = words[i];
@@ -76,29 +111,27 @@ lk::GroupPtr SilhouetteMatch::buildContent() {
         f.ScalseObj(*s.pic);
         s.pic->tint = {0.1, 0.1, 0.1, 0.9};
         s.pic->alpha = 0;
-        if (params().withExtra) {
-            s.pic->x = cursor + shownW(*s.pic) / 2;
-            cursor += shownW(*s.pic) + 70;
-        } else {
-            s.pic->x = arr_[i]->x;
-        }
         s.pic->y = 0;
         s.sound = loadSound("vocabulary/" + words[i]);
-        spots_.push_back(s.pic->x);
         gobj_->insert(s.pic);
         onTouchBegan(*s.pic, [this, i] { return onTap(i); });
         obj_.push_back(s);
+        shadows.push_back(s.pic);
     }
-    const lk::Bounds vb = view->contentBounds();
-    view->x = 400 - vb.width() / 2;
-    view->y = 240 - (onTablet() ? 0.9 : 0.55) * vb.height();
-    const lk::Bounds gb = gobj_->contentBounds();
-    gobj_->x = 400 - gb.width() / 2;
-    gobj_->y = 240 + 0.9 * gb.height();
-    // The formula puts the row's first silhouette under the mascot and its
-    // foot on the bottom edge: the row keeps a margin above the edge and
-    // stands right of the mascot.
-    gobj_->y -= std::max(0.0, gobj_->contentBounds().yMax - 470);
+    // Below the board the room is lower than a silhouette at its size: the
+    // row starts under the board's frame and keeps a margin above the edge.
+    const double below = 480 - kMargin - (boardBottom + kMargin);
+    layRow(shadows, 800 - 2 * kMargin, below, 70, 20);
+    if (!params().withExtra) {
+        // Each under its picture.
+        for (std::size_t i = 0; i < obj_.size() && i < arr_.size(); ++i) obj_[i].pic->x = arr_[i]->x;
+    }
+    for (const auto& sh : shadows) spots_.push_back(sh->x);
+    view->x = 400;
+    view->y = face.centerY();
+    gobj_->x = 400;
+    gobj_->y = boardBottom + kMargin + below / 2;
+    // The row stands right of the mascot.
     clearOfMascot(control(), *gobj_);
     group().slots.gobj = gobj_;
     return view;

@@ -34,6 +34,7 @@ class SilhouetteMatch : public LessonOf<SilhouetteMatchParams> {
     // For tests.
     const std::vector<Silhouette>& silhouettes() const { return obj_; }
     const std::vector<lk::ImagePtr>& pictures() const { return arr_; }
+    const lk::ImagePtr& board() const { return board_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -55,6 +56,7 @@ class SilhouetteMatch : public LessonOf<SilhouetteMatchParams> {
     std::vector<lk::ImagePtr> arr_;
     std::vector<Silhouette> obj_;
     std::vector<double> spots_;
+    lk::ImagePtr board_;
     lk::GroupPtr gobj_;
     bool firstStart_ = true;
 };
