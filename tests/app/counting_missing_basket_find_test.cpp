@@ -5,6 +5,7 @@
 // to the win, others ignored; captions edited and given back; auto-solve,
 // Replay and the remote.
 #include "counting_kit.hpp"
+#include "framework/func.hpp"
 #include "lessons/counting/find_all_kind.hpp"
 #include "lessons/counting/missing_numbers.hpp"
 #include "lessons/counting/which_basket.hpp"
@@ -101,6 +102,36 @@ TEST(CountingMissingNumbers, EveryRunLiesInTheNumbersUpToTwenty) {
         EXPECT_GE(d, 0);
         EXPECT_LE(d, 20);
         EXPECT_TRUE(d < n || d > n + 2);
+    }
+}
+
+// The three frames stand apart inside the board's face, not over its frame,
+// each with its tag and its tile's home under it, on the stage and on the
+// tablet's layout.
+TEST(CountingMissingNumbers, FramesStandOnTheBoardsFaceOverTheirTags) {
+    for (const char* model : {"Linux", "iPad"}) {
+        SCOPED_TRACE(model);
+        CountingHarness h("linux", 7, lk::BackendMode::None, model);
+        auto* l = h.open<MissingNumbers>(3);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        const lk::DisplayObject& bang = *l->board();
+        const lk::Bounds f = Func::boardFace(bang);
+        // The face in stage points: the board lies in the scenery's group.
+        lk::Bounds face;
+        bang.parent()->localToStage(f.xMin, f.yMin, face.xMin, face.yMin);
+        bang.parent()->localToStage(f.xMax, f.yMax, face.xMax, face.yMax);
+        double last = -1e9;
+        for (std::size_t i = 0; i < l->frames().size(); ++i) {
+            const lk::Bounds b = l->frames()[i].bg->contentBounds();
+            EXPECT_GE(b.xMin, face.xMin) << "frame " << i;
+            EXPECT_LE(b.xMax, face.xMax) << "frame " << i;
+            EXPECT_GE(b.yMin, face.yMin) << "frame " << i;
+            EXPECT_LE(b.yMax, face.yMax) << "frame " << i;
+            EXPECT_GT(b.xMin, last) << "frame " << i << " on the one before";
+            last = b.xMax;
+            EXPECT_NEAR(l->boards()[i]->contentBounds().centerX(), b.centerX(), 1) << "tag " << i;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/control.hpp"
+#include "framework/func.hpp"
 #include "lessons/common/draws.hpp"
 
 namespace lumeko::lessons::counting {
@@ -10,6 +11,7 @@ namespace lumeko::lessons::counting {
 lk::GroupPtr MissingNumbers::buildScenery() {
     auto bg = lk::Group::create();
     auto bang = picture("play/bang1.png");
+    bang_ = bang;
     gbangtreo_ = lk::Group::create();
     bangtreo_.clear();
     double edge = 0;
@@ -85,11 +87,31 @@ lk::GroupPtr MissingNumbers::buildContent() {
         obj_.push_back(std::move(t));
     }
     const lk::Bounds vb = view->contentBounds();
-    view->x = 480 - vb.width() / 2 - vb.xMin;
+    view->x = 0;
     view->y = (onTablet() ? 0.4 : 0.5) * vb.height();
     view->xScale = view->yScale = 0.9;
+    spreadOverFace(*view);
     fadeOutOnLeave({.name = "alpha", .length = 300, .what = {group().bg}});
     return view;
+}
+
+// The frames stand evenly over the board's face, each inside its third, with
+// their tags and tiles under them: a row spaced by a fixed gap reached over
+// the board's frame at both ends, and stood off the board's middle.
+void MissingNumbers::spreadOverFace(const lk::DisplayObject& view) {
+    lk::Group* bg = group().bg.get();
+    if (!bang_ || !bg || num_.empty()) return;
+    const lk::Bounds f = Func::boardFace(*bang_);  // in the scenery's group
+    const double left = bg->x + bg->xScale * f.xMin, right = bg->x + bg->xScale * f.xMax;
+    const double cell = (right - left) / double(num_.size());
+    for (std::size_t i = 0; i < num_.size(); ++i) {
+        const double x = left + (double(i) + 0.5) * cell;  // on the stage
+        num_[i].obj->x = (x - view.x) / view.xScale;
+        if (i < homes_.size()) homes_[i].x = num_[i].obj->x;
+        if (i < obj_.size()) obj_[i].obj->x = num_[i].obj->x;
+        if (i < bangtreo_.size())
+            bangtreo_[i]->x = (x - bg->x) / bg->xScale - gbangtreo_->x;
+    }
 }
 
 void MissingNumbers::start() {

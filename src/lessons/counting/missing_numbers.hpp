@@ -30,6 +30,7 @@ class MissingNumbers : public CountingLesson {
     const std::vector<Frame>& frames() const { return num_; }
     const std::vector<Tile>& tiles() const { return obj_; }
     const std::vector<lk::ImagePtr>& boards() const { return bangtreo_; }
+    const lk::ImagePtr& board() const { return bang_; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -45,9 +46,11 @@ class MissingNumbers : public CountingLesson {
     void endOfGame();
     void closingCount();
     Point frameCentre(std::size_t f) const;
+    void spreadOverFace(const lk::DisplayObject& view);
 
     std::vector<std::string> run_;
     std::string distractor_;
+    lk::ImagePtr bang_;
     lk::GroupPtr gbangtreo_;
     std::vector<lk::ImagePtr> bangtreo_;
     std::vector<Frame> num_;
