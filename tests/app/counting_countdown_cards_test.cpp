@@ -189,6 +189,35 @@ TEST_P(CountdownCardsTest, TheRowStandsOnTheStageRightOfTheMascot) {
     }
 }
 
+// The row of a high card (up to eleven numbers, 0 to 10) stands on the
+// stage, its numbers apart, once its countdown has shown them all.
+TEST_P(CountdownCardsTest, TheRowOfTheHighestCardStandsOnTheStage) {
+    int highest = 0;
+    // Draws until one gives a card of 9 or 10.
+    for (std::uint32_t seed = 1; seed <= 40 && highest < 9; ++seed) {
+        CountingHarness h("linux", seed);
+        auto* l = open(h);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        const auto top = std::max_element(
+            l->cards().begin(), l->cards().end(),
+            [](const auto& a, const auto& b) { return a.value < b.value; });
+        highest = std::max(highest, top->value);
+        h.tapOn(*top->obj);
+        h.wait(1500);
+        ASSERT_TRUE(h.waitReady(30000));
+        double right = -1e9;
+        for (const auto& c : l->row()->children()) {
+            const lk::Bounds b = c->contentBounds();
+            EXPECT_GE(b.xMin, 0) << "seed " << seed;
+            EXPECT_LE(b.xMax, 800) << "seed " << seed;
+            EXPECT_GE(b.xMin, right) << "seed " << seed << ": a number on the one before";
+            right = b.xMax;
+        }
+    }
+    EXPECT_GE(highest, 9) << "no long row was looked at";
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, CountdownCardsTest,
                          ::testing::Values(CountdownCase{"script.counting.learn1", false},
                                            CountdownCase{"script.counting.learn9a", true}),

@@ -1,5 +1,5 @@
 #pragma once
-// Where loose things lie in a room: a grid of one cell each, the one that
+// Where loose things lie in a room, or stand in a row. A grid of one cell each, the one that
 // leaves them largest, each cell as large as the largest thing, the things
 // made smaller where the cells need it. Pieces dealt over a board's free face
 // then lie apart from one another, inside the room, and spread over all of
@@ -54,6 +54,23 @@ inline LooseGrid looseGrid(const lk::Bounds& room, std::size_t n, double maxW, d
             {room.xMin + shift + (col + 0.5) * cellW, room.yMin + (row + 0.5) * cellH});
     }
     return g;
+}
+
+// How a row of things fits a width: `gap` between two of them, closed up
+// down to `least` where the row is wider than `width`, and the scale (at
+// most 1) that makes the row fit where even that is not enough.
+struct RowFit {
+    double gap = 0;
+    double scale = 1;
+};
+inline RowFit fitRow(double sumOfWidths, std::size_t n, double width, double gap, double least) {
+    RowFit f{gap, 1};
+    if (!(sumOfWidths > 0) || n == 0) return f;
+    const double gaps = double(n - 1);
+    if (gaps > 0 && sumOfWidths + gap * gaps > width)
+        f.gap = std::max(least, (width - sumOfWidths) / gaps);
+    f.scale = std::clamp((width - f.gap * gaps) / sumOfWidths, 0.1, 1.0);
+    return f;
 }
 
 }  // namespace lumeko::lessons::common

@@ -4,6 +4,7 @@
 
 #include "framework/control.hpp"
 #include "framework/mascot_room.hpp"
+#include "lessons/common/loose_grid.hpp"
 
 namespace lumeko::lessons::counting {
 
@@ -132,15 +133,22 @@ void CountdownCards::buildRow(Card& card) {
     }
     if (row_) row_->removeSelf();
     row_ = lk::Group::create();
+    // Ten numbers 30 apart are wider than the stage: the row closes up, and
+    // is made smaller where it must, to stand on the stage.
+    double sum = 0;
+    const int last = std::min(card.value, int(num_.size()) - 1);
+    for (int n = 0; n <= last; ++n) sum += num_[std::size_t(n)]->contentBounds().width();
+    const common::RowFit fit = common::fitRow(sum, std::size_t(last + 1), 800 - 2 * 16, 30, 12);
     double edge = 0;
-    for (int n = 0; n <= card.value && n < int(num_.size()); ++n) {
+    for (int n = 0; n <= last; ++n) {
         const auto& p = num_[std::size_t(n)];
         const double w = p->contentBounds().width();
         p->x = edge + w / 2;
         p->y = 0;
-        edge += w + 30;
+        edge += w + fit.gap;
         row_->insert(p);
     }
+    row_->xScale = row_->yScale = fit.scale;
     group().insert(row_);
     row_->alpha = 1;
     // Off the stage until the card's pulse has ended.
@@ -148,7 +156,8 @@ void CountdownCards::buildRow(Card& card) {
     pulse(card.num, [this, row = row_] {
         if (row != row_) return;
         // Centred across the stage, the pictures' centres at y 100.
-        row_->x = 400 - row_->contentBounds().width() / 2;
+        const lk::Bounds b = row_->contentBounds();
+        row_->x += 400 - b.centerX();
         row_->y = 100;
     });
 }

@@ -11,6 +11,7 @@
 #include "framework/lib/gfunc.hpp"
 #include "framework/mascot_room.hpp"
 #include "lessons/common/draws.hpp"
+#include "lessons/common/loose_grid.hpp"
 #include "platform/engine.hpp"
 
 namespace lumeko::lessons::puzzles {
@@ -40,18 +41,14 @@ void layRow(const std::vector<lk::ImagePtr>& pics, double width, double height, 
         tallest = std::max(tallest, shownH(*p));
     }
     if (!(sum > 0)) return;
-    const double gaps = pics.size() > 1 ? double(pics.size() - 1) : 0;
-    double g = gap;
-    if (gaps > 0 && sum + g * gaps > width) g = std::max(least, (width - sum) / gaps);
-    double k = std::min(1.0, (width - g * gaps) / sum);
-    if (tallest > 0) k = std::min(k, height / tallest);
-    k = std::max(k, 0.1);
-    double cursor = -(sum * k + g * gaps) / 2;
+    common::RowFit fit = common::fitRow(sum, pics.size(), width, gap, least);
+    if (tallest > 0) fit.scale = std::min(fit.scale, height / tallest);
+    double cursor = -(sum * fit.scale + fit.gap * double(pics.size() - 1)) / 2;
     for (const auto& p : pics) {
-        p->xScale *= k;
-        p->yScale *= k;
+        p->xScale *= fit.scale;
+        p->yScale *= fit.scale;
         p->x = cursor + shownW(*p) / 2;
-        cursor += shownW(*p) + g;
+        cursor += shownW(*p) + fit.gap;
     }
 }
 
