@@ -155,6 +155,12 @@ TEST(CountingWhichBasket, TheOtherBasketIsNamedAndRefusedTheAskedOneCountsItsApp
     EXPECT_EQ(h.mascotWrong(), 1);
     EXPECT_GE(h.heardNumber(3, std::to_string(other.count)), 1);
     h.tapOn(*asked.obj);
+    // It comes to the middle to count its apples out, and stays on the stage.
+    const double until = h.now() + 5000;
+    while (std::abs(asked.obj->x - 400) > 0.5 && h.now() < until) h.wait(lk::Clock::kFrameMs);
+    h.wait(100);
+    EXPECT_NEAR(asked.obj->x, 400, 0.5);
+    EXPECT_LE(asked.obj->contentBounds().yMax, 480);
     EXPECT_TRUE(h.waitLeft(scene));
     EXPECT_EQ(h.problems(), "");
     EXPECT_EQ(h.g().countWin, wins + 1);

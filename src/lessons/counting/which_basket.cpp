@@ -1,5 +1,7 @@
 #include "lessons/counting/which_basket.hpp"
 
+#include <algorithm>
+
 #include "framework/control.hpp"
 
 namespace lumeko::lessons::counting {
@@ -149,7 +151,10 @@ void WhichBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
 void WhichBasket::exitAndCount(std::size_t i) {
     Basket& b = num_[i];
     hidePreset(num_[1 - i].obj, {.name = "rightAlpha", .time = 300, .len = 50});
-    const double down = b.apples.size() > 4 ? 50 : 60;
+    // Down to count its apples out, as far as the stage's bottom edge lets
+    // it: the full way took the basket's foot off the stage.
+    const double room = 480 - 4 - b.obj->contentBounds().yMax;
+    const double down = std::clamp(room, 0.0, b.apples.size() > 4 ? 50.0 : 60.0);
     tween(*b.obj, {{lk::Prop::X, 400}, {lk::Prop::Y, b.home.y + down}},
           {.time = 400, .easing = lk::Ease::InQuad, .onComplete = [this, i] {
                after(100, [this, i] {
