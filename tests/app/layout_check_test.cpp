@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -513,6 +514,20 @@ class LayoutCheck {
         return out;
     }
 
+    // What takes touches in the lesson now, in drawing order.
+    std::vector<Item> touchables() {
+        std::vector<Item> items, out;
+        Lesson* l = lesson();
+        if (!l) return out;
+        std::set<const lk::DisplayObject*> skip;
+        if (l->group().page) skip.insert(l->group().page.get());
+        if (l->group().geff) skip.insert(l->group().geff.get());
+        collect(l->group(), h_.engine().input(), 1.0, true, skip, items);
+        for (auto& it : items)
+            if (it.touch) out.push_back(it);
+        return out;
+    }
+
   private:
     ScreenModel screen_;
     ScreensHarness h_;
@@ -588,6 +603,49 @@ INSTANTIATE_TEST_SUITE_P(All, LessonLayout, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return i.param.category + "_" + kScreens[i.param.screen].name;
                          });
+
+// A sweep for the eye (LUMEKO_TAP_SWEEP=<categories, comma separated>): each
+// lesson's items tapped one by one, a picture and the layout's faults after
+// each tap, and every tap that brought no sound.
+TEST(TapSweep, EachTapOfEachLesson) {
+    const char* cats = std::getenv("LUMEKO_TAP_SWEEP");
+    if (!cats || !*cats) GTEST_SKIP() << "a sweep for the eye";
+    std::vector<std::string> all;
+    std::stringstream list(cats);
+    for (std::string cat; std::getline(list, cat, ',');) {
+        LayoutCheck check(kScreens[0]);
+        if (!check.rendering()) GTEST_SKIP() << "no renderer";
+        for (const auto& scene : lessonScenes(cat)) {
+            const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
+            if (only && *only && scene.find(only) == std::string::npos) continue;
+            if (!check.open(scene)) continue;
+            check.waitReady(15000);
+            auto items = check.touchables();
+            for (std::size_t k = 0; k < items.size() && k < 6; ++k) {
+                if (check.h().engine().scenes().current() != scene) break;
+                Lesson* l = check.lesson();
+                if (!l || l->decided()) break;
+                check.waitReady(15000);
+                // The list again: the lesson may have moved or hidden its items.
+                auto now = check.touchables();
+                if (k >= now.size()) break;
+                const lk::Bounds b = now[k].b;
+                const std::size_t heard = check.h().played.size();
+                check.h().tap(b.centerX(), b.centerY());
+                check.h().wait(1200);
+                if (check.h().played.size() == heard)
+                    all.push_back(scene + " tap " + std::to_string(k + 1) + " on " + now[k].what +
+                                  " " + box(b) + ": no sound");
+                if (check.h().engine().scenes().current() != scene) break;
+                for (auto& f : check.faults("tap" + std::to_string(k + 1))) all.push_back(f);
+                check.shot(scene + "-tap" + std::to_string(k + 1));
+            }
+        }
+    }
+    std::string msg;
+    for (const auto& f : all) msg += f + "\n";
+    std::cout << msg;
+}
 
 // What a lesson shows once it takes taps: each picture's file and where it
 // lies, in drawing order.
