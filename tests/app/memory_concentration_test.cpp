@@ -181,8 +181,10 @@ TEST(Concentration, CardContentsFollowTheirKindsRules) {
         ASSERT_NE(shapes, nullptr);
         for (const auto& c : shapes->cards()) {
             EXPECT_NE(c->val, "rectangle");
+            // The row's scale, or smaller where that would reach the plate's edge.
             const double want = c->val == "triangle" ? 0.55 : 0.6;
-            EXPECT_NEAR(c->obj->xScale / c->bg->xScale, want / 0.6, 1e-9) << c->val;
+            EXPECT_LE(c->obj->xScale / c->bg->xScale, want / 0.6 + 1e-9) << c->val;
+            EXPECT_GT(c->obj->xScale / c->bg->xScale, 0.8 * want / 0.6) << c->val;
         }
         auto* words = h.openScene<Concentration>(13);
         ASSERT_NE(words, nullptr);
@@ -190,6 +192,30 @@ TEST(Concentration, CardContentsFollowTheirKindsRules) {
             for (const auto& z : h.g().wordsOf("z")) EXPECT_NE(c->val, z);
         }
         EXPECT_EQ(h.problems(), "");
+    }
+}
+
+// A shut card hides its picture: the picture lies within the plate, clear of
+// its edge, so none shows around the cover (the wide shapes in the grids of
+// six reached past it). Every card lesson, with draws that bring up each kind.
+TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
+    const int lessons[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    for (int n : lessons) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
+            MemoryHarness h("linux", seed);
+            auto* l = h.openScene<lessons::memory::CardLesson>(n);
+            ASSERT_NE(l, nullptr);
+            for (const auto& c : l->cards()) {
+                const lk::Bounds p = c->bg->drawnBounds(), o = c->obj->drawnBounds();
+                ASSERT_GT(o.width(), 0) << c->val;
+                const double margin = 0.02 * p.width();
+                EXPECT_GE(o.xMin, p.xMin + margin) << c->val;
+                EXPECT_LE(o.xMax, p.xMax - margin) << c->val;
+                EXPECT_GE(o.yMin, p.yMin + margin) << c->val;
+                EXPECT_LE(o.yMax, p.yMax - margin) << c->val;
+            }
+        }
     }
 }
 

@@ -66,6 +66,27 @@ std::string ValueDraw::next() {
 
 // ---- building -----------------------------------------------------------------------
 
+namespace {
+
+// The share of the plate's drawn width and height that a content picture may
+// fill: the cover is as large as the plate, so a picture reaching its edge
+// would show around the shut card and give it away.
+constexpr double kOnPlate = 0.94;
+
+// Makes the content picture smaller where its drawn part would reach the
+// plate's edge (a wide oval or rectangle at the grids' scale); pictures that
+// fit keep their size.
+void keepOnPlate(lk::Image& content, const lk::Image& plate) {
+    const lk::Bounds c = content.drawnBounds(), p = plate.drawnBounds();
+    if (c.width() <= 0 || c.height() <= 0) return;
+    const double k =
+        std::min({1.0, kOnPlate * p.width() / c.width(), kOnPlate * p.height() / c.height()});
+    content.xScale *= k;
+    content.yScale *= k;
+}
+
+}  // namespace
+
 CardLesson::CardLesson(App& a, LessonInfo info, CardLook look)
     : Lesson(a, std::move(info)), look_(look) {
     fadeOutOnLeave();
@@ -116,6 +137,7 @@ lk::GroupPtr CardLesson::buildContent() {
         c->obj->xScale = c->obj->yScale = scale;
         if (look_.content == Content::Shape) c->obj->tint = tint_;
         f.ScalseObj(*c->obj);
+        keepOnPlate(*c->obj, *c->bg);
         c->insert(c->obj);
         c->card = f.picture("memory/the" + std::to_string(cover_) + ".png");
         c->card->xScale = look_.plate;
