@@ -355,7 +355,12 @@ class LayoutCheck {
     bool reachWin(const std::string& scene, double afterMs, double maxMs) {
         Lesson* l = lesson();
         if (!l || h_.engine().scenes().current() != scene) return false;
-        if (!l->decided() && h_.g().effwin) h_.g().effwin();
+        // As the app's own auto-solve: a solved win counts towards no
+        // sticker, so no reward's train is left standing over the next lesson.
+        if (!l->decided() && h_.g().effwin) {
+            h_.g().auto_ = true;
+            h_.g().effwin();
+        }
         double decidedAt = -1;
         const double end = h_.engine().clock().now() + maxMs;
         while (h_.engine().clock().now() < end) {
@@ -411,6 +416,10 @@ class LayoutCheck {
             if (c.sh) add(c.sh->obj.get(), "the overlay button");
             if (c.tumbi) add(c.tumbi->group.get(), "the mascot");
         }
+        // The sticker reward's train and gift panel wait off the stage (or
+        // clear) between rewards; shown over a lesson they hide what it asks for.
+        if (c.train) add(c.train->obj.get(), "the reward train");
+        if (c.ggift) add(c.ggift->group.get(), "the gift panel");
 
         // The question's caption keeps between the ribbon's rounded ends.
         if (c.title && c.title->worldVisible()) {
