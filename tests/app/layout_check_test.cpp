@@ -66,6 +66,15 @@ constexpr double kReadable = 26;
 constexpr double kReadableText = 18;
 // The frame of the white boards that pictures lie on.
 constexpr const char* kBoardFrame = "play/bang21.png";
+// Boards drawn whole, a wooden frame round a cream face in one picture: the
+// face's box in shares of the picture (as the pack draws them).
+struct FacedBoard {
+    const char* file;
+    double x0, y0, x1, y1;
+};
+constexpr FacedBoard kFacedBoards[] = {
+    {"play/bangbody.png", 0.05, 0.08, 0.95, 0.92},  // the shelf board
+};
 
 double area(const lk::Bounds& b) {
     return std::max(0.0, b.xMax - b.xMin) * std::max(0.0, b.yMax - b.yMin);
@@ -169,6 +178,22 @@ bool opaqueAt(const lk::DisplayObject& o, double sx, double sy) {
     const int x = std::min(px->width - 1, int(u * px->width));
     const int y = std::min(px->height - 1, int(v * px->height));
     return px->pixels[std::size_t(y) * px->width + x].a > 64;
+}
+
+// A board's frame: the frame picture, or a whole board with its face's box.
+struct Frame {
+    const lk::DisplayObject* obj;
+    const FacedBoard* faced;
+};
+bool frameAt(const Frame& f, double sx, double sy) {
+    if (!opaqueAt(*f.obj, sx, sy)) return false;
+    if (!f.faced) return true;
+    const lk::DisplayObject& o = *f.obj;
+    double lx, ly;
+    o.stageToLocal(sx, sy, lx, ly);
+    const double u = (lx + o.anchorX * o.width()) / o.width();
+    const double v = (ly + o.anchorY * o.height()) / o.height();
+    return !(u >= f.faced->x0 && u <= f.faced->x1 && v >= f.faced->y0 && v <= f.faced->y1);
 }
 
 // The share of what `a` shows (within its drawn box b) at the points where
@@ -452,11 +477,18 @@ class LayoutCheck {
             out.push_back(line);
         };
         auto pct = [](double f) { return std::to_string(int(f * 100 + 0.5)) + "%"; };
-        // The frames of the boards things lie on: what lies on a board keeps
-        // inside its frame.
-        std::vector<const lk::DisplayObject*> frames;
+        // The frames of the boards things lie on: what lies on a board (what
+        // takes touches and meets it, or what the child sees in its middle)
+        // keeps inside its frame.
+        std::vector<Frame> frames;
+        // The order things are drawn in: what lies behind a board is hidden
+        // by it, not over it.
+        std::map<const lk::DisplayObject*, int> drawOrder;
         forEachShown(*root, [&](const lk::DisplayObject& o) {
-            if (o.fileImage.find(kBoardFrame) != std::string::npos) frames.push_back(&o);
+            drawOrder.emplace(&o, int(drawOrder.size()));
+            if (o.fileImage.find(kBoardFrame) != std::string::npos) frames.push_back({&o, nullptr});
+            for (const auto& fb : kFacedBoards)
+                if (o.fileImage.find(fb.file) != std::string::npos) frames.push_back({&o, &fb});
         });
         // Boxes first (cheap), then what the pictures show where the boxes meet.
         for (const auto& it : items) {
@@ -484,10 +516,14 @@ class LayoutCheck {
                     report(it, "cut by its window's " + sideOf(it.b, cut.x, cut.y) + " edge " +
                                    pct(cut.share));
             }
-            if (!it.touch) continue;
-            for (auto* fr : frames) {
-                if (area(intersect(it.b, drawn(*fr))) <= 0) continue;
-                const double over = coveredShare(*it.obj, it.b, fr);
+            for (const auto& fr : frames) {
+                const lk::Bounds fb = drawn(*fr.obj);
+                if (area(intersect(it.b, fb)) <= 0 || isAncestor(it.obj, fr.obj)) continue;
+                if (drawOrder[it.obj] < drawOrder[fr.obj]) continue;
+                if (!it.touch && !fb.contains(it.b.centerX(), it.b.centerY())) continue;
+                const double over = shareWhere(*it.obj, it.b, [&](double x, double y) {
+                                        return frameAt(fr, x, y);
+                                    }).share;
                 if (over > kTenth) report(it, "over its board's frame " + pct(over));
             }
         }
