@@ -272,17 +272,26 @@ TEST(Jigsaw, SlotsJoinWhereTheFinishedPictureShows) {
     using namespace lessons::puzzles;
     CategoryHarness h("puzzles");
     Func& f = h.app().func();
-    for (const auto& name : fourPiecePictures()) {
-        SCOPED_TRACE(name);
-        auto board = buildFourPieceBoard(f, name);
-        const lk::Bounds j = joinedBounds(board->arr), p = board->img->contentBounds();
-        EXPECT_NEAR(j.centerX(), p.centerX(), 1);
-        EXPECT_NEAR(j.centerY(), p.centerY(), 1);
-        const lk::Bounds b = board->bangtreo->contentBounds();
-        EXPECT_TRUE(j.xMin >= b.xMin && j.xMax <= b.xMax && j.yMin >= b.yMin && j.yMax <= b.yMax)
-            << "slots [" << j.xMin << "," << j.yMin << "," << j.xMax << "," << j.yMax
-            << "] off the board";
+    // On the stage, and flattened as on the tablet: the slots also clear the
+    // question bar.
+    for (const double dy : {1.0, 0.8}) {
+        h.g().dyScale = dy;
+        for (const auto& name : fourPiecePictures()) {
+            SCOPED_TRACE(name + " flattened to " + std::to_string(dy));
+            auto board = buildFourPieceBoard(f, name);
+            const lk::Bounds j = joinedBounds(board->arr), p = board->img->contentBounds();
+            EXPECT_NEAR(j.centerX(), p.centerX(), 1);
+            EXPECT_NEAR(j.centerY(), p.centerY(), 1);
+            const lk::Bounds b = board->bangtreo->contentBounds();
+            EXPECT_TRUE(j.xMin >= b.xMin && j.xMax <= b.xMax && j.yMin >= b.yMin &&
+                        j.yMax <= b.yMax)
+                << "slots [" << j.xMin << "," << j.yMin << "," << j.xMax << "," << j.yMax
+                << "] off the board";
+            EXPECT_GE(j.yMin, kQuestionBarBottom) << "slots under the question bar";
+            EXPECT_LE(b.yMax, 480);
+        }
     }
+    h.g().dyScale = 1;
     auto board = buildSixPieceBoard(f, false, false);
     for (const auto& name : sixPiecePictures()) {
         SCOPED_TRACE(name);

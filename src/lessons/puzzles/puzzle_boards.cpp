@@ -45,6 +45,10 @@ Point ontoPicture(const std::vector<lk::ImagePtr>& slots, const lk::DisplayObjec
     return {p.centerX() - joined.centerX(), p.centerY() - joined.centerY()};
 }
 
+// The gap kept between two loose pieces, between a piece and the edges of
+// the room they lie in, and between the slots and a frame or the question bar.
+constexpr double kLooseGap = 8;
+
 }  // namespace
 
 const std::vector<std::string>& fourPiecePictures() {
@@ -126,12 +130,13 @@ FourPieceBoardPtr buildFourPieceBoard(Func& f, const std::string& name) {
     }
     board->x = 360;
     board->y = 0.52 * board->contentBounds().height();
+    // The slots below the question bar: on a screen that flattens the
+    // pictures the board stands higher, and the bar hid the slots' top.
+    lk::Bounds joined{1e9, 1e9, -1e9, -1e9};
+    for (const auto& s : board->arr) joined.yMin = std::min(joined.yMin, s->contentBounds().yMin);
+    if (!board->arr.empty()) board->y += std::max(0.0, kQuestionBarBottom + kLooseGap - joined.yMin);
     return board;
 }
-
-// The gap kept between two loose pieces, and between a piece and the edges
-// of the room they lie in, or a frame.
-constexpr double kLooseGap = 8;
 
 FourPieceTray buildFourPieceTray(Func& f, const std::string& name, const FourPieceBoard& board) {
     FourPieceTray t;
