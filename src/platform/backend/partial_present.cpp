@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,7 +36,42 @@ bool hasWord(const char* list, const char* word) {
     return false;
 }
 
+long area(const SDL_Rect& r) {
+    return long(r.w) * r.h;
+}
+
+// The pixels that showing u costs beyond showing a and b apart.
+long growth(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& u) {
+    SDL_UnionRect(&a, &b, &u);
+    SDL_Rect both;
+    const long shared = SDL_IntersectRect(&a, &b, &both) ? area(both) : 0;
+    return area(u) - (area(a) + area(b) - shared);
+}
+
 }  // namespace
+
+std::vector<SDL_Rect> mergeForCopy(std::vector<SDL_Rect> boxes, long perCopy) {
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                               [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }),
+                boxes.end());
+    // The cheapest pair first, while merging it saves more than it adds.
+    while (boxes.size() > 1) {
+        size_t bi = 0, bj = 0;
+        long best = 0;
+        SDL_Rect bu{};
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                SDL_Rect u;
+                const long g = growth(boxes[i], boxes[j], u);
+                if (bj == 0 || g < best) best = g, bi = i, bj = j, bu = u;
+            }
+        }
+        if (best > perCopy) break;
+        boxes[bi] = bu;
+        boxes.erase(boxes.begin() + long(bj));
+    }
+    return boxes;
+}
 
 std::unique_ptr<PartialPresent> PartialPresent::create(SDL_Window* window, SDL_Renderer* renderer) {
     if (!window || !renderer) return nullptr;
@@ -80,8 +116,8 @@ void PartialPresent::show(const std::vector<SDL_Rect>& boxes, int outH) {
     const unsigned long drawable = glx_->currentDrawable();
     if (!display || drawable == 0) return;
     glx_->flush();
-    for (const SDL_Rect& r : boxes) {
-        if (r.w <= 0 || r.h <= 0) continue;
+    // Few copies: one costs more than the pixels a second would spare.
+    for (const SDL_Rect& r : mergeForCopy(boxes, kCopyCost)) {
         // GLX counts rows from the bottom.
         glx_->copySubBuffer(display, drawable, r.x, outH - r.y - r.h, r.w, r.h);
     }

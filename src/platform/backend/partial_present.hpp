@@ -30,9 +30,17 @@ class PartialPresent {
     struct Glx;
 
   private:
+    // A copy costs about this many pixels' worth of work besides its pixels
+    // (on a software GL, a flush and a round trip to the X server).
+    static constexpr long kCopyCost = 128 * 1024;
     PartialPresent(SDL_Renderer* renderer, std::unique_ptr<Glx> glx);
     SDL_Renderer* renderer_;
     std::unique_ptr<Glx> glx_;
 };
+
+// The boxes (output pixels, none empty) merged wherever showing their
+// union costs less than showing them apart, a copy costing perCopy pixels
+// besides the pixels it copies.
+std::vector<SDL_Rect> mergeForCopy(std::vector<SDL_Rect> boxes, long perCopy);
 
 }  // namespace lk::detail
