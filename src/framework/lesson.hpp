@@ -181,6 +181,8 @@ class Lesson : public lk::Scene {
     void fadeOutOnLeave(FadeOut how = {}) { fadeOut_ = std::move(how); }
 
     // ---- what the base gives a family ------------------------------------------------
+    // The channel a lesson says its words on (the first of the plan's word channels).
+    static constexpr int kWordChannel = 2;
     App& app;
     Global& global() const;
     Control& control() const;

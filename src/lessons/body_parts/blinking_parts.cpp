@@ -11,8 +11,6 @@ namespace lumeko::lessons::body_parts {
 
 namespace {
 
-constexpr int kWordChannel = 2;
-
 struct Layout {
     Place places[3];
     ShadowPlace shadow;
@@ -169,15 +167,8 @@ void BlinkingParts::autoSolve() {
     after(d, [this] { win(0, 300); });
 }
 
-void BlinkingParts::hideFigure() {
-    Animation& anim = app.animation();
-    anim.hide(fig_.bong, {.name = "toSmall", .time = 200});
-    anim.hide(fig_.body, {.name = "topAlpha", .time = 200, .len = 100});
-    for (auto& pic : arr_) anim.hide(pic, {.name = "topAlpha", .time = 200, .len = 100});
-}
-
 void BlinkingParts::afterPraise() {
-    if (params().figure == Figure::A) hideFigure();
+    if (params().figure == Figure::A) leaveFigure(app.animation(), fig_, {arr_.begin(), arr_.end()});
 }
 
 double BlinkingParts::leave() {

@@ -38,7 +38,6 @@ class BlinkingParts : public LessonOf<BlinkingPartsParams> {
     void blink(int k);
     void stopBlinks();
     void listenTo(int k);
-    void hideFigure();
     lk::SoundPtr word(int k) const;
 
     BodyFigure fig_;

@@ -7,10 +7,6 @@
 
 namespace lumeko::lessons::body_parts {
 
-namespace {
-constexpr int kWordChannel = 2;
-}  // namespace
-
 CloseUpExplore::CloseUpExplore(App& a, LessonInfo info, CloseUpExploreParams params)
     : CloseUpLesson(a, std::move(info), {.closeUp = params.closeUp, .hang = params.hang}) {
     askWith(corner() ? "learn28" : "learn29");

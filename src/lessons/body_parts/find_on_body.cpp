@@ -14,8 +14,6 @@ namespace lumeko::lessons::body_parts {
 
 namespace {
 
-constexpr int kWordChannel = 2;
-
 struct Layout {
     double scale, otherScale;
     Place places[5];  // head, arm, leg, other leg, other arm

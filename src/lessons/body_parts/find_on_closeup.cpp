@@ -8,7 +8,6 @@
 namespace lumeko::lessons::body_parts {
 
 namespace {
-constexpr int kWordChannel = 2;
 // The head's parts that it shows twice: the eye (second) and the ear (fifth),
 // and the positions of their second points.
 constexpr int kEye = 2, kEar = 5;

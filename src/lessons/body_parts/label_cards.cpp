@@ -14,7 +14,6 @@ namespace lumeko::lessons::body_parts {
 
 namespace {
 
-constexpr int kWordChannel = 2;
 constexpr lk::Color kDark = {0.3, 0.3, 0.3, 1};
 
 struct Rule {

@@ -34,9 +34,7 @@ lk::GroupPtr AnimalParade::buildContent() {
         w.obj->y = 280;
         view->insert(w.obj);
         const std::size_t k = arr_.size();
-        listen(*w.obj, [this, k](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) onTap(k);
-        });
+        listenBegan(*w.obj, [this, k] { onTap(k); });
         arr_.push_back(w);
         numberVoice(i);
     }

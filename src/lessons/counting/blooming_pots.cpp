@@ -35,9 +35,7 @@ lk::GroupPtr BloomingPots::buildContent() {
         p.obj->alpha = 0;
         view->insert(p.obj);
         const std::size_t k = pots_.size();
-        listen(*p.obj, [this, k](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) onTap(k);
-        });
+        listenBegan(*p.obj, [this, k] { onTap(k); });
         pots_.push_back(p);
         auto num = numberPicture(std::to_string(i), 0.7);
         num->x = 400;

@@ -65,9 +65,7 @@ lk::GroupPtr BoxFruitCount::buildContent() {
         }
         gobj_->insert(f.obj);
         const std::size_t k = fruits_.size();
-        listen(*f.obj, [this, k](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) onTap(k);
-        });
+        listenBegan(*f.obj, [this, k] { onTap(k); });
         fruits_.push_back(f);
     }
     box_->alpha = 0;

@@ -57,9 +57,7 @@ lk::GroupPtr CountdownCards::buildContent() {
         bb_.push_back(c);
     }
     for (std::size_t i = 0; i < bb_.size(); ++i)
-        listen(*bb_[i].obj, [this, i](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) onTouch(i);
-        });
+        listenBegan(*bb_[i].obj, [this, i] { onTouch(i); });
     const lk::Bounds vb = view->contentBounds();
     if (params().unlisted) {
         view->x = 480 - (vb.xMin + vb.xMax) / 2;

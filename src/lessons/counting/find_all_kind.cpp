@@ -55,9 +55,7 @@ lk::GroupPtr FindAllKind::buildContent() {
         view->insert(p.obj);
         homes_.push_back({p.obj->x, p.obj->y});
         const std::size_t k = obj_.size();
-        listen(*p.obj, [this, k](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) onTap(k);
-        });
+        listenBegan(*p.obj, [this, k] { onTap(k); });
         obj_.push_back(p);
     }
     fitOnBoard(*view);

@@ -77,9 +77,7 @@ lk::GroupPtr FruitsIntoBox::buildContent() {
     for (std::size_t k = 0; k < bubble_.num.size(); ++k)
         numeralTouch(bubble_.num[k], int(k) + 1, 3, false);
     for (std::size_t i = 0; i < fruits_.size(); ++i)
-        listen(*fruits_[i].obj, [this, i](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) onTap(i);
-        });
+        listenBegan(*fruits_[i].obj, [this, i] { onTap(i); });
     for (int k = 1; k <= n_; ++k) numberVoice(k);
     group().slots.gbox = gbox_;
     return view;

@@ -85,8 +85,8 @@ lk::GroupPtr GiftBoxCountdown::buildContent() {
     box_->alpha = 0;
     view->insert(img_);
     view->insert(box_);
-    listen(*img_, [this](const lk::TouchEvent& e) {
-        if (e.phase != lk::TouchPhase::Began || !acceptTouch()) return;
+    listenBegan(*img_, [this] {
+        if (!acceptTouch()) return;
         finalAnswer();
         click();
         open(true);

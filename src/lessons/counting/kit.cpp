@@ -60,8 +60,8 @@ void CountingLesson::arc(const lk::DisplayPtr& obj, ArcOptions o) {
 
 void CountingLesson::numeralTouch(const lk::DisplayPtr& numeral, int value, int channel,
                                   bool rearm) {
-    listen(*numeral, [this, ref = numeral->ref(), value, channel, rearm](const lk::TouchEvent& e) {
-        if (e.phase != lk::TouchPhase::Began || global().isTouch || !onScreen()) return;
+    listenBegan(*numeral, [this, ref = numeral->ref(), value, channel, rearm] {
+        if (global().isTouch || !onScreen()) return;
         auto n = ref.lock();
         if (!n) return;
         global().isTouch = true;

@@ -47,10 +47,7 @@ lk::GroupPtr FramedCards::buildContent() {
         if (i == 0 || i == 2) loadShared(w, "vocabulary/" + w);
         view->insert(c.card);
         obj_.push_back(c);
-        onTouch(*c.card, [this, i](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) pick(std::size_t(i));
-            return true;
-        });
+        listenBegan(*c.card, [this, i] { pick(std::size_t(i)); });
     }
     if (params().twoPairs) view->y = -25;
     return view;
