@@ -168,7 +168,8 @@ void BlinkingParts::autoSolve() {
 }
 
 void BlinkingParts::afterPraise() {
-    if (params().figure == Figure::A) leaveFigure(app.animation(), fig_, {arr_.begin(), arr_.end()});
+    if (params().figure == Figure::A)
+        leaveFigure(app.animation(), fig_, {arr_.begin(), arr_.end()});
 }
 
 double BlinkingParts::leave() {

@@ -30,97 +30,69 @@ lk::GroupPtr BoxFruitCount::buildContent() {
         num_.push_back(p);
         numberVoice(i);
     }
-    box_ = lk::Group::create();
-    clip_ = app.movieludra().newAnim(GFunc::createPathImage(g.imagePath("play/box.png"), 2));
-    const lk::Bounds cb = clip_->contentBounds();
-    clip_->x = 800 - cb.width() / 2;
-    clip_->y = 480 - 0.7 * cb.height();
-    box_->insert(clip_);
-    gobj_ = lk::Group::create();
-    box_->insert(gobj_);
-    light_ = app.func().picture("play/box4.png");
-    light_->anchorY = 1;
-    light_->xScale = 0.5;
-    light_->yScale = 0.1;
-    light_->alpha = 0;
-    light_->x = clip_->x;
-    light_->y = clip_->y + 30 - light_->contentBounds().height() / 2;
-    box_->insert(light_);
-    over_ = app.func().picture("play/box3.png");
-    over_->x = clip_->x;
-    over_->y = clip_->y;
-    over_->alpha = 0;
-    box_->insert(over_);
+    buildBox([](MovieClip& clip) {
+        const lk::Bounds cb = clip.contentBounds();
+        clip.x = 800 - cb.width() / 2;
+        clip.y = 480 - 0.7 * cb.height();
+    });
+    box_.light->alpha = 0;
+    box_.front->alpha = 0;
     fruits_.clear();
     for (int i = 1; i <= n_; ++i) {
         Fruit f;
         f.obj = picture(path_, 0.01);
-        f.obj->x = clip_->x;
-        f.obj->y = clip_->y;
+        f.obj->x = box_.clip->x;
+        f.obj->y = box_.clip->y;
         f.obj->alpha = 0;
         if (i <= 5) {
             f.place = {120.0 * i - 50, n_ == 5 ? 180.0 : 100.0};
         } else {
             f.place = {120.0 * (i - 5) - 50 + 60.0 * (10 - n_), 220};
         }
-        gobj_->insert(f.obj);
+        box_.inside->insert(f.obj);
         const std::size_t k = fruits_.size();
         listenBegan(*f.obj, [this, k] { onTap(k); });
         fruits_.push_back(f);
     }
-    box_->alpha = 0;
-    view->insert(box_);
-    group().slots.gobj = gobj_;
+    box_.group->alpha = 0;
+    view->insert(box_.group);
+    group().slots.gobj = box_.inside;
     return view;
 }
 
 void BoxFruitCount::start() {
     count_ = 0;
-    light_->xScale = 0.5;
-    light_->yScale = 0.1;
-    light_->alpha = 0;
+    box_.light->xScale = 0.5;
+    box_.light->yScale = 0.1;
+    box_.light->alpha = 0;
     for (auto& p : num_) p->alpha = 0;
     for (auto& f : fruits_) {
         Animation::stop(*f.obj);
         f.obj->alpha = 0;
         f.obj->rotation = 0;
         setScale(*f.obj, 0.01);
-        f.obj->x = clip_->x;
-        f.obj->y = clip_->y;
+        f.obj->x = box_.clip->x;
+        f.obj->y = box_.clip->y;
         f.isClick = false;
     }
-    clip_->alpha = 1;
-    over_->alpha = 0;
-    clip_->stopAtFrame(1);
-    gobj_->alpha = 1;
-    box_->alpha = 0;
-    showPreset(box_, {.name = "topAlpha", .onComplete = [this] { spill(); }});
+    box_.clip->alpha = 1;
+    box_.front->alpha = 0;
+    box_.clip->stopAtFrame(1);
+    box_.inside->alpha = 1;
+    box_.group->alpha = 0;
+    showPreset(box_.group, {.name = "topAlpha", .onComplete = [this] { spill(); }});
 }
 
 void BoxFruitCount::spill() {
-    Func& fn = app.func();
-    clip_->stopAtFrame(2);
-    over_->alpha = 1;
-    light_->alpha = 1;
-    tween(*light_, {{lk::Prop::XScale, 1}, {lk::Prop::YScale, 1}},
-          {.time = 100, .easing = lk::Ease::InQuad});
-    for (int k = 0; k < 10; ++k) gobj_->insert(fn.eff_openBox(*clip_));
-    after(
-        50, [this] { gobj_->insert(app.func().eff_openBox(*clip_)); }, 50);
+    openBox();
+    burstFromBox();
     for (std::size_t i = 0; i < fruits_.size(); ++i) {
         auto& f = fruits_[i];
         f.obj->tint = kFull;
         const double s = 600 + 700.0 * double(i);
         after(s, [this, i] {
             auto& fr = fruits_[i];
-            after(
-                20,
-                [this, ref = fr.obj->ref()] {
-                    if (auto o = ref.lock())
-                        sparkleAt(o, {.img = "eff2", .yroi = 10, .scale = 0.45},
-                                  group().geff.get());
-                },
-                50);
+            sparkleTrail(fr.obj, trailSparkle(), group().geff.get(), 20, 50);
             after(300, [this] { playSound(global().audio.get("ting1"), 0); });
             tween(*fr.obj,
                   {{lk::Prop::Alpha, 1},
@@ -137,16 +109,12 @@ void BoxFruitCount::spill() {
         });
     }
     after(600 + 700.0 * n_ + 300, [this] {
-        tween(*light_, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.1}},
-              {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
-                   hidePreset(clip_, {.name = "topAlpha"});
-                   hidePreset(over_, {.name = "topAlpha"});
-                   light_->alpha = 0;
-                   ready();
-                   std::vector<lk::ImagePtr> items;
-                   for (auto& f : fruits_) items.push_back(f.obj);
-                   offerToRemote(items);
-               }});
+        closeBox([this] {
+            ready();
+            std::vector<lk::ImagePtr> items;
+            for (auto& f : fruits_) items.push_back(f.obj);
+            offerToRemote(items);
+        });
     });
 }
 
@@ -173,7 +141,7 @@ void BoxFruitCount::onTap(std::size_t i) {
     if (c >= n_) {
         finalAnswer();
         after(len + 100, [this] {
-            hidePreset(gobj_, {.name = "topAlpha", .time = 300});
+            hidePreset(box_.inside, {.name = "topAlpha", .time = 300});
             finalCount(num_.back(), n_);
         });
     }
@@ -193,7 +161,7 @@ void BoxFruitCount::autoSolve() {
         t += voiceLength(c);
     }
     after(t + 100, [this] {
-        hidePreset(gobj_, {.name = "topAlpha", .time = 400});
+        hidePreset(box_.inside, {.name = "topAlpha", .time = 400});
         finalCount(num_.back(), n_);
     });
 }

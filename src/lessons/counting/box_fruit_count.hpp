@@ -4,14 +4,14 @@
 // fruit and the numeral above the box counts on.
 #include <vector>
 
-#include "framework/lib/movieludra.hpp"
+#include "lessons/common/light_box.hpp"
 #include "lessons/counting/kit.hpp"
 
 namespace lumeko::lessons::counting {
 
-class BoxFruitCount : public CountingLesson {
+class BoxFruitCount : public common::LightBoxLesson<CountingLesson> {
   public:
-    using CountingLesson::CountingLesson;
+    using LightBoxLesson::LightBoxLesson;
 
     struct Fruit {
         lk::ImagePtr obj;
@@ -38,9 +38,6 @@ class BoxFruitCount : public CountingLesson {
     std::string path_;
     std::vector<lk::ImagePtr> num_;
     std::vector<Fruit> fruits_;
-    lk::GroupPtr box_, gobj_;
-    MovieClipPtr clip_;
-    lk::ImagePtr light_, over_;
 };
 
 }  // namespace lumeko::lessons::counting

@@ -8,7 +8,7 @@ void GiftBoxCountdown::create(const lk::SceneEvent& e) {
     // Drawn before the scenery is first built, so a slide-in shows the same grid.
     const auto pool = numberNames(global());
     n_ = std::stoi(pool[std::size_t(global().random.range(5, 21) - 1)]);
-    CountingLesson::create(e);
+    LightBoxLesson::create(e);
 }
 
 lk::GroupPtr GiftBoxCountdown::buildScenery() {
@@ -45,54 +45,39 @@ lk::GroupPtr GiftBoxCountdown::buildScenery() {
 
 lk::GroupPtr GiftBoxCountdown::buildContent() {
     auto view = lk::Group::create();
-    Global& g = global();
     img_ = numberPicture(std::to_string(n_), 0.8);
     img_->x = 400;
     img_->y = 480 - 1.2 * img_->contentBounds().height();
     numberVoice(n_);
 
-    box_ = lk::Group::create();
-    clip_ = app.movieludra().newAnim(GFunc::createPathImage(g.imagePath("play/box.png"), 2));
-    const lk::Bounds cb = clip_->contentBounds();
-    clip_->x = 800 - 0.6 * cb.width();
-    clip_->y = 480 - 0.9 * cb.height();
-    corrected(*clip_);
-    box_->insert(clip_);
-    gobj_ = lk::Group::create();
-    box_->insert(gobj_);
-    light_ = app.func().picture("play/box4.png");
-    light_->xScale = 0.5;
-    light_->yScale = 0.1;
-    corrected(*light_);
-    light_->anchorY = 1;
-    light_->x = clip_->x;
-    light_->y = clip_->y - light_->contentBounds().height() / 2 + 30;
-    box_->insert(light_);
-    over_ = picture("play/box3.png");
-    over_->x = clip_->x;
-    over_->y = clip_->y;
-    box_->insert(over_);
+    buildBox(
+        [](MovieClip& clip) {
+            const lk::Bounds cb = clip.contentBounds();
+            clip.x = 800 - 0.6 * cb.width();
+            clip.y = 480 - 0.9 * cb.height();
+        },
+        true);
     obj_.clear();
     for (int n = 0; n <= n_; ++n) {
         auto p = numberPicture(std::to_string(n), 0.3);
-        p->x = clip_->x;
-        p->y = clip_->y;
+        p->x = box_.clip->x;
+        p->y = box_.clip->y;
         p->alpha = 0;
-        gobj_->insert(p);
+        box_.inside->insert(p);
         numberVoice(n);
         obj_.push_back(p);
     }
-    box_->alpha = 0;
+    box_.group->alpha = 0;
     view->insert(img_);
-    view->insert(box_);
+    view->insert(box_.group);
     listenBegan(*img_, [this] {
         if (!acceptTouch()) return;
         finalAnswer();
         click();
         open(true);
     });
-    group().slots.rs = gobj_;
-    group().slots.gobj = gobj_;
+    group().slots.rs = box_.inside;
+    group().slots.gobj = box_.inside;
     group().slots.img = img_;
     return view;
 }
@@ -113,20 +98,14 @@ void GiftBoxCountdown::open(bool) {
     pulse(img_);
     sparkleAt(img_, {.img = "star1", .len = 70, .sl = 8});
     const double lenN = playSound(numberVoice(n_), 2);
-    tween(*box_, {{lk::Prop::Alpha, 1}},
+    tween(*box_.group, {{lk::Prop::Alpha, 1}},
           {.time = 300, .onComplete = [this] {
-               clip_->stopAtFrame(2);
-               over_->alpha = 1;
-               light_->alpha = 1;
-               tween(*light_, {{lk::Prop::XScale, 1}, {lk::Prop::YScale, 1}},
-                     {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
-                          hidePreset(img_, {.name = "toBig", .time = 300});
-                      }});
+               openBox([this] { hidePreset(img_, {.name = "toBig", .time = 300}); });
            }});
     after(lenN + 600, [this] {
         // Stars rise from the open box until it closes.
         timerOpen_ = ownTimer(
-            100, [this] { gobj_->insert(app.func().eff_openBox(*clip_)); }, 0);
+            100, [this] { starFromBox(); }, 0);
         double t = 100;
         for (int k = 0; k <= n_; ++k) {
             after(t, [this, k] { comeOut(k); });
@@ -144,14 +123,7 @@ void GiftBoxCountdown::comeOut(int k) {
     showPreset(
         p, {.name = "toBig", .time = 300, .onComplete = [this, p, slot] {
                 tween(*p, {{lk::Prop::Rotation, -1080}}, {.time = 1000});
-                auto trail = ownTimer(
-                    20,
-                    [this, ref = p->ref()] {
-                        if (auto q = ref.lock())
-                            sparkleAt(q, {.img = "eff2", .yroi = 10, .scale = 0.45},
-                                      group().geff.get());
-                    },
-                    0);
+                auto trail = sparkleTrail(p, trailSparkle(), group().geff.get(), 20);
                 arc(p,
                     {.x = slot.x, .y = slot.y, .time = 1000, .onComplete = [this, p, slot, trail] {
                          auto t = trail;
@@ -163,14 +135,8 @@ void GiftBoxCountdown::comeOut(int k) {
 
 void GiftBoxCountdown::close() {
     timerOpen_.cancel();
-    tween(*light_, {{lk::Prop::XScale, 0.5}, {lk::Prop::YScale, 0.1}},
-          {.time = 100, .easing = lk::Ease::InQuad, .onComplete = [this] {
-               hidePreset(clip_, {.name = "topAlpha", .time = 300});
-               hidePreset(over_, {.name = "topAlpha", .time = 300});
-               light_->alpha = 0;
-               // The burst as the box goes; the praise a moment later.
-               win(0, 300);
-           }});
+    // The burst as the box goes; the praise a moment later.
+    closeBox([this] { win(0, 300); });
 }
 
 }  // namespace lumeko::lessons::counting

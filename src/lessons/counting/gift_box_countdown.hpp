@@ -4,14 +4,14 @@
 // its own slot in a grid at the top.
 #include <vector>
 
-#include "framework/lib/movieludra.hpp"
+#include "lessons/common/light_box.hpp"
 #include "lessons/counting/kit.hpp"
 
 namespace lumeko::lessons::counting {
 
-class GiftBoxCountdown : public CountingLesson {
+class GiftBoxCountdown : public common::LightBoxLesson<CountingLesson> {
   public:
-    using CountingLesson::CountingLesson;
+    using LightBoxLesson::LightBoxLesson;
     void create(const lk::SceneEvent& e) override;
 
     int bigNumber() const { return n_; }
@@ -20,7 +20,7 @@ class GiftBoxCountdown : public CountingLesson {
     // in the order they come out (N first).
     const std::vector<lk::ImagePtr>& numbers() const { return obj_; }
     const std::vector<Point>& slots() const { return slots_; }
-    const MovieClipPtr& clip() const { return clip_; }
+    const MovieClipPtr& clip() const { return box_.clip; }
 
   protected:
     lk::GroupPtr buildScenery() override;
@@ -36,9 +36,7 @@ class GiftBoxCountdown : public CountingLesson {
 
     int n_ = 4;
     std::vector<Point> slots_;
-    lk::ImagePtr img_, light_, over_;
-    MovieClipPtr clip_;
-    lk::GroupPtr box_, gobj_;
+    lk::ImagePtr img_;
     std::vector<lk::ImagePtr> obj_;
     lk::TimerHandle timerOpen_;
 };

@@ -4,14 +4,14 @@
 // which fly along arcs into rows of five and are counted aloud one by one.
 #include <vector>
 
-#include "framework/lib/movieludra.hpp"
+#include "lessons/common/light_box.hpp"
 #include "lessons/numbers/number_play.hpp"
 
 namespace lumeko::lessons::numbers {
 
-class MagicBoxCount : public NumberLesson {
+class MagicBoxCount : public common::LightBoxLesson<NumberLesson> {
   public:
-    using NumberLesson::NumberLesson;
+    using LightBoxLesson::LightBoxLesson;
 
     struct Fruit {
         lk::ImagePtr obj;
@@ -21,7 +21,7 @@ class MagicBoxCount : public NumberLesson {
     const std::string& word() const { return word_; }
     const lk::ImagePtr& number() const { return number_; }
     const std::vector<Fruit>& fruits() const { return obj_; }
-    const MovieClipPtr& box() const { return box_; }
+    const MovieClipPtr& box() const { return box_.clip; }
     // Place of fruit i (1-based) among n: rows of five, centred on x 400.
     static Point place(int i, int n);
 
@@ -35,15 +35,13 @@ class MagicBoxCount : public NumberLesson {
     void tap();
     // The number says itself and steps aside; the box comes and opens.
     void countOut(double wait);
-    void openBox();
+    void open();
     void step(int i);
 
     int num_ = 1;
     std::string word_;
     lk::ImagePtr number_;
-    lk::GroupPtr gbox_, g_, gobj_;
-    MovieClipPtr box_;
-    lk::ImagePtr light_, over_;
+    lk::GroupPtr gobj_;
     std::vector<Fruit> obj_;
 };
 
