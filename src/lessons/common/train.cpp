@@ -5,6 +5,14 @@
 
 namespace lumeko::lessons::common {
 
+void bringTrainIn(TrainGroup& train, std::vector<lk::DisplayRef> cars,
+                  std::function<void()> arrived) {
+    train.x = 1200;
+    train.y = 340;
+    train.stop();
+    train.run(-800, {.onComplete = std::move(arrived), .obj = std::move(cars)});
+}
+
 Train::Train(App& a, LessonInfo info, TrainParams params) : LessonOf(a, std::move(info), params) {
     fadeOutOnLeave({.name = "alpha", .length = 300});
     if (ofShapes()) askWith(findAsked() ? "learn3" : "learn7");
@@ -113,9 +121,6 @@ Train::Item Train::makeItem(std::size_t i) {
 void Train::start() {
     control().callBaby();
     count_ = 0;
-    train_->x = 1200;
-    train_->y = 340;
-    train_->stop();
     std::vector<lk::DisplayRef> load;
     for (std::size_t i = 0; i < arr_.size(); ++i) {
         Item& it = arr_[i];
@@ -127,19 +132,17 @@ void Train::start() {
         it.group->y = params().kind == Kind::Letters ? 286 : 280;
         load.push_back(it.group->ref());
     }
-    train_->run(-800, {.onComplete = bind([this] {
-                           for (auto& it : arr_) it.armed = true;
-                           ready();
-                           // The focus starts next to the asked shape, never on it;
-                           // left and right wrap, so the order round the row stays.
-                           std::vector<lk::DisplayRef> items;
-                           const std::size_t first =
-                               findAsked() ? std::size_t(asked_ + 1) % arr_.size() : 0;
-                           for (std::size_t k = 0; k < arr_.size(); ++k)
-                               items.push_back(arr_[(first + k) % arr_.size()].group->ref());
-                           offerToRemote(items);
-                       }),
-                       .obj = load});
+    bringTrainIn(*train_, load, bind([this] {
+        for (auto& it : arr_) it.armed = true;
+        ready();
+        // The focus starts next to the asked shape, never on it;
+        // left and right wrap, so the order round the row stays.
+        std::vector<lk::DisplayRef> items;
+        const std::size_t first = findAsked() ? std::size_t(asked_ + 1) % arr_.size() : 0;
+        for (std::size_t k = 0; k < arr_.size(); ++k)
+            items.push_back(arr_[(first + k) % arr_.size()].group->ref());
+        offerToRemote(items);
+    }));
 }
 
 void Train::sparkleOf(std::size_t i) {

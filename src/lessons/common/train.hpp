@@ -14,6 +14,11 @@
 
 namespace lumeko::lessons::common {
 
+// The carrier train waits right of the stage, then brings the cars in (they
+// ride along with it); `arrived` runs when its run ends.
+void bringTrainIn(TrainGroup& train, std::vector<lk::DisplayRef> cars,
+                  std::function<void()> arrived);
+
 struct TrainParams {
     enum class Kind { Letters, Numbers, Shapes, AskedShape };
     Kind kind = Kind::Letters;

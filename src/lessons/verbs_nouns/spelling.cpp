@@ -2,6 +2,7 @@
 
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
+#include "lessons/common/train.hpp"
 #include "lessons/verbs_nouns/kit.hpp"
 
 namespace lumeko::lessons::verbs_nouns {
@@ -111,9 +112,6 @@ void Spelling::start() {
         });
         return;
     }
-    train_->x = 1200;
-    train_->y = 340;
-    train_->stop();
     std::vector<lk::DisplayRef> load;
     for (std::size_t k = 0; k < arr_.size(); ++k) {
         Card& c = arr_[k];
@@ -124,11 +122,10 @@ void Spelling::start() {
         c.group->y = 280;
         load.push_back(c.group->ref());
     }
-    train_->run(-800, {.onComplete = bind([this, items] {
-                           ready();
-                           offerToRemote(items);
-                       }),
-                       .obj = load});
+    common::bringTrainIn(*train_, load, bind([this, items] {
+        ready();
+        offerToRemote(items);
+    }));
 }
 
 void Spelling::tintOthers(std::size_t i, double level) {
