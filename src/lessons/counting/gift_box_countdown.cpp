@@ -123,7 +123,13 @@ void GiftBoxCountdown::comeOut(int k) {
     showPreset(
         p, {.name = "toBig", .time = 300, .onComplete = [this, p, slot] {
                 tween(*p, {{lk::Prop::Rotation, -1080}}, {.time = 1000});
-                auto trail = sparkleTrail(p, trailSparkle(), group().geff.get(), 20);
+                // A timer of the lesson's own: the win stops it, also in mid-flight.
+                auto trail = ownTimer(
+                    20,
+                    [this, ref = p->ref()] {
+                        if (auto q = ref.lock()) sparkleAt(q, trailSparkle(), group().geff.get());
+                    },
+                    0);
                 arc(p,
                     {.x = slot.x, .y = slot.y, .time = 1000, .onComplete = [this, p, slot, trail] {
                          auto t = trail;

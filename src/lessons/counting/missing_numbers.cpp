@@ -235,13 +235,8 @@ void MissingNumbers::release(std::size_t i) {
     }
     if (t.obj->x != t.origin.x || t.obj->y != t.origin.y) {
         wrongAnswer();
-        t.trail = after(
-            20,
-            [this, ref = t.obj->ref()] {
-                if (auto o = ref.lock())
-                    sparkleAt(o, {.img = "star1", .yroi = 10, .scale = 0.45}, group().geff.get());
-            },
-            0);
+        t.trail = sparkleTrail(t.obj, {.img = "star1", .yroi = 10, .scale = 0.45},
+                               group().geff.get(), 20);
         tween(*t.obj, {{lk::Prop::X, t.origin.x}, {lk::Prop::Y, t.origin.y}},
               {.time = 300, .onComplete = [this, i] { obj_[i].trail.cancel(); }});
     }

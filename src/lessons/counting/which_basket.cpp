@@ -177,14 +177,7 @@ void WhichBasket::exitAndCount(std::size_t i) {
                            shownNumeral_ = value;
                            playSound(numberVoice(value), 0);
                            auto& ap = k.apples[a];
-                           ap.trail = after(
-                               20,
-                               [this, ref = ap.obj->ref()] {
-                                   if (auto o = ref.lock())
-                                       sparkleAt(o, {.img = "eff2", .yroi = 10, .scale = 0.45},
-                                                 group().geff.get());
-                               },
-                               0);
+                           ap.trail = sparkleTrail(ap.obj, trailSparkle(), group().geff.get(), 20);
                            tween(*ap.obj,
                                  {{lk::Prop::Rotation, -1080},
                                   {lk::Prop::XScale, 0.7},

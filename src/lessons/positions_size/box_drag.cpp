@@ -201,9 +201,7 @@ void BoxDrag::start() {
 
 void BoxDrag::sparkleWhile(Piece& piece) {
     piece.sparkles.cancel();
-    auto node = piece.item.node;
-    piece.sparkles =
-        every(10, [this, node] { sparkleAt(node, {.img = "eff2", .yroi = 10, .scale = 0.45}); });
+    piece.sparkles = sparkleTrail(piece.item.node, trailSparkle());
 }
 
 void BoxDrag::touch(std::size_t i, const lk::TouchEvent& e) {

@@ -283,9 +283,7 @@ void FruitBaskets::touch(std::size_t i, const lk::TouchEvent& e) {
             f.grip.taken = false;
             holdTouch(f.node.get(), e.id);
             fruitGroup_->toFront(*f.node);
-            auto node = f.node;
-            f.sparkles = every(
-                10, [this, node] { sparkleAt(node, {.img = "eff2", .yroi = 10, .scale = 0.45}); });
+            f.sparkles = sparkleTrail(f.node, trailSparkle());
             f.ok = true;
             ++count_;
             return;

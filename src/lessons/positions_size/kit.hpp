@@ -79,8 +79,6 @@ class PositionsLesson : public Lesson {
     // A blink that the lesson stops itself.
     void blink(const lk::DisplayPtr& obj);
     static void stopBlink(lk::DisplayObject& obj);
-    // A timer in the shared list that fires every `ms` until it is cancelled.
-    lk::TimerHandle every(double ms, std::function<void()> fn) { return after(ms, fn, 0); }
 
     // ---- builders -----------------------------------------------------------------
     // Three stumps over which copies stand (left, middle, right), in `into`.

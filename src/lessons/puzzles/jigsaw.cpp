@@ -17,8 +17,6 @@ namespace lumeko::lessons::puzzles {
 namespace {
 
 constexpr lk::Color kDark = {0.1, 0.1, 0.1, 0.5};
-constexpr int kClickChannel = 32;
-constexpr int kChimeChannel = 12;
 
 }  // namespace
 
@@ -288,9 +286,8 @@ bool Jigsaw::onPieceTouch(std::size_t i, const lk::TouchEvent& e) {
 
 void Jigsaw::pressed(std::size_t i, int touchId) {
     PuzzlePiece& p = obj_[i];
-    Global& g = global();
     control().hideMenu(true);
-    app.audio().play(g.audio.get("aclick1"), {.channel = kClickChannel});
+    click();
     sparkle(*p.pic, false);
     p.pressedAt = {p.pic->x, p.pic->y};
     p.pressedXScale = p.pic->xScale;
@@ -341,9 +338,7 @@ void Jigsaw::released(std::size_t i) {
 }
 
 void Jigsaw::assembled(std::size_t i) {
-    Global& g = global();
-    app.audio().stop(kChimeChannel);
-    app.audio().play(g.audio.get("ting"), {.channel = kChimeChannel});
+    chime();
     app.animation().hide(
         obj_[i].pic,
         {.name = "alpha", .onComplete = bind([this, i] {
@@ -371,8 +366,7 @@ void Jigsaw::rightPiece(std::size_t i) {
     } else if (!(drag() && six())) {
         finalAnswer();
     }
-    app.audio().stop(kChimeChannel);
-    app.audio().play(global().audio.get("ting"), {.channel = kChimeChannel});
+    chime();
     flyHome(i, 500, true, true, [this, i, last] {
         const auto rest = [this, last] {
             if (last) {
@@ -518,13 +512,12 @@ void Jigsaw::autoSolve() {
             PuzzlePiece& p = obj_[i];
             if (lk::Group* parent = p.pic->parent(); parent && (six() || !assemble()))
                 parent->toFront(*p.pic);
-            app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+            click();
             const double ms = assemble() && !six() ? 500 : 300;
             flyHome(i, ms, true, false, [this, i] {
                 PuzzlePiece& q = obj_[i];
                 q.placed = true;
-                app.audio().stop(kChimeChannel);
-                app.audio().play(global().audio.get("ting"), {.channel = kChimeChannel});
+                chime();
                 if (assemble() || six()) {
                     app.animation().hide(q.pic, {.name = "alpha"});
                     tintSlot(*arr_[i], kFullColour);

@@ -18,8 +18,6 @@ namespace lumeko::lessons::puzzles {
 
 namespace {
 
-constexpr int kClickChannel = 32;
-
 double shownW(const lk::DisplayObject& o) {
     return o.width() * o.xScale;
 }
@@ -189,7 +187,7 @@ bool SilhouetteMatch::onTap(std::size_t i) {
     control().hideMenu(true);
     s.tapped = true;
     s.tappedAt = {s.pic->x, s.pic->y};
-    app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+    click();
     sparkle(*s.pic, false);
     if (!s.isOk) {
         app.animation().doScale(s.pic);
@@ -267,7 +265,7 @@ void SilhouetteMatch::autoSolve() {
     for (std::size_t i = 0; i < obj_.size(); ++i) {
         if (!obj_[i].isOk || obj_[i].isClick) continue;
         after(at, [this, i] {
-            app.audio().play(global().audio.get("aclick1"), {.channel = kClickChannel});
+            click();
             fly(i, [this, i] { playSound(obj_[i].sound); });
         });
         at += lk::Audio::getDuration(obj_[i].sound) + 700;
