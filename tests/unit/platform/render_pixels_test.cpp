@@ -435,7 +435,15 @@ long differing(const lk::PixelBuffer& a, const lk::PixelBuffer& b) {
 // A stage of every kind of thing the renderer draws, and changes to it.
 struct ChangingStage {
     explicit ChangingStage(lk::Group& stage) : stage_(stage) {
-        bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
+        // Shaded across and down, so that a background copied from the
+        // wrong place or the wrong way up shows.
+        lk::PixelBuffer bgPx(800, 480);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                bgPx.at(x, y) = {Uint8(x * 255 / 799), Uint8(y * 255 / 479), 80, 255};
+            }
+        }
+        bg = lk::Image::fromPixels(bgPx);
         bg->x = 400;
         bg->y = 240;
         stage.insert(bg);
@@ -551,6 +559,12 @@ struct ChangingStage {
                  stage_.insert(card);
              }},
             {"move under that", [this] { boxes[2]->x = 292; }},
+            // Two areas far apart in one frame, each redrawn in its own.
+            {"two far apart at once",
+             [this] {
+                 sprite->x -= 9;
+                 thin->y += 11;
+             }},
             {"nothing", [] {}},
         };
     }
