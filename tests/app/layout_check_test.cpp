@@ -128,11 +128,12 @@ bool isAncestor(const lk::DisplayObject* a, const lk::DisplayObject* b) {
     return false;
 }
 
-// Pictures that are no item a child looks for: soft shadows under things.
+// Pictures that are no item a child looks for.
 bool isDecor(const std::string& file) {
-    // Soft shadows, and the wheels of the trains that carry the items.
+    // Soft shadows, the wheels of the trains that carry the items, and the
+    // sparkles a tap or a moving thing leaves.
     static const char* const kDecor[] = {"tumbi/bong.png", "play/bongchau.png", "play/train1-",
-                                         "play/train2-"};
+                                         "play/train2-", "image/effect/"};
     for (const char* d : kDecor)
         if (file.find(d) != std::string::npos) return true;
     return false;
@@ -408,8 +409,10 @@ class LayoutCheck {
         h_.engine().screenshot(folder + "/" + name + ".png");
     }
 
-    // The faults of what is on screen now, one line each.
-    std::vector<std::string> faults(const std::string& moment) {
+    // The faults of what is on screen now, one line each; with `apart` off,
+    // things that take touches may lie on one another (a fruit dropped into
+    // a basket lies on the ones dropped before it).
+    std::vector<std::string> faults(const std::string& moment, bool apart = true) {
         std::vector<std::string> out;
         auto* scene = h_.engine().scenes().currentScene();
         if (!scene) return {"no scene"};
@@ -540,7 +543,7 @@ class LayoutCheck {
             if ((glyph && px < kReadable) || (text && px < kReadableText))
                 report(it, "too small to read (" + std::to_string(int(px)) + " pixels high)");
         }
-        for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t i = 0; i < items.size() && apart; ++i) {
             if (!items[i].touch) continue;
             for (size_t j = i + 1; j < items.size(); ++j) {
                 if (!items[j].touch) continue;
@@ -648,6 +651,51 @@ INSTANTIATE_TEST_SUITE_P(All, LessonLayout, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return i.param.category + "_" + kScreens[i.param.screen].name;
                          });
+
+// What the child's taps bring stays in view: in each lesson of these
+// categories, on the stage, the first three things that take touches tapped
+// one after another, each tap looked at 1.2 s later (a row of numbers shown,
+// a basket come to the middle, a piece flown home). What the taps put
+// together (fruits dropped into a basket) may lie on one another. A fresh
+// app for each lesson: a lesson won by these taps earns a sticker, whose
+// reward would stand over the next one.
+class LessonLayoutAfterTaps : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LessonLayoutAfterTaps, WhatATapBringsStaysInView) {
+    std::vector<std::string> all;
+    const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
+    for (const auto& scene : lessonScenes(GetParam())) {
+        if (only && *only && scene.find(only) == std::string::npos) continue;
+        LayoutCheck check(kScreens[0]);
+        if (!check.rendering()) GTEST_SKIP() << "no renderer";
+        if (!check.open(scene)) {
+            all.push_back(scene + ": did not open");
+            continue;
+        }
+        check.waitReady(15000);
+        for (std::size_t k = 0; k < 3; ++k) {
+            check.waitReady(15000);
+            Lesson* l = check.lesson();
+            if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;
+            const auto items = check.touchables();
+            if (k >= items.size()) break;
+            check.h().tap(items[k].b.centerX(), items[k].b.centerY());
+            check.h().wait(1200);
+            l = check.lesson();
+            if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;
+            const std::string moment = "tap" + std::to_string(k + 1);
+            for (auto& f : check.faults(moment, false)) all.push_back(f);
+            check.shot(scene + "-" + moment);
+        }
+    }
+    std::string msg;
+    for (const auto& f : all) msg += f + "\n";
+    EXPECT_TRUE(all.empty()) << all.size() << " faults:\n" << msg;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LessonLayoutAfterTaps,
+                         ::testing::Values("puzzles", "verbs_nouns", "counting", "positions_size"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 // A sweep for the eye (LUMEKO_TAP_SWEEP=<categories, comma separated>): each
 // lesson's items tapped one by one, a picture and the layout's faults after
