@@ -440,6 +440,11 @@ class Func {
     ColorPtr c_color(std::optional<Rgb> color = std::nullopt);
     MaskMauPtr c_maskmau(std::optional<int> k = std::nullopt);
     BoardPtr c_bang2(BoardOptions options = {});
+    // Keeps a thing that waits below the top board clear of its frame: its
+    // top a few points below the board's foot, made smaller (about its
+    // centre) where the room down to the stage's lower edge is short of its
+    // height. Its bounds are read as placed, in its root's space.
+    void keepBelowTopBoard(lk::DisplayObject& obj);
     // The lessons' white board: c_bang2 in (250, 250, 250) at `scale`, aspect-corrected,
     // its centre at the stage point (x, y) (or, with bottom set, its bottom edge at y).
     BoardPtr whiteBoard(double x, double y, bool bottom = false, double scale = 0.93);

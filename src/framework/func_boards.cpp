@@ -39,6 +39,23 @@ BoardPtr Func::whiteBoard(double x, double y, bool bottom, double scale) {
     return board;
 }
 
+void Func::keepBelowTopBoard(lk::DisplayObject& obj) {
+    constexpr double kGap = 4;
+    lk::Bounds b = obj.contentBounds();
+    if (b.height() <= 0) return;
+    // The board's foot: its height, as it stands with its top on the stage's top.
+    const double foot = topBoard()->contentBounds().height();
+    const double room = 480 - foot - 2 * kGap;
+    const double k = obj.parent() ? obj.parent()->worldMatrix().d : 1;
+    if (b.height() > room && room > 0) {
+        const double f = room / b.height();
+        obj.xScale *= f;
+        obj.yScale *= f;
+        b = obj.contentBounds();
+    }
+    if (b.yMin < foot + kGap) obj.y += (foot + kGap - b.yMin) / k;
+}
+
 lk::ImagePtr Func::topBoard() {
     auto board = picture("play/bang1.png");
     ScalseObj(*board);

@@ -74,6 +74,7 @@ struct FacedBoard {
 };
 constexpr FacedBoard kFacedBoards[] = {
     {"play/bangbody.png", 0.05, 0.08, 0.95, 0.92},  // the shelf board
+    {"play/bang1.png", 0.05, 0.21, 0.95, 0.93},     // the board hanging on ropes
 };
 
 double area(const lk::Bounds& b) {

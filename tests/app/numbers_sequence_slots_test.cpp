@@ -68,6 +68,7 @@ TEST(SequenceSlots, ReplayInTheMiddleSendsEveryCardBackAtItsOwnSize) {
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(k.waitReady());
     const double scale0 = l->cards()[0].group->xScale;
+    const double x0 = l->cards()[0].group->x, y0 = l->cards()[0].group->y;
     k.tapOn(*l->cards()[0].group);
     expectInSlot(k, *l, 0);
     ASSERT_TRUE(k.waitReady());
@@ -77,8 +78,8 @@ TEST(SequenceSlots, ReplayInTheMiddleSendsEveryCardBackAtItsOwnSize) {
     for (const auto& c : l->cards()) {
         EXPECT_FALSE(c.isClick);
         EXPECT_NEAR(c.group->xScale, scale0, 1e-9);
-        EXPECT_NEAR(c.group->x, 400, 1e-6);
-        EXPECT_NEAR(c.group->y, 350, 1e-6);
+        EXPECT_NEAR(c.group->x, x0, 1e-6);
+        EXPECT_NEAR(c.group->y, y0, 1e-6);
     }
     EXPECT_EQ(l->cards()[0].group->alpha, 1);
     EXPECT_EQ(l->cards()[1].group->alpha, 0);

@@ -3,6 +3,7 @@
 #include "framework/app.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/loose_grid.hpp"
 
 namespace lumeko::lessons::common {
 
@@ -29,17 +30,24 @@ lk::GroupPtr SequenceSlots::buildContent() {
         run.assign(pool.begin() + long(s), pool.begin() + long(s) + 3);
     }
     // The slots: one row, 100 (letters) or 70 points between one slot's right
-    // edge and the next.
-    const double gap = letters() ? 100 : 70;
-    double left = 0;
+    // edge and the next, closed up where the row would reach the board's frame
+    // (a wide screen narrows the slots but not the gaps).
     for (int i = 0; i < 3; ++i) {
         auto s = scaledPicture("play/strokenum.png", letters() ? 1.1 : 1.3);
-        const double w = s->contentBounds().width();
-        s->x = left + w / 2;
-        left += w + gap;
         if (letters()) s->alpha = 0;
         view->insert(s);
         arr_.push_back(s);
+    }
+    const double slotW = arr_[0]->contentBounds().width();
+    const RowFit fit = fitRow(3 * slotW, 3, Func::boardFace(*app.func().topBoard()).width() - 16,
+                              letters() ? 100 : 70, 20);
+    double left = 0;
+    for (auto& s : arr_) {
+        s->xScale *= fit.scale;
+        s->yScale *= fit.scale;
+        const double w = s->contentBounds().width();
+        s->x = left + w / 2;
+        left += w + fit.gap;
         slotRest_.push_back({s->x, s->y});
     }
     const lk::Bounds row = view->contentBounds();
@@ -82,6 +90,15 @@ lk::GroupPtr SequenceSlots::buildContent() {
         view->insert(gobj_);
         gobj_->x = 400 - view->x;
         gobj_->y = 240 + (onTablet() ? 1.0 : 0.85) * h - view->y;
+        app.func().keepBelowTopBoard(*gobj_);
+    } else if (!obj_.empty()) {
+        // Where each card waits its turn, clear of the board's frame.
+        lk::Group& first = *obj_.front().group;
+        first.x = 400;
+        first.y = 350;
+        app.func().keepBelowTopBoard(first);
+        pile_ = {first.x, first.y};
+        pileScale_ = first.xScale;
     }
     group().slots.gobj = gobj_;
     return view;
@@ -99,15 +116,12 @@ void SequenceSlots::start() {
     if (!letters() && gobj_->parent() != &group()) group().insert(gobj_);
     if (!firstStart_ || !letters()) {
         for (Card& c : obj_) {
-            if (!letters() && c.isClick) {
-                c.group->xScale = c.orgX;
-                c.group->yScale = c.orgY;
-            }
+            if (!letters()) c.group->xScale = c.group->yScale = pileScale_;
             c.group->alpha = 0;
             c.isClick = false;
             c.flying = false;
-            c.group->x = letters() ? 0 : 400;
-            c.group->y = letters() ? 0 : 350;
+            c.group->x = letters() ? 0 : pile_.x;
+            c.group->y = letters() ? 0 : pile_.y;
         }
         for (auto& s : arr_) s->alpha = 0;
     }
@@ -116,7 +130,8 @@ void SequenceSlots::start() {
         auto in = [this, i] {
             app.animation().show(arr_[i], {.name = "leftAlpha", .time = 300, .len = 100});
         };
-        if (i == 0 && letters()) {
+        // The first slot with the first card, so that it is in place when input opens.
+        if (i == 0) {
             in();
         } else {
             after(300.0 * double(i), in);
@@ -141,8 +156,6 @@ double SequenceSlots::sayNumber(std::size_t i) {
     click();
     const double len = playSound(c.sound);
     gobj_->toFront(*c.group);
-    c.orgX = c.group->xScale;
-    c.orgY = c.group->yScale;
     app.animation().doScale(c.group);
     sparkleAt(c.group, {.img = "star1", .len = 70, .sl = 6});
     return len;

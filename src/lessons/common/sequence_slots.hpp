@@ -30,7 +30,6 @@ class SequenceSlots : public LessonOf<SequenceParams, EachOnceLesson> {
         lk::SoundPtr sound;
         bool isClick = false;       // tapped: placed or on its way
         bool flying = false;        // sent to its slot
-        double orgX = 1, orgY = 1;  // its scale when it was tapped
     };
     const std::vector<Card>& cards() const { return obj_; }
     const std::vector<lk::ImagePtr>& slots() const { return arr_; }
@@ -60,6 +59,8 @@ class SequenceSlots : public LessonOf<SequenceParams, EachOnceLesson> {
     std::vector<lk::ImagePtr> arr_;
     std::vector<Point> slotRest_;  // each slot's place in the row
     lk::GroupPtr gobj_;
+    Point pile_{400, 350};  // the numbers' waiting card: its place and scale
+    double pileScale_ = 1;
     bool firstStart_ = true;
 };
 

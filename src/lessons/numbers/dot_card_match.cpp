@@ -1,21 +1,22 @@
 #include "lessons/numbers/dot_card_match.hpp"
 
+#include <algorithm>
+
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
 
 namespace lumeko::lessons::numbers {
 
 namespace {
-// Lays the objects out in a row from x 0, `gap` apart edge to edge.
+// Lays the objects out in a row, their centres `step` apart from x 0.
 template <class Ptr>
-void layRow(const std::vector<Ptr>& items, double gap) {
-    double left = 0;
-    for (const auto& o : items) {
-        const double w = o->contentBounds().width();
-        o->x = left + w / 2;
-        left += w + gap;
-    }
+void layRow(const std::vector<Ptr>& items, double step) {
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->x = step * double(i);
 }
+
+// Points between the board's drawn edge and a number frame, and between its
+// foot and the dot cards that hang below it.
+constexpr double kClear = 8;
 
 // Moves a group so that its content is centred on x.
 void centreOnX(lk::DisplayObject& g, double x) {
@@ -25,7 +26,8 @@ void centreOnX(lk::DisplayObject& g, double x) {
 
 lk::GroupPtr DotCardMatch::buildScenery() {
     auto s = lk::Group::create();
-    s->insert(picture("play/bang1.png"));
+    board_ = picture("play/bang1.png");
+    s->insert(board_);
     s->x = 440;
     s->y = 240 - (onTablet() ? 0.4 : 0.22) * s->height();
     // The tags hang in a group of their own, which the lesson hangs behind
@@ -38,7 +40,6 @@ lk::GroupPtr DotCardMatch::buildScenery() {
         gbangtreo_->insert(tag);
         tags_.push_back(tag);
     }
-    layRow(tags_, 100);
     return s;
 }
 
@@ -46,7 +47,6 @@ lk::GroupPtr DotCardMatch::buildContent() {
     LessonGroup& lg = group();
     // The tags behind the board.
     lg.insert(gbangtreo_, lg.indexOf(*lg.bg));
-    centreOnX(*gbangtreo_, 440);
     gbangtreo_->y = 240 + gbangtreo_->height() / 2;
 
     auto view = lk::Group::create();
@@ -81,8 +81,15 @@ lk::GroupPtr DotCardMatch::buildContent() {
                     [this, i](const lk::TouchEvent&) { touch(std::size_t(i), true); });
         pairs_.push_back(p);
     }
-    layRow(nums, 115);
-    layRow(cards, 125);
+    // The frames, the tags and the cards in columns, the frames on the
+    // board's face, clear of its frame.
+    const double faceW = Func::boardFace(*board_).width();
+    const double frameW = nums.front()->contentBounds().width();
+    const double step = std::min(frameW + 115, (faceW - 2 * kClear - frameW) / 2);
+    layRow(nums, step);
+    layRow(tags_, step);
+    centreOnX(*gbangtreo_, 440);
+    layRow(cards, step);
     slots_.clear();
     for (auto& c : cards) slots_.push_back({c->x, 0});
     centreOnX(*view, 440);
@@ -98,7 +105,11 @@ void DotCardMatch::start() {
         // The dot cards lie above the numbers, the bursts above both.
         lg.insert(gobj_);
         centreOnX(*gobj_, 440);
-        gobj_->y = gbangtreo_->y + gobj_->height() / 2;
+        // The cards hang on the tags, below the board's foot and on the stage.
+        const double cardH = gobj_->contentBounds().height();
+        const double foot = lg.bg->y + board_->y + board_->contentBounds().height() / 2;
+        gobj_->y = std::min(std::max(gbangtreo_->y + gobj_->height() / 2, foot + kClear + cardH / 2),
+                            480 - cardH / 2);
         lg.toFront(*lg.geff);
     }
     lockInput();

@@ -43,6 +43,7 @@ class DotCardMatch : public NumberLesson {
     std::vector<Point> slots_;
     std::vector<lk::ImagePtr> tags_;
     lk::GroupPtr gbangtreo_, gobj_;
+    lk::ImagePtr board_;
 };
 
 }  // namespace lumeko::lessons::numbers

@@ -134,7 +134,16 @@ lk::GroupPtr OutlineMatching::buildContent() {
             listen(p, *p->holder, false);
             listen(p, *og, true);
         }
-        const lk::Bounds ob = outlines_->contentBounds();
+        // The outlines lie on the board's face: where a wide screen narrows
+        // the pictures but not the gaps between them, the gaps close up.
+        lk::Bounds ob = outlines_->contentBounds();
+        const double face = Func::boardFace(*scenery_->board).width() - 16;
+        if (ob.width() > face && pairs_.size() > 1) {
+            const double less = (ob.width() - face) / double(pairs_.size() - 1);
+            for (std::size_t i = 0; i < pairs_.size(); ++i)
+                pairs_[i]->outline->x -= less * double(i);
+            ob = outlines_->contentBounds();
+        }
         view->x = 440 - (ob.xMin + ob.xMax) / 2;
         view->y = 240 - (onTablet() ? 0.9 : 0.55) * ob.height();
         group().slots.gobj = outlines_;
