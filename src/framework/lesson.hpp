@@ -300,6 +300,14 @@ class Lesson : public lk::Scene {
             if (i) refs.push_back(i);
         offerToRemote(refs, std::move(how));
     }
+    // The same for one member of each item: offerToRemote(fruits_, &Fruit::obj).
+    template <class Items, class Item, class Ptr>
+    void offerToRemote(const Items& items, Ptr Item::*member, RemoteOffer how = {}) {
+        std::vector<lk::DisplayRef> refs;
+        for (const auto& i : items)
+            if (i.*member) refs.push_back(i.*member);
+        offerToRemote(refs, std::move(how));
+    }
     // The focus set of a lesson that adds and removes items while it plays:
     // every item that can be chosen now, the one the remote is on first (a
     // new item never takes the focus from it), the others from left to

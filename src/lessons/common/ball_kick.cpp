@@ -55,9 +55,7 @@ void BallKick::start() {
     after(600, [this] { control().runda({.time = 1200, .loop = 3}); });
     after(600 + 3 * 1000, [this] {
         ready();
-        std::vector<lk::GroupPtr> items;
-        for (const auto& b : arr_) items.push_back(b.group);
-        offerToRemote(items);
+        offerToRemote(arr_, &Ball::group);
     });
 }
 

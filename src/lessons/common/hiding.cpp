@@ -160,10 +160,8 @@ void Hiding::start() {
             comeOut(2);
             return;
         }
-        std::vector<lk::DisplayPtr> objs;
-        for (auto& h : obj_) objs.push_back(h.obj);
         // A visible highlight: the remote must show which shape it is on.
-        offerToRemote(objs);
+        offerToRemote(obj_, &Hider::obj);
     });
 }
 

@@ -297,9 +297,7 @@ void ThinkBubble::comeOut() {
 void ThinkBubble::armAll() {
     for (auto& p : obj_) p.armed = true;
     ready();
-    std::vector<lk::ImagePtr> items;
-    for (const auto& p : obj_) items.push_back(p.pic);
-    offerToRemote(items, {.typeView = "cursor"});
+    offerToRemote(obj_, &Peeker::pic, {.typeView = "cursor"});
 }
 
 double ThinkBubble::sayName(std::size_t i, bool withClick) {

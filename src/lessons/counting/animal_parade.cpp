@@ -63,9 +63,8 @@ void AnimalParade::start() {
                                                   a.obj->setFrame(1);
                                                   a.obj->pause();
                                                   control().callBaby();
-                                                  std::vector<std::shared_ptr<lk::Sprite>> items;
-                                                  for (auto& x : arr_) items.push_back(x.obj);
-                                                  offerToRemote(items, {.typeView = "lineChoice"});
+                                                  offerToRemote(arr_, &Walker::obj,
+                                                                {.typeView = "lineChoice"});
                                               }});
     }
 }

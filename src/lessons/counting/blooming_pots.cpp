@@ -70,9 +70,7 @@ void BloomingPots::start() {
     after(10 + 200.0 * n_, [this] {
         control().callBaby();
         ready();
-        std::vector<lk::GroupPtr> items;
-        for (auto& p : pots_) items.push_back(p.obj);
-        offerToRemote(items);
+        offerToRemote(pots_, &Pot::obj);
     });
 }
 
@@ -88,9 +86,7 @@ void BloomingPots::onTap(std::size_t i) {
     swapNumeral(num_, count_, count_ + 1);
     const int c = ++count_;
     stopChannel(3);
-    const double len = playSound(numberVoice(c), 3, [this, c] {
-        if (c < n_) takeNextTap();
-    });
+    const double len = sayCount(c, n_);
     if (c >= n_) {
         finalAnswer();
         after(len + 100, [this] { finalCount(num_.back(), n_); });

@@ -111,9 +111,7 @@ void BoxFruitCount::spill() {
     after(600 + 700.0 * n_ + 300, [this] {
         closeBox([this] {
             ready();
-            std::vector<lk::ImagePtr> items;
-            for (auto& f : fruits_) items.push_back(f.obj);
-            offerToRemote(items);
+            offerToRemote(fruits_, &Fruit::obj);
         });
     });
 }
@@ -135,9 +133,7 @@ void BoxFruitCount::onTap(std::size_t i) {
     lightUp(i, 3);
     pulse(fruits_[i].obj);
     const int c = count_;
-    const double len = playSound(numberVoice(c), 3, [this, c] {
-        if (c < n_) takeNextTap();
-    });
+    const double len = sayCount(c, n_);
     if (c >= n_) {
         finalAnswer();
         after(len + 100, [this] {

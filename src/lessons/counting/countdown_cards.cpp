@@ -116,9 +116,7 @@ void CountdownCards::start() {
     after(params().unlisted ? 800 : 900, [this] {
         control().callBaby();
         ready();
-        std::vector<lk::GroupPtr> items;
-        for (const auto& c : bb_) items.push_back(c.obj);
-        offerToRemote(items);
+        offerToRemote(bb_, &Card::obj);
     });
 }
 

@@ -133,9 +133,7 @@ void FindAllKind::start() {
     }
     after(400, [this] {
         ready();
-        std::vector<lk::GroupPtr> items;
-        for (auto& p : obj_) items.push_back(p.obj);
-        offerToRemote(items, {.row = 3});
+        offerToRemote(obj_, &Picture::obj, {.row = 3});
     });
 }
 

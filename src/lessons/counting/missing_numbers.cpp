@@ -156,9 +156,7 @@ void MissingNumbers::start() {
     }
     after(660, [this] {
         ready();
-        std::vector<lk::ImagePtr> items;
-        for (auto& t : obj_) items.push_back(t.obj);
-        offerToRemote(items);
+        offerToRemote(obj_, &Tile::obj);
     });
 }
 

@@ -102,9 +102,7 @@ void WateringPots::start() {
     }
     after(660, [this] {
         ready();
-        std::vector<lk::ImagePtr> items;
-        for (auto& p : obj_) items.push_back(p.obj);
-        offerToRemote(items, {.row = 3});
+        offerToRemote(obj_, &Pot::obj, {.row = 3});
     });
 }
 

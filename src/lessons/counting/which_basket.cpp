@@ -106,9 +106,7 @@ void WhichBasket::start() {
         for (auto& b : num_) showPreset(b.obj, {.name = "rightAlpha", .time = 300, .len = 100});
         ownTimer(300, [this] {
             ready();
-            std::vector<lk::GroupPtr> items;
-            for (auto& b : num_) items.push_back(b.obj);
-            offerToRemote(items);
+            offerToRemote(num_, &Basket::obj);
         });
     });
 }

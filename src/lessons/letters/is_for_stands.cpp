@@ -183,9 +183,7 @@ void IsForStands::start() {
         }
         after(1000, [this] {
             ready();
-            std::vector<lk::GroupPtr> items;
-            for (auto& s : bb_) items.push_back(s.group);
-            offerToRemote(items);
+            offerToRemote(bb_, &Stand::group);
         });
     };
     if (atOnce) {

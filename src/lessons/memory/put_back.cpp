@@ -258,9 +258,7 @@ void PutBack::start() {
         }
         ownTimer(1500, [this] {
             ready();
-            std::vector<lk::ImagePtr> list;
-            for (auto& p : pictures_) list.push_back(p.obj);
-            offerToRemote(list);
+            offerToRemote(pictures_, &Picture::obj);
         });
     });
 }

@@ -148,9 +148,7 @@ void DotCardMatch::start() {
     }
     after(660, [this] {
         ready();
-        std::vector<lk::ImagePtr> cards;
-        for (auto& p : pairs_) cards.push_back(p.card);
-        offerToRemote(cards);
+        offerToRemote(pairs_, &Pair::card);
     });
 }
 

@@ -262,9 +262,7 @@ void FruitBaskets::start() {
     });
     after(660, [this] {
         ready();
-        std::vector<lk::DisplayPtr> nodes;
-        for (auto& f : fruits_) nodes.push_back(f.node);
-        offerToRemote(nodes, {.row = 3});
+        offerToRemote(fruits_, &Fruit::node, {.row = 3});
     });
 }
 

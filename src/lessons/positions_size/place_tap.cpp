@@ -97,9 +97,7 @@ void PlaceTap::start() {
     }
     after(row ? 1520 : 1410, [this, row] {
         ready();
-        std::vector<lk::DisplayPtr> nodes;
-        for (auto& it : items_) nodes.push_back(it.node);
-        offerToRemote(nodes, {.typeView = row ? "zoom2" : "fade"});
+        offerToRemote(items_, &Item::node, {.typeView = row ? "zoom2" : "fade"});
     });
 }
 

@@ -120,9 +120,7 @@ void TapAll::start() {
             }
         }
         ready();
-        std::vector<lk::DisplayPtr> nodes;
-        for (auto& it : items_) nodes.push_back(it.node);
-        offerToRemote(nodes, {.typeView = focusLook(params().kind)});
+        offerToRemote(items_, &Item::node, {.typeView = focusLook(params().kind)});
     });
 }
 

@@ -166,9 +166,7 @@ void SilhouetteMatch::start() {
         ownTimer(300, [this] {
             ready();
             if (!app.isTV()) return;
-            std::vector<lk::DisplayRef> refs;
-            for (auto& s : obj_) refs.push_back(s.pic);
-            offerToRemote(refs);
+            offerToRemote(obj_, &Silhouette::pic);
         });
     });
 }

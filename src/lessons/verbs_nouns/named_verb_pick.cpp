@@ -60,9 +60,7 @@ void NamedVerbPick::start() {
         app.animation().show(c.pic, {.name = "toBig", .time = entranceTime(global().random)});
     after(800, [this] {
         ready();
-        std::vector<lk::DisplayPtr> items;
-        for (auto& c : arr_) items.push_back(c.pic);
-        offerToRemote(items, {.typeView = "zoom"});
+        offerToRemote(arr_, &Card::pic, {.typeView = "zoom"});
     });
 }
 

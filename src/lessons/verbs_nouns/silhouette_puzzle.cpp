@@ -156,10 +156,8 @@ void SilhouettePuzzle::start() {
     }
     after(660, [this] {
         ready();
-        std::vector<lk::DisplayPtr> items;
         // The hit areas are all but invisible: the frame marks the focused one.
-        for (auto& p : arr_) items.push_back(p.hit);
-        offerToRemote(items, {.typeView = "lineChoice"});
+        offerToRemote(arr_, &Piece::hit, {.typeView = "lineChoice"});
     });
 }
 
