@@ -85,13 +85,7 @@ void BlinkingParts::stopBlinks() {
 void BlinkingParts::blink(int k) {
     auto& t = timers_[std::size_t(k - 1)];
     t.cancel();
-    std::weak_ptr<lk::DisplayObject> pic = arr_[std::size_t(k - 1)];
-    t = after(
-        500,
-        [pic] {
-            if (auto o = pic.lock()) o->alpha = o->alpha < 0.5 ? 1 : 0.1;
-        },
-        0);
+    t = after(kBlinkMs, blinkStep(arr_[std::size_t(k - 1)]), 0);
 }
 
 void BlinkingParts::listenTo(int k) {

@@ -6,6 +6,8 @@
 // Positions are in the content group's coordinates, whose origin is the
 // figure's centre; a picture is placed by a reference on the figure (its
 // centre or an edge) plus a factor of the picture's own shown size.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,16 @@ lk::ImagePtr placeOnFigure(Func& f, const BodyFigure& fig, const std::string& fi
 // them (drawn a little larger than the figure), would reach below the stage's
 // bottom edge (the tall figure at its lowest places).
 void keepFeetOnStage(const BodyFigure& fig, const std::vector<lk::ImagePtr>& parts = {});
+
+// A blink that a lesson keeps on a repeating timer it holds: every
+// kBlinkMs the step shows the picture, then dims it to 0.1, in turn
+// (nothing once the picture is gone).
+inline constexpr double kBlinkMs = 500;
+inline std::function<void()> blinkStep(const lk::DisplayPtr& pic) {
+    return [ref = std::weak_ptr<lk::DisplayObject>(pic)] {
+        if (auto o = ref.lock()) o->alpha = o->alpha < 0.5 ? 1 : 0.1;
+    };
+}
 
 // The figure leaves in 200 ms: its shadow shrinks away, the figure fades
 // rising by `bodyRise` and the part pictures laid on it fade rising by 100.

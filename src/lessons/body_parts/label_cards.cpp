@@ -260,13 +260,7 @@ void LabelCards::rollCall() {
                 c.pic->alpha = 1;
                 // One card blinks at a time; the one before keeps its alpha.
                 blink_.cancel();
-                std::weak_ptr<lk::DisplayObject> pic = c.pic;
-                blink_ = after(
-                    500,
-                    [pic] {
-                        if (auto o = pic.lock()) o->alpha = o->alpha < 0.5 ? 1 : 0.1;
-                    },
-                    0);
+                blink_ = after(kBlinkMs, blinkStep(c.pic), 0);
                 playSound(c.sound);
             });
             at += lk::Audio::getDuration(arr_[i].sound) + 2000;

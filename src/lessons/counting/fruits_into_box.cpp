@@ -138,9 +138,7 @@ void FruitsIntoBox::onTap(std::size_t i) {
     sparkleAt(f.obj, {.img = "star1", .len = 50, .sl = 8, .scale = 0.4});
     stopChannel(3);
     click();
-    playSound(numberVoice(c), 3, [this, c] {
-        if (c < n_) takeNextTap();
-    });
+    sayCount(c, n_);
     f.ok = true;
     rows_->toFront(*f.obj);
     stepNumeral(bubble_, c);

@@ -5,14 +5,6 @@
 
 namespace lumeko::lessons::counting {
 
-lk::ImagePtr CountingLesson::picture(const std::string& name, double scale) {
-    auto p = app.func().picture(name);
-    p->xScale = scale;
-    p->yScale = scale;
-    corrected(*p);
-    return p;
-}
-
 lk::SoundPtr CountingLesson::numberVoice(const std::string& value) {
     auto it = voices_.find(value);
     if (it != voices_.end()) return it->second;

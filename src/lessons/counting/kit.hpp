@@ -34,7 +34,9 @@ class CountingLesson : public Lesson {
 
   protected:
     // A picture under the picture folder at a scale, aspect-corrected.
-    lk::ImagePtr picture(const std::string& name, double scale = 1);
+    lk::ImagePtr picture(const std::string& name, double scale = 1) {
+        return scaledPicture(name, scale);
+    }
     lk::ImagePtr numberPicture(const std::string& value, double scale = 1) {
         return picture("number/" + value + ".png", scale);
     }
@@ -48,6 +50,13 @@ class CountingLesson : public Lesson {
     lk::SoundPtr numberVoice(const std::string& value);
     lk::SoundPtr numberVoice(int value) { return numberVoice(std::to_string(value)); }
     double voiceLength(int value) { return lk::Audio::getDuration(numberVoice(value)); }
+    // Says the count `c` on channel 3; as it ends the next tap is the child's,
+    // unless `c` was the last of `of`. Its length.
+    double sayCount(int c, int of) {
+        return playSound(numberVoice(c), 3, [this, c, of] {
+            if (c < of) takeNextTap();
+        });
+    }
 
     // A sparkle burst at a stage point, on top of the lesson group (or into `into`).
     void sparkle(Point at, SparkleOptions o, lk::Group* into = nullptr);

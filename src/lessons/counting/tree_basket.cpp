@@ -230,9 +230,7 @@ void TreeBasket::onTouch(std::size_t i, const lk::TouchEvent& e) {
             stopChannel(3);
             click();
             const int c = count_;
-            playSound(numberVoice(c), 3, [this, c] {
-                if (c < n_) takeNextTap();
-            });
+            sayCount(c, n_);
             stepNumeral(bubble_, c);
             if (c >= n_) endByTouch();
             return;
