@@ -100,7 +100,6 @@ double Jigsaw::showQuestion() {
 // ---- the start --------------------------------------------------------------------------
 
 void Jigsaw::start() {
-    Animation& anim = app.animation();
     const bool first = firstStart_;
     firstStart_ = false;
     lockInput();
@@ -133,13 +132,16 @@ void Jigsaw::start() {
     }
     // The missing-piece lessons show the whole picture during the question.
     if (!six()) {
-        anim.show(board4_->bangtreo, {.name = "topAlpha", .onComplete = bind([this] {
-                                                              for (auto& s : arr_)
-                                                                  app.animation().show(
-                                                                      s, {.name = "toBig"});
-                                                          })});
+        showBoard();
     }
     ownTimer(first ? group().timeAction : 500, [this] { drawMissing(); });
+}
+
+void Jigsaw::showBoard() {
+    auto slotsIn = bind([this] {
+        for (auto& s : arr_) app.animation().show(s, {.name = "toBig"});
+    });
+    app.animation().show(board4_->bangtreo, {.name = "topAlpha", .onComplete = slotsIn});
 }
 
 void Jigsaw::dealAssembly(bool first) {
@@ -147,11 +149,7 @@ void Jigsaw::dealAssembly(bool first) {
     std::vector<std::size_t> all(obj_.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
     if (!six()) {
-        anim.show(board4_->bangtreo, {.name = "topAlpha", .onComplete = bind([this] {
-                                                              for (auto& s : arr_)
-                                                                  app.animation().show(
-                                                                      s, {.name = "toBig"});
-                                                          })});
+        showBoard();
         layLoose(all, all);
         for (auto& p : obj_) anim.show(p.pic, {.name = "toBig"});
         after(100, [this] {

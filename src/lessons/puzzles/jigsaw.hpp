@@ -59,6 +59,8 @@ class Jigsaw : public LessonOf<JigsawParams> {
     void wrongPiece(std::size_t i);
     void landed(std::size_t i);
 
+    // The four-piece board fades in, then its slots grow in.
+    void showBoard();
     void dealAssembly(bool first);
     void drawMissing();
     // The pieces `drawn` each draw a place; those `shown` lie loose over the
