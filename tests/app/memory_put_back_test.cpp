@@ -6,6 +6,7 @@
 
 #include "app/memory_kit.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "framework/mascot_room.hpp"
 #include "lessons/memory/put_back.hpp"
 
 namespace lumeko::fixtures {
@@ -119,6 +120,32 @@ TEST(PutBack, TheFramesStandOnTheBoard) {
             EXPECT_GE(row.xMin, board.xMin) << model << " seed " << seed;
             EXPECT_LE(row.xMax, board.xMax) << model << " seed " << seed;
             EXPECT_NEAR(row.centerX(), board.centerX(), 2) << model << " seed " << seed;
+        }
+    }
+}
+
+// Back home on its tag, a picture stands clear of the question bar and the
+// overlay's button (it is taller than the tag, which hangs close under the bar).
+TEST(PutBack, PicturesHomeOnTheirTagsStandBelowTheQuestionBar) {
+    for (const char* model : {"Linux", "iPad", "iPhone"}) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(model) + " seed " + std::to_string(seed));
+            MemoryHarness h("linux", seed, lk::BackendMode::None, model);
+            auto* l = h.open<PutBack>(20);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(h.waitReady(15000));
+            // Each tapped picture flies home; the third landing wins.
+            const auto& pics = l->pictures();
+            for (std::size_t i = 0; i < pics.size(); ++i) {
+                h.tapOn(*pics[i].obj);
+                if (i + 1 < pics.size()) {
+                    ASSERT_TRUE(h.waitReady(5000));
+                }
+            }
+            h.wait(400);
+            for (const auto& p : pics) ASSERT_TRUE(atHome(p)) << p.word;
+            for (const auto& p : pics)
+                EXPECT_GE(p.obj->contentBounds().yMin, kQuestionBarBottom) << p.word;
         }
     }
 }

@@ -155,7 +155,10 @@ lk::GroupPtr PutBack::buildContent() {
         } else if (scenery_ && i < scenery_->bangtreo.size()) {
             const Point tag = stageCentre(*scenery_->bangtreo[i]);
             const double h = p.obj->contentBounds().height();
-            p.home = {tag.x, 240 - h * (onTablet() ? 1.5 : 1)};
+            // Below the question bar (and the overlay's button beside it):
+            // the pictures are taller than their tags, which hang close under it.
+            p.home = {tag.x, std::max(240 - h * (onTablet() ? 1.5 : 1),
+                                      kQuestionBarBottom + 4 + h / 2)};
         }
         p.obj->x = p.home.x;
         p.obj->y = p.home.y;
