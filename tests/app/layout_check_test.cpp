@@ -695,7 +695,9 @@ TEST_P(LessonLayoutAfterTaps, WhatATapBringsStaysInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LessonLayoutAfterTaps,
-                         ::testing::Values("puzzles", "verbs_nouns", "counting", "positions_size"),
+                         ::testing::Values("puzzles", "verbs_nouns", "counting", "positions_size",
+                                           "letters", "numbers", "shapes_colors", "body_parts",
+                                           "memory"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 // A sweep for the eye (LUMEKO_TAP_SWEEP=<categories, comma separated>): each
