@@ -752,6 +752,13 @@ OrgData& recordOrg(lk::DisplayObject& obj) {
     return *obj.field<OrgData>(kOrgField);
 }
 
+// An object offered while it still comes in (grows from a dot, fades in,
+// slides up) rests where its entrance leaves it, not where it is this frame:
+// a pulse about the scale of its first frame would keep it a dot.
+double restOf(const lk::Motion& motion, const lk::DisplayObject& obj, lk::Prop prop) {
+    return motion.settlesAt(obj, prop).value_or(obj.getProp(prop));
+}
+
 }  // namespace
 
 void PresetControls::stopPulse(lk::DisplayObject& obj) {
@@ -821,6 +828,7 @@ void PresetControls::updateHighlight() {
     clearPictures();
     const std::string& style = typeView_;
     lk::Group& top = app_.engine().stage().overlayLayer();
+    const lk::Motion& motion = app_.engine().motion();
 
     auto frameFor = [&](lk::DisplayObject& f) {
         lk::Group* parent = f.parent();
@@ -874,8 +882,8 @@ void PresetControls::updateHighlight() {
         } else if (style == "zoom" || style == "zoom2") {
             OrgData& org = recordOrg(*o);
             if (!org.xScale) {
-                org.xScale = o->xScale;
-                org.yScale = o->yScale;
+                org.xScale = restOf(motion, *o, lk::Prop::XScale);
+                org.yScale = restOf(motion, *o, lk::Prop::YScale);
             }
             if (isFocused) {
                 startPulse(*o, false);
@@ -887,7 +895,7 @@ void PresetControls::updateHighlight() {
             if (isFocused) frameFor(*o);
         } else if (style == "fade") {
             OrgData& org = recordOrg(*o);
-            if (!org.alpha) org.alpha = o->alpha;
+            if (!org.alpha) org.alpha = restOf(motion, *o, lk::Prop::Alpha);
             if (isFocused) {
                 startPulse(*o, true);
             } else {
@@ -912,12 +920,12 @@ void PresetControls::updateHighlight() {
             picture_ = rect->ref();
         } else if (style == "moveUp") {
             OrgData& org = recordOrg(*o);
-            if (!org.y) org.y = o->y;
+            if (!org.y) org.y = restOf(motion, *o, lk::Prop::Y);
             lk::DisplayPtr partner;
             if (i <= int(dataViewObjects_.size())) partner = dataViewObjects_[i - 1].lock();
             if (partner) {
                 OrgData& porg = recordOrg(*partner);
-                if (!porg.y) porg.y = partner->y;
+                if (!porg.y) porg.y = restOf(motion, *partner, lk::Prop::Y);
             }
             o->y = *org.y - (isFocused ? 20 : 0);
             if (partner) partner->y = *orgData(*partner)->y - (isFocused ? 20 : 0);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/preset_controls.hpp"
 #include "fixtures/screens_harness.hpp"
 #include "framework/control.hpp"
 #include "framework/lesson.hpp"
@@ -735,6 +736,103 @@ TEST(TapSweep, EachTapOfEachLesson) {
                 if (check.h().engine().scenes().current() != scene) break;
                 for (auto& f : check.faults("tap" + std::to_string(k + 1))) all.push_back(f);
                 check.shot(scene + "-tap" + std::to_string(k + 1));
+            }
+        }
+    }
+    std::string msg;
+    for (const auto& f : all) msg += f + "\n";
+    std::cout << msg;
+}
+
+// A sweep for the eye (LUMEKO_REMOTE_SWEEP=<categories, comma separated>) on
+// the TV platform: each lesson walked by the remote's right button over every
+// item it offers, then a select, with a picture at each step, and where the
+// focus mark falls on nothing, on a hidden or covered item, or jumps against
+// the way the button points; and items that take taps the walk never reaches.
+TEST(RemoteSweep, EachFocusStepOfEachLesson) {
+    const char* cats = std::getenv("LUMEKO_REMOTE_SWEEP");
+    if (!cats || !*cats) GTEST_SKIP() << "a sweep for the eye";
+    std::vector<std::string> all;
+    std::stringstream list(cats);
+    for (std::string cat; std::getline(list, cat, ',');) {
+        for (const auto& scene : lessonScenes(cat)) {
+            const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
+            if (only && *only && scene.find(only) == std::string::npos) continue;
+            LayoutCheck check(kScreens[0], "tvos");
+            if (!check.rendering()) GTEST_SKIP() << "no renderer";
+            if (!check.open(scene)) continue;
+            check.waitReady(15000);
+            check.h().wait(300);
+            auto* pc = presetControls(check.h().app());
+            Control& c = check.h().app().control();
+            auto press = [&](const std::string& b) {
+                pc->controllers().pressButton(b);
+                check.h().wait(400);
+            };
+            auto look = [&](const std::string& moment) {
+                const auto objs = pc->focusObjects();
+                auto f = pc->focused();
+                std::string where = scene + " " + moment + ": ";
+                if (!pc->hasList() || objs.empty()) return;
+                if (!f) {
+                    all.push_back(where + "focus on no item (index " +
+                                  std::to_string(pc->focusIndex()) + " of " +
+                                  std::to_string(objs.size()) + ")");
+                    return;
+                }
+                const std::string what = describe(*f);
+                const lk::Bounds b = drawn(*f);
+                if (!f->worldVisible() || f->worldAlpha() <= 0.02 || area(b) <= 4)
+                    all.push_back(where + "focus on a hidden or empty " + what + " " + box(b));
+                else if (area(intersect(b, {0, 0, 800, 480})) < area(b) * 0.5)
+                    all.push_back(where + "focus off the stage " + what + " " + box(b));
+                const lk::DisplayObject* covers[] = {c.title.get(), c.sh ? c.sh->obj.get() : nullptr,
+                                                     c.tumbi ? c.tumbi->group.get() : nullptr};
+                for (auto* bl : covers)
+                    if (bl && bl->worldVisible() && bl->worldAlpha() > 0.05 &&
+                        area(intersect(b, drawn(*bl))) > 0 && coveredShare(*f, b, bl) > kTenth)
+                        all.push_back(where + "focused " + what + " " + box(b) + " under " +
+                                      describe(*bl));
+            };
+            const auto offered = pc->focusObjects();
+            std::set<const lk::DisplayObject*> reached;
+            look("start");
+            double lastX = -1;
+            for (std::size_t k = 0; k < offered.size() + 1 && k < 12; ++k) {
+                if (auto f = pc->focused()) {
+                    reached.insert(f.get());
+                    const double x = drawn(*f).centerX();
+                    if (k > 0 && lastX >= 0 && x < lastX - 20 && k < offered.size())
+                        all.push_back(scene + " right" + std::to_string(k) + ": focus went left to " +
+                                      describe(*f) + " " + box(drawn(*f)));
+                    lastX = x;
+                }
+                check.shot(scene + "-r" + std::to_string(k));
+                press("right");
+                look("right" + std::to_string(k + 1));
+            }
+            for (const auto& it : check.touchables())
+                if (it.touch && !reached.count(it.obj)) {
+                    bool inside = false;
+                    for (auto* r : reached) inside = inside || isAncestor(r, it.obj) || isAncestor(it.obj, r);
+                    if (!inside)
+                        all.push_back(scene + ": " + it.what + " " + box(it.b) +
+                                      " takes taps but the remote never reaches it");
+                }
+            for (int k = 0; k < 3; ++k) {
+                Lesson* l = check.lesson();
+                if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;
+                const std::size_t heard = check.h().played.size();
+                press("select");
+                check.waitReady(15000);
+                check.h().wait(300);
+                if (check.h().played.size() == heard)
+                    all.push_back(scene + " select" + std::to_string(k + 1) + ": no sound");
+                if (check.h().engine().scenes().current() != scene) break;
+                look("select" + std::to_string(k + 1));
+                check.shot(scene + "-s" + std::to_string(k + 1));
+                press("right");
+                look("select" + std::to_string(k + 1) + "-right");
             }
         }
     }

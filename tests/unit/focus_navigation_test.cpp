@@ -263,6 +263,44 @@ TEST_F(Focus, ZoomMovesThePulseAndTheFrameFromOneObjectToTheNext) {
     EXPECT_EQ(pc->framePicture(), nullptr);
 }
 
+// An item offered while its entrance runs (it grows from a dot, or fades
+// in) pulses about where the entrance leaves it, and is put back there when
+// the focus leaves it.
+TEST_F(Focus, AnItemOfferedWhileItComesInRestsWhereItsEntranceEnds) {
+    struct Case {
+        const char* style;
+        lk::Prop prop;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"zoom2", lk::Prop::XScale, 0.01, 1},
+        {"zoom", lk::Prop::XScale, 0.01, 0.8},
+        {"fade", lk::Prop::Alpha, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        board->removeAll();
+        items.clear();
+        make(2);
+        items[0]->setProp(c.prop, c.from);
+        if (c.prop == lk::Prop::XScale) items[0]->yScale = c.from;
+        std::vector<lk::PropValue> props = {{c.prop, c.to}};
+        if (c.prop == lk::Prop::XScale) props.push_back({lk::Prop::YScale, c.to});
+        h.engine().motion().to(*items[0], props, {.time = 400});
+        registerAll({.typeView = c.style});
+        ASSERT_NE(PresetControls::orgData(*items[0]), nullptr);
+        h.wait(1500);
+        // Pulsing about its rest, never left near where it began.
+        EXPECT_GT(std::abs(items[0]->getProp(c.prop) - c.from), 0.3 * std::abs(c.to - c.from));
+        pc->moveFocus("right");
+        EXPECT_DOUBLE_EQ(items[0]->getProp(c.prop), c.to);
+        if (c.prop == lk::Prop::XScale) {
+            EXPECT_DOUBLE_EQ(items[0]->yScale, c.to);
+        }
+        pc->removeControls();
+    }
+}
+
 TEST_F(Focus, FadeOverlayMoveUpAndBorderAreUndone) {
     make(2);
     registerAll({.typeView = "fade"});

@@ -300,6 +300,22 @@ int Motion::tweenCountOf(const DisplayObject& target) const {
     return n;
 }
 
+std::optional<double> Motion::settlesAt(const DisplayObject& target, Prop prop) const {
+    std::optional<double> out;
+    for (const auto& entry : tweens_) {
+        if (entry->dead || entry->ownerPtr != &target) continue;
+        const auto& e = static_cast<const TweenEntry&>(*entry);
+        for (const auto& p : e.props) {
+            if (p.prop != prop) continue;
+            if (e.started || e.isFrom)
+                out = p.end;
+            else
+                out = e.options.delta ? target.getProp(prop) + p.value : p.value;
+        }
+    }
+    return out;
+}
+
 // --- frame listeners --------------------------------------------------------------
 
 FrameHandle Motion::onEnterFrame(std::function<void(const FrameEvent&)> fn, DisplayRef owner) {

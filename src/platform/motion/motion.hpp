@@ -21,6 +21,7 @@
 //   clock.advance(lk::Clock::kFrameMs); motion.update();   // what the engine does per frame
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/display_object.hpp"
@@ -129,6 +130,10 @@ class Motion {
     void pauseTweensOf(const DisplayObject& target);
     void resumeTweensOf(const DisplayObject& target);
     int tweenCountOf(const DisplayObject& target) const;
+    // Where the live tweens on target leave a property: the end value of the
+    // last one begun that drives it (a delta tween not yet begun counts from
+    // the value now), or none when no tween drives it.
+    std::optional<double> settlesAt(const DisplayObject& target, Prop prop) const;
 
     // Called once per frame with the frame's event, until cancelled.
     FrameHandle onEnterFrame(std::function<void(const FrameEvent&)> fn, DisplayRef owner = {});
