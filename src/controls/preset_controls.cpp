@@ -42,10 +42,30 @@ struct Pulse {
 };
 using PulsePtr = std::shared_ptr<Pulse>;
 
+// What an object draws, in stage space: a picture's drawn part (its clear
+// margins draw nothing), a group's shown children's together.
+lk::Bounds drawnPart(const lk::DisplayObject& obj) {
+    if (auto* img = dynamic_cast<const lk::Image*>(&obj)) return img->drawnBounds();
+    auto* g = dynamic_cast<const lk::Group*>(&obj);
+    if (!g) return obj.contentBounds();
+    lk::Bounds r{1e300, 1e300, -1e300, -1e300};
+    for (const auto& c : g->children()) {
+        if (!c->isVisible || c->alpha <= 0) continue;
+        const lk::Bounds b = drawnPart(*c);
+        if (b.xMax <= b.xMin) continue;
+        r = {std::min(r.xMin, b.xMin), std::min(r.yMin, b.yMin), std::max(r.xMax, b.xMax),
+             std::max(r.yMax, b.yMax)};
+    }
+    return r.xMax > r.xMin ? r : obj.contentBounds();
+}
+
+// Less growth than this does not show: such an item pulses its alpha instead.
+constexpr double kVisibleGrowth = 1.04;
+
 // How much a focused item may grow, at most 1.1 times: no more than keeps
-// what lies on the stage on it (a wide row grows a little, its ends stay in).
+// what it draws on the stage on it (a wide row grows a little, its ends stay in).
 double pulseGrowth(const lk::DisplayObject& obj) {
-    const lk::Bounds b = obj.contentBounds();
+    const lk::Bounds b = drawnPart(obj);
     double ox = 0, oy = 0;
     obj.localToStage(0, 0, ox, oy);
     double f = 1.1;
@@ -886,7 +906,11 @@ void PresetControls::updateHighlight() {
                 org.yScale = restOf(motion, *o, lk::Prop::YScale);
             }
             if (isFocused) {
-                startPulse(*o, false);
+                // An item that reaches the stage's edge cannot grow there: it
+                // pulses its alpha, so that its focus shows all the same.
+                const bool fade = pulseGrowth(*o) < kVisibleGrowth;
+                if (fade && !org.alpha) org.alpha = o->alpha;
+                startPulse(*o, fade);
                 if (style == "zoom") frameFor(*o);
             } else {
                 stopPulse(*o);

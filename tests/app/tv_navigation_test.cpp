@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "controls/preset_controls.hpp"
 #include "fixtures/screens_harness.hpp"
@@ -13,6 +14,7 @@
 #include "framework/control.hpp"
 #include "platform/input/controller.hpp"
 #include "screens/app_settings.hpp"
+#include "screens/screens.hpp"
 #include "screens/select_grade.hpp"
 
 namespace lumeko::fixtures {
@@ -153,5 +155,52 @@ TEST(TvNavigation, EachHighlightStyleOnTheMenu) {
     pc.removeControls();
 }
 
+
+// On every screen a TV player meets, the remote reaches each item of the
+// screen's focus list and the focused item shows it: it grows, or, where it
+// reaches the stage's edge and cannot grow there, pulses its alpha; and it is
+// back at rest once the focus has moved on.
+TEST(TvNavigation, EveryShellScreensFocusIsReachedAndShows) {
+    for (const char* scene : {kMenuScene, kSelectGradeScene, kSettingsScene, kStickerScene}) {
+        SCOPED_TRACE(scene);
+        ScreensHarness h({.platform = "tvos", .lessons = false});
+        PresetControls& pc = *presetControls(h.app());
+        if (std::string(scene) != kMenuScene) {
+            h.app().goToScene(scene);
+            ASSERT_TRUE(h.waitScene(scene, 3000));
+        }
+        h.wait(1500);
+        const ScreenFocus* f = screenFocus(h.app());
+        ASSERT_NE(f, nullptr);
+        ASSERT_FALSE(f->items.empty());
+        std::set<const lk::DisplayObject*> shown;
+        for (std::size_t step = 0; step < 2 * f->items.size(); ++step) {
+            const lk::DisplayPtr o = pc.focused();
+            ASSERT_NE(o, nullptr);
+            // Against its rest (the first item pulses since the screen opened).
+            const OrgData* org = PresetControls::orgData(*o);
+            const double scale = org && org->xScale ? *org->xScale : o->xScale;
+            const double alpha = org && org->alpha ? *org->alpha : o->alpha;
+            double grew = 1, faded = 1;
+            for (int t = 0; t < 90; ++t) {
+                h.wait(lk::Clock::kFrameMs);
+                grew = std::max(grew, o->xScale / scale);
+                faded = std::min(faded, o->alpha / std::max(alpha, 1e-9));
+            }
+            if (grew >= 1.03 || faded <= 0.75) shown.insert(o.get());
+            button(h, "right");
+            if (pc.focused() != o) {
+                h.wait(600);
+                EXPECT_NEAR(o->alpha, alpha, 0.05) << "back at rest";
+            }
+        }
+        for (const auto& w : f->items) {
+            const auto o = w.lock();
+            ASSERT_NE(o, nullptr);
+            EXPECT_TRUE(shown.count(o.get())) << (o->fileImage.empty() ? o->kind() : o->fileImage)
+                                              << " focused without showing it";
+        }
+    }
+}
 }  // namespace
 }  // namespace lumeko::fixtures
