@@ -7,6 +7,8 @@
 #include <set>
 
 #include "fixtures/screens_harness.hpp"
+#include "platform/display/image.hpp"
+#include "platform/display/texture.hpp"
 #include "framework/loading.hpp"
 #include "screens/menu.hpp"
 #include "screens/parental_gate.hpp"
@@ -156,5 +158,55 @@ TEST(ParentalGate, TheBackButtonClosesTheGateAndLeavesTheScreenAsItWas) {
     EXPECT_TRUE(goneFirst);
 }
 
+
+// Whether the gate's card (not the dimmed screen round it, nor its rim) lies
+// under a stage point: the card is the light face of the gate's picture.
+bool onCard(const lk::Image& bg, double sx, double sy) {
+    const lk::PixelBuffer px = bg.texture()->pixels();
+    if (px.empty()) return false;
+    double lx, ly;
+    bg.stageToLocal(sx, sy, lx, ly);
+    const double u = (lx + bg.anchorX * bg.width()) / bg.width();
+    const double v = (ly + bg.anchorY * bg.height()) / bg.height();
+    if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) return false;
+    const lk::Rgba& p = px.at(std::min(px.width - 1, int(u * px.width)),
+                              std::min(px.height - 1, int(v * px.height)));
+    return p.a > 200 && 0.3 * p.r + 0.59 * p.g + 0.11 * p.b > 200;
+}
+
+// The number buttons, the instruction and the code lie on the gate's card on
+// every screen shape: the instruction began left of the card, on the dimmed
+// screen, and the right-hand buttons reached over the card's rim.
+TEST(ParentalGate, WhatTheGateShowsLiesOnItsCard) {
+    const struct {
+        const char* model;
+        int w, h;
+    } screens[] = {{"Linux", 800, 480}, {"iPad", 1024, 768}, {"iPhone", 1040, 480}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.model);
+        ScreensHarness h({.platform = "ios",
+                          .model = sc.model,
+                          .backend = lk::BackendMode::Headless,
+                          .windowWidth = sc.w,
+                          .windowHeight = sc.h});
+        auto gate = openGate(h);
+        ASSERT_NE(gate, nullptr);
+        std::vector<std::pair<std::string, lk::Bounds>> parts;
+        for (const auto& b : gate->btNumber) {
+            // The button's picture: its drawn part, not its clear margin.
+            for (const auto& c : b->children())
+                if (auto* img = dynamic_cast<const lk::Image*>(c.get()); img && c->isVisible)
+                    parts.push_back({img->fileImage, img->drawnBounds()});
+        }
+        parts.push_back({"the instruction", gate->text->drawnBounds()});
+        parts.push_back({"the code", gate->viewCode->contentBounds()});
+        for (const auto& [what, b] : parts) {
+            const double ix = 0.02 * b.width(), iy = 0.02 * b.height();
+            for (double x : {b.xMin + ix, b.xMax - ix})
+                for (double y : {b.yMin + iy, b.yMax - iy})
+                    EXPECT_TRUE(onCard(*gate->bg, x, y)) << what << " at " << x << "," << y;
+        }
+    }
+}
 }  // namespace
 }  // namespace lumeko::fixtures

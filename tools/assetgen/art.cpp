@@ -259,9 +259,12 @@ Canvas scene(const std::string& name, float w, float h) {
         c.fill(roundRect(w * 0.03f, h * 0.04f, w * 0.94f, h * 0.78f, h * 0.05f),
                withAlpha(kWhite, 0.92f));
     } else if (name == "gate") {
+        // The card holds the instruction at its left and the right-hand
+        // column of number buttons, as the gate places them: nearly the
+        // screen's width.
         c.fillAll(solid(rgb(30, 40, 60, 0.75f)));
-        c.fill(roundRect(w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, h * 0.06f), rgb(255, 250, 240));
-        c.fill(ring(roundRect(w * 0.08f, h * 0.1f, w * 0.84f, h * 0.8f, h * 0.06f), h * 0.012f),
+        c.fill(roundRect(w * 0.02f, h * 0.1f, w * 0.96f, h * 0.8f, h * 0.06f), rgb(255, 250, 240));
+        c.fill(ring(roundRect(w * 0.02f, h * 0.1f, w * 0.96f, h * 0.8f, h * 0.06f), h * 0.012f),
                rgb(32, 179, 121));
     } else if (name == "newapp") {
         c.fillAll(vgradient(0, rgb(255, 200, 120), h, rgb(255, 150, 170)));
