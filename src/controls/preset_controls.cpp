@@ -9,6 +9,7 @@
 
 #include "controls/shadow.hpp"
 #include "framework/app.hpp"
+#include "framework/config.hpp"
 #include "framework/global.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/engine.hpp"
@@ -642,7 +643,12 @@ lk::DisplayPtr PresetControls::focused() const {
 
 bool PresetControls::focusable(int index) const {
     auto o = objectAt(index);
-    return o && o->worldVisible() && o->worldAlpha() > 0;
+    if (!o || !o->worldVisible() || o->worldAlpha() <= 0) return false;
+    // Off the stage is off the screen: an item that has risen past the top
+    // or not yet come up from below would take the mark out of sight.
+    const lk::Bounds b = o->contentBounds();
+    const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+    return cx >= 0 && cx <= config::kStageWidth && cy >= 0 && cy <= config::kStageHeight;
 }
 
 // ---- navigation -------------------------------------------------------------------------------

@@ -192,7 +192,8 @@ class PresetControls : public FocusPort, public AppModule {
     lk::DisplayPtr stylePicture() const { return picture_.lock(); }
 
     // The next-item search from index n over low..high by step d (1-based);
-    // it moves at least once and ends after one lap without a visible object.
+    // it moves at least once and ends after one lap without a visible object
+    // (one whose middle lies off the stage is out of sight too).
     int nextIndex(int n, int low, int high, int d) const;
     // A direction action now ("left", "right", "up", "down").
     void moveFocus(const std::string& action);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app.hpp"
+#include "framework/config.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
@@ -528,10 +529,25 @@ void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
     FocusPort* port = control().focusPort();
     if (!app.isTV() || !port) return;
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-    const lk::DisplayPtr focused = port->focusedItem();
+    // The item the remote is on keeps the mark while the child can see it;
+    // one that has floated off the stage gives it up. The rest go from left
+    // to right as they stand on the stage (items may lie in different groups).
+    auto centreX = [](const lk::DisplayPtr& o) {
+        const lk::Bounds b = o->contentBounds();
+        return (b.xMin + b.xMax) / 2;
+    };
+    auto onStage = [](const lk::DisplayPtr& o) {
+        const lk::Bounds b = o->contentBounds();
+        const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+        return o->worldVisible() && o->worldAlpha() > 0 && cx >= 0 &&
+               cx <= config::kStageWidth && cy >= 0 && cy <= config::kStageHeight;
+    };
+    lk::DisplayPtr focused = port->focusedItem();
+    if (focused && !onStage(focused)) focused = nullptr;
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
         if ((a == focused) != (b == focused)) return a == focused;
-        return a->x < b->x;
+        if (!focused && onStage(a) != onStage(b)) return onStage(a);
+        return centreX(a) < centreX(b);
     });
     if (items.empty()) {
         withdrawFromRemote();

@@ -105,6 +105,26 @@ TEST_F(Focus, HiddenTransparentAndRemovedObjectsAreSkippedAndTheSearchEnds) {
     pc->updateHighlight();
 }
 
+// Items that float up past the top or have not come up from below yet are
+// off the screen: the mark skips them and lands on what the child sees.
+TEST_F(Focus, ItemsOffTheStageAreSkipped) {
+    make(5);
+    registerAll({.typeView = "zoom2"});
+    items[1]->y = -120;  // risen past the top
+    items[2]->y = 560;   // still below
+    items[3]->x = 900;   // past the right edge
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focusIndex(), 5);
+    pc->moveFocus("left");
+    EXPECT_EQ(pc->focusIndex(), 1);
+    pc->moveFocus("down");
+    EXPECT_EQ(pc->focusIndex(), 5);
+    // Half out, its middle still on the stage: the child sees it.
+    items[2]->y = 470;
+    pc->moveFocus("left");
+    EXPECT_EQ(pc->focusIndex(), 3);
+}
+
 TEST_F(Focus, ThePressReachesAnObjectInEachOfItsFourWays) {
     std::vector<std::string> seen;
     auto viaField = lk::Rect::create(100, 100, 80, 80);

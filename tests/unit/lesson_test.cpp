@@ -3,7 +3,9 @@
 // changes, and the auto-solve hook of a lesson that has left.
 #include <gtest/gtest.h>
 
+#include "controls/preset_controls.hpp"
 #include "fixtures/lesson_harness.hpp"
+#include "fixtures/screens_harness.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -136,6 +138,57 @@ TEST_F(LessonTest, TheHookIsTheLessonOnScreen) {
     h.g().effwin();
     EXPECT_EQ(probe->autoSolves, 1);
     EXPECT_EQ(next->autoSolves, 0);
+}
+
+// A lesson that offers its items again as they come and go, on the TV: the
+// item the remote is on keeps the mark while it is on the stage; once it has
+// floated off, the mark goes to the leftmost item the child can see, and the
+// walk goes from left to right as the items stand on the stage.
+TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSees) {
+    ScreensHarness h({.platform = "tvos", .builtInLessons = false});
+    h.engine().scenes().goTo("script.puzzles.learn1");
+    ASSERT_TRUE(h.waitScene("script.puzzles.learn1", 3000));
+    auto* l = dynamic_cast<FixtureLesson*>(h.engine().scenes().currentScene());
+    ASSERT_NE(l, nullptr);
+    h.wait(3000);
+    PresetControls* pc = presetControls(h.app());
+    ASSERT_NE(pc, nullptr);
+    auto& it = l->items;
+    ASSERT_EQ(it.size(), 3u);
+    auto offer = [&] {
+        l->offerLive({it[2], it[0], it[1]});
+        h.wait(100);
+    };
+    offer();
+    ASSERT_EQ(pc->focused(), it[0]);
+    pc->moveFocus("right");
+    ASSERT_EQ(pc->focused(), it[1]);
+    offer();  // a new item came: the mark stays where it is
+    EXPECT_EQ(pc->focused(), it[1]);
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focused(), it[0]);  // then on to the leftmost
+
+    // The focused item rises past the top; the others are still there.
+    pc->moveFocus("left");
+    ASSERT_EQ(pc->focused(), it[1]);
+    it[1]->y = -150;
+    offer();
+    EXPECT_EQ(pc->focused(), it[0]);
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focused(), it[2]);
+
+    // Items of different groups go by where they stand on the stage.
+    auto shifted = lk::Group::create();
+    it[0]->parent()->insert(shifted);
+    shifted->x = 600;
+    shifted->insert(it[0]);  // local x 160, on the stage at 760
+    it[1]->y = 240;
+    offer();
+    pc->moveFocus("left");
+    pc->moveFocus("left");
+    EXPECT_EQ(pc->focused(), it[1]);
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focused(), it[0]);
 }
 
 }  // namespace
