@@ -765,6 +765,9 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
             check.h().wait(300);
             auto* pc = presetControls(check.h().app());
             Control& c = check.h().app().control();
+            // Some lessons offer their items a little after they take taps.
+            for (int t = 0; t < 100 && (!pc->hasList() || pc->focusObjects().empty()); ++t)
+                check.h().wait(lk::Clock::kFrameMs);
             auto press = [&](const std::string& b) {
                 pc->controllers().pressButton(b);
                 check.h().wait(400);
