@@ -102,6 +102,14 @@ class Animation {
 
     // The preset fields of an object (made on first use).
     static AniState& ani(lk::DisplayObject& obj);
+    // Puts the object at (x, y) and makes that its home, the rest pose the
+    // presets bring it back to.
+    static void placeHome(lk::DisplayObject& obj, double x, double y) {
+        obj.x = x;
+        obj.y = y;
+        ani(obj).xAni = x;
+        ani(obj).yAni = y;
+    }
 
     void show(const lk::DisplayPtr& obj, PresetOptions options = {});
     void hide(const lk::DisplayPtr& obj, PresetOptions options = {});

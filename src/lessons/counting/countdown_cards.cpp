@@ -97,11 +97,7 @@ void CountdownCards::start() {
         for (std::size_t i = 0; i < bb_.size(); ++i) {
             auto& c = bb_[i];
             c.obj->alpha = 0;
-            c.obj->x = places[i].x;
-            c.obj->y = places[i].y;
-            AniState& st = Animation::ani(*c.obj);
-            st.xAni = places[i].x;
-            st.yAni = places[i].y;
+            Animation::placeHome(*c.obj, places[i].x, places[i].y);
         }
     }
     for (auto& c : bb_) c.isClick = false;

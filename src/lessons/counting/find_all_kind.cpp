@@ -120,11 +120,7 @@ void FindAllKind::start() {
         const int k = rnd.range(0, int(free.size()) - 1);
         const Point h = free[std::size_t(k)];
         free.erase(free.begin() + k);
-        p.obj->x = h.x;
-        p.obj->y = h.y;
-        AniState& st = Animation::ani(*p.obj);
-        st.xAni = h.x;
-        st.yAni = h.y;
+        Animation::placeHome(*p.obj, h.x, h.y);
         if (first) p.listening = false;
         showPreset(p.obj, {.name = "toBig", .time = 300, .onComplete = [this, o = p.obj] {
                                for (auto& q : obj_)
@@ -177,13 +173,10 @@ void FindAllKind::finale(std::size_t last) {
         Picture& p = obj_[last];
         double lx = 0, ly = 0;
         group().view->stageToLocal(400, onTablet() ? 270 : 240, lx, ly);
-        p.obj->x = lx;
-        p.obj->y = ly;
+        Animation::placeHome(*p.obj, lx, ly);
         group().view->toFront(*p.obj);
         p.bg->isVisible = false;
         AniState& st = Animation::ani(*p.obj);
-        st.xAni = lx;
-        st.yAni = ly;
         st.xScaleAni = 1.5;
         st.yScaleAni = 1.5;
         showPreset(p.obj,

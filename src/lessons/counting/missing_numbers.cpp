@@ -123,11 +123,7 @@ void MissingNumbers::start() {
         const int k = rnd.range(0, int(free.size()) - 1);
         const Point h = homes_[free[std::size_t(k)]];
         free.erase(free.begin() + k);
-        AniState& st = Animation::ani(*t.obj);
-        st.xAni = h.x;
-        st.yAni = h.y;
-        t.obj->x = h.x;
-        t.obj->y = h.y;
+        Animation::placeHome(*t.obj, h.x, h.y);
         t.trail.cancel();
     }
     if (!first_) {

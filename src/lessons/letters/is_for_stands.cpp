@@ -168,11 +168,7 @@ void IsForStands::start() {
     std::vector<Point> free = slots_;
     for (auto& s : bb_) {
         const Point at = takeOne(g.random, free);
-        s.group->x = at.x;
-        s.group->y = at.y;
-        AniState& a = Animation::ani(*s.group);
-        a.xAni = at.x;
-        a.yAni = at.y;
+        Animation::placeHome(*s.group, at.x, at.y);
         s.group->alpha = 0;
     }
     auto comeIn = [this] {

@@ -181,10 +181,7 @@ void BoxDrag::start() {
                     app.func().ScalseObj(*pic);
                 }
                 const std::size_t k = std::size_t(rnd.range(0, int(free.size()) - 1));
-                pic->x = free[k].x;
-                pic->y = free[k].y;
-                rest.xAni = pic->x;
-                rest.yAni = pic->y;
+                Animation::placeHome(*pic, free[k].x, free[k].y);
                 free.erase(free.begin() + long(k));
                 ani.show(pic, {.name = "toBig", .time = 100.0 * rnd.range(2, 3)});
             }

@@ -215,11 +215,7 @@ void OutlineMatching::removeCopies() {
 
 void OutlineMatching::placeForEntrance(Pair& p, Point at) {
     p.ok = false;
-    auto& st = Animation::ani(*p.holder);
-    st.xAni = at.x;
-    st.yAni = at.y;
-    p.holder->x = at.x;
-    p.holder->y = at.y;
+    Animation::placeHome(*p.holder, at.x, at.y);
     p.outline->alpha = 0;
 }
 
