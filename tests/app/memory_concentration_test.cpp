@@ -215,6 +215,14 @@ TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
                 EXPECT_GE(o.yMin, p.yMin + margin) << c->val;
                 EXPECT_LE(o.yMax, p.yMax - margin) << c->val;
             }
+            // A picture made smaller leaves its card's room as it was: where
+            // every picture has the row's scale, the grid's columns line up.
+            const auto& at = l->places();
+            const bool oneScale = l->look().content == Content::Vocabulary ||
+                                  l->look().content == Content::Letter;
+            const std::size_t per = oneScale ? std::size_t(l->look().perRow) : 0;
+            for (std::size_t i = 0; per > 0 && i + per < at.size(); ++i)
+                EXPECT_NEAR(at[i].x, at[i + per].x, 1e-6) << "column of card " << i + 1;
         }
     }
 }

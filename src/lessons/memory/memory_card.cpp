@@ -137,7 +137,6 @@ lk::GroupPtr CardLesson::buildContent() {
         c->obj->xScale = c->obj->yScale = scale;
         if (look_.content == Content::Shape) c->obj->tint = tint_;
         f.ScalseObj(*c->obj);
-        keepOnPlate(*c->obj, *c->bg);
         c->insert(c->obj);
         c->card = f.picture("memory/the" + std::to_string(cover_) + ".png");
         c->card->xScale = look_.plate;
@@ -149,6 +148,8 @@ lk::GroupPtr CardLesson::buildContent() {
         // Placed by its width as built; in a grid a row ends every perRow cards.
         const double w = c->contentBounds().width();
         const double h = c->bg->contentBounds().height();
+        // (after the width is taken: every card of a row keeps the same room)
+        keepOnPlate(*c->obj, *c->bg);
         c->x = runX + w / 2;
         c->y = look_.perRow > 0 ? runY + h / 2 : 0;
         places_.push_back({c->x, c->y});
