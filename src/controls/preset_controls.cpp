@@ -641,14 +641,18 @@ lk::DisplayPtr PresetControls::focused() const {
     return hasList_ ? objectAt(focusIndex_) : nullptr;
 }
 
-bool PresetControls::focusable(int index) const {
-    auto o = objectAt(index);
-    if (!o || !o->worldVisible() || o->worldAlpha() <= 0) return false;
+bool PresetControls::inSight(const lk::DisplayObject& o) const {
+    if (!o.worldVisible() || o.worldAlpha() <= 0) return false;
     // Off the stage is off the screen: an item that has risen past the top
     // or not yet come up from below would take the mark out of sight.
-    const lk::Bounds b = o->contentBounds();
+    const lk::Bounds b = o.contentBounds();
     const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
     return cx >= 0 && cx <= config::kStageWidth && cy >= 0 && cy <= config::kStageHeight;
+}
+
+bool PresetControls::focusable(int index) const {
+    auto o = objectAt(index);
+    return o && inSight(*o);
 }
 
 // ---- navigation -------------------------------------------------------------------------------

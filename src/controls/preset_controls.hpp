@@ -160,6 +160,7 @@ class PresetControls : public FocusPort, public AppModule {
         if (focusPending_ && hasList_ && !list_.empty()) return list_.front().lock();
         return focused();
     }
+    bool inSight(const lk::DisplayObject& obj) const override;
     void saveControls() override;
     void loadControls() override;
 

@@ -52,6 +52,8 @@ class FocusPort {
     virtual void offerItems(const std::vector<lk::DisplayRef>& items, const FocusOffer& how) = 0;
     // What the remote is on (null: nothing).
     virtual lk::DisplayPtr focusedItem() const = 0;
+    // Whether the mark may stand on an object: shown, and on the stage.
+    virtual bool inSight(const lk::DisplayObject& obj) const = 0;
     virtual void saveControls() = 0;
     virtual void loadControls() = 0;
     virtual void removeControls() = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/app.hpp"
-#include "framework/config.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
@@ -536,12 +535,7 @@ void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
         const lk::Bounds b = o->contentBounds();
         return (b.xMin + b.xMax) / 2;
     };
-    auto onStage = [](const lk::DisplayPtr& o) {
-        const lk::Bounds b = o->contentBounds();
-        const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
-        return o->worldVisible() && o->worldAlpha() > 0 && cx >= 0 &&
-               cx <= config::kStageWidth && cy >= 0 && cy <= config::kStageHeight;
-    };
+    auto onStage = [port](const lk::DisplayPtr& o) { return port->inSight(*o); };
     lk::DisplayPtr focused = port->focusedItem();
     if (focused && !onStage(focused)) focused = nullptr;
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
