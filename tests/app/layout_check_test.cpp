@@ -583,10 +583,25 @@ class LayoutCheck {
     ScreensHarness h_;
 };
 
+// A category's lessons. LUMEKO_LAYOUT_ONLY=<part of a scene name> keeps only
+// the scenes it names.
 std::vector<std::string> lessonScenes(const std::string& category) {
+    const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
     std::vector<std::string> out;
     for (const auto& s : lessons::allTables().sceneNames())
-        if (s.rfind("script." + category + ".learn", 0) == 0) out.push_back(s);
+        if (s.rfind("script." + category + ".learn", 0) == 0 &&
+            (!only || !*only || s.find(only) != std::string::npos))
+            out.push_back(s);
+    return out;
+}
+
+// The lessons of the categories a sweep's variable names (comma separated).
+std::vector<std::string> sweptScenes(const char* variable) {
+    const char* cats = std::getenv(variable);
+    std::vector<std::string> out;
+    std::stringstream list(cats ? cats : "");
+    for (std::string cat; std::getline(list, cat, ',');)
+        for (auto& s : lessonScenes(cat)) out.push_back(std::move(s));
     return out;
 }
 
@@ -605,10 +620,7 @@ TEST_P(LessonLayout, EverySceneClean) {
     LayoutCheck check(kScreens[c.screen]);
     if (!check.rendering()) GTEST_SKIP() << "no renderer";
     std::vector<std::string> all;
-    // LUMEKO_LAYOUT_ONLY=<part of a scene name> checks only the scenes it names.
-    const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
     for (const auto& scene : lessonScenes(c.category)) {
-        if (only && *only && scene.find(only) == std::string::npos) continue;
         if (!check.open(scene)) {
             all.push_back(scene + ": did not open");
             continue;
@@ -665,9 +677,7 @@ class LessonLayoutAfterTaps : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LessonLayoutAfterTaps, WhatATapBringsStaysInView) {
     std::vector<std::string> all;
-    const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
     for (const auto& scene : lessonScenes(GetParam())) {
-        if (only && *only && scene.find(only) == std::string::npos) continue;
         LayoutCheck check(kScreens[0]);
         if (!check.rendering()) GTEST_SKIP() << "no renderer";
         if (!check.open(scene)) {
@@ -705,16 +715,13 @@ INSTANTIATE_TEST_SUITE_P(All, LessonLayoutAfterTaps,
 // lesson's items tapped one by one, a picture and the layout's faults after
 // each tap, and every tap that brought no sound.
 TEST(TapSweep, EachTapOfEachLesson) {
-    const char* cats = std::getenv("LUMEKO_TAP_SWEEP");
-    if (!cats || !*cats) GTEST_SKIP() << "a sweep for the eye";
+    const auto scenes = sweptScenes("LUMEKO_TAP_SWEEP");
+    if (scenes.empty()) GTEST_SKIP() << "a sweep for the eye";
     std::vector<std::string> all;
-    std::stringstream list(cats);
-    for (std::string cat; std::getline(list, cat, ',');) {
+    {
         LayoutCheck check(kScreens[0]);
         if (!check.rendering()) GTEST_SKIP() << "no renderer";
-        for (const auto& scene : lessonScenes(cat)) {
-            const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
-            if (only && *only && scene.find(only) == std::string::npos) continue;
+        for (const auto& scene : scenes) {
             if (!check.open(scene)) continue;
             check.waitReady(15000);
             auto items = check.touchables();
@@ -750,93 +757,89 @@ TEST(TapSweep, EachTapOfEachLesson) {
 // focus mark falls on nothing, on a hidden or covered item, or jumps against
 // the way the button points; and items that take taps the walk never reaches.
 TEST(RemoteSweep, EachFocusStepOfEachLesson) {
-    const char* cats = std::getenv("LUMEKO_REMOTE_SWEEP");
-    if (!cats || !*cats) GTEST_SKIP() << "a sweep for the eye";
+    const auto scenes = sweptScenes("LUMEKO_REMOTE_SWEEP");
+    if (scenes.empty()) GTEST_SKIP() << "a sweep for the eye";
     std::vector<std::string> all;
-    std::stringstream list(cats);
-    for (std::string cat; std::getline(list, cat, ',');) {
-        for (const auto& scene : lessonScenes(cat)) {
-            const char* only = std::getenv("LUMEKO_LAYOUT_ONLY");
-            if (only && *only && scene.find(only) == std::string::npos) continue;
-            LayoutCheck check(kScreens[0], "tvos");
-            if (!check.rendering()) GTEST_SKIP() << "no renderer";
-            if (!check.open(scene)) continue;
+    for (const auto& scene : scenes) {
+        LayoutCheck check(kScreens[0], "tvos");
+        if (!check.rendering()) GTEST_SKIP() << "no renderer";
+        if (!check.open(scene)) continue;
+        check.waitReady(15000);
+        check.h().wait(300);
+        auto* pc = presetControls(check.h().app());
+        Control& c = check.h().app().control();
+        // Some lessons offer their items a little after they take taps.
+        for (int t = 0; t < 100 && (!pc->hasList() || pc->focusObjects().empty()); ++t)
+            check.h().wait(lk::Clock::kFrameMs);
+        auto press = [&](const std::string& b) {
+            pc->controllers().pressButton(b);
+            check.h().wait(400);
+        };
+        auto look = [&](const std::string& moment) {
+            const auto objs = pc->focusObjects();
+            auto f = pc->focused();
+            std::string where = scene + " " + moment + ": ";
+            if (!pc->hasList() || objs.empty()) return;
+            if (!f) {
+                all.push_back(where + "focus on no item (index " +
+                              std::to_string(pc->focusIndex()) + " of " +
+                              std::to_string(objs.size()) + ")");
+                return;
+            }
+            const std::string what = describe(*f);
+            const lk::Bounds b = drawn(*f);
+            if (!f->worldVisible() || f->worldAlpha() <= 0.02 || area(b) <= 4)
+                all.push_back(where + "focus on a hidden or empty " + what + " " + box(b));
+            else if (area(intersect(b, {0, 0, 800, 480})) < area(b) * 0.5)
+                all.push_back(where + "focus off the stage " + what + " " + box(b));
+            const lk::DisplayObject* covers[] = {c.title.get(), c.sh ? c.sh->obj.get() : nullptr,
+                                                 c.tumbi ? c.tumbi->group.get() : nullptr};
+            for (auto* bl : covers)
+                if (bl && bl->worldVisible() && bl->worldAlpha() > 0.05 &&
+                    area(intersect(b, drawn(*bl))) > 0 && coveredShare(*f, b, bl) > kTenth)
+                    all.push_back(where + "focused " + what + " " + box(b) + " under " +
+                                  describe(*bl));
+        };
+        const auto offered = pc->focusObjects();
+        std::set<const lk::DisplayObject*> reached;
+        look("start");
+        double lastX = -1;
+        for (std::size_t k = 0; k < offered.size() + 1 && k < 12; ++k) {
+            if (auto f = pc->focused()) {
+                reached.insert(f.get());
+                const double x = drawn(*f).centerX();
+                if (k > 0 && lastX >= 0 && x < lastX - 20 && k < offered.size())
+                    all.push_back(scene + " right" + std::to_string(k) + ": focus went left to " +
+                                  describe(*f) + " " + box(drawn(*f)));
+                lastX = x;
+            }
+            check.shot(scene + "-r" + std::to_string(k));
+            press("right");
+            look("right" + std::to_string(k + 1));
+        }
+        for (const auto& it : check.touchables())
+            if (it.touch && !reached.count(it.obj)) {
+                bool inside = false;
+                for (auto* r : reached)
+                    inside = inside || isAncestor(r, it.obj) || isAncestor(it.obj, r);
+                if (!inside)
+                    all.push_back(scene + ": " + it.what + " " + box(it.b) +
+                                  " takes taps but the remote never reaches it");
+            }
+        for (int k = 0; k < 3; ++k) {
+            Lesson* l = check.lesson();
+            if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;
+            const std::size_t heard = check.h().played.size();
+            press("select");
             check.waitReady(15000);
             check.h().wait(300);
-            auto* pc = presetControls(check.h().app());
-            Control& c = check.h().app().control();
-            // Some lessons offer their items a little after they take taps.
-            for (int t = 0; t < 100 && (!pc->hasList() || pc->focusObjects().empty()); ++t)
-                check.h().wait(lk::Clock::kFrameMs);
-            auto press = [&](const std::string& b) {
-                pc->controllers().pressButton(b);
-                check.h().wait(400);
-            };
-            auto look = [&](const std::string& moment) {
-                const auto objs = pc->focusObjects();
-                auto f = pc->focused();
-                std::string where = scene + " " + moment + ": ";
-                if (!pc->hasList() || objs.empty()) return;
-                if (!f) {
-                    all.push_back(where + "focus on no item (index " +
-                                  std::to_string(pc->focusIndex()) + " of " +
-                                  std::to_string(objs.size()) + ")");
-                    return;
-                }
-                const std::string what = describe(*f);
-                const lk::Bounds b = drawn(*f);
-                if (!f->worldVisible() || f->worldAlpha() <= 0.02 || area(b) <= 4)
-                    all.push_back(where + "focus on a hidden or empty " + what + " " + box(b));
-                else if (area(intersect(b, {0, 0, 800, 480})) < area(b) * 0.5)
-                    all.push_back(where + "focus off the stage " + what + " " + box(b));
-                const lk::DisplayObject* covers[] = {c.title.get(), c.sh ? c.sh->obj.get() : nullptr,
-                                                     c.tumbi ? c.tumbi->group.get() : nullptr};
-                for (auto* bl : covers)
-                    if (bl && bl->worldVisible() && bl->worldAlpha() > 0.05 &&
-                        area(intersect(b, drawn(*bl))) > 0 && coveredShare(*f, b, bl) > kTenth)
-                        all.push_back(where + "focused " + what + " " + box(b) + " under " +
-                                      describe(*bl));
-            };
-            const auto offered = pc->focusObjects();
-            std::set<const lk::DisplayObject*> reached;
-            look("start");
-            double lastX = -1;
-            for (std::size_t k = 0; k < offered.size() + 1 && k < 12; ++k) {
-                if (auto f = pc->focused()) {
-                    reached.insert(f.get());
-                    const double x = drawn(*f).centerX();
-                    if (k > 0 && lastX >= 0 && x < lastX - 20 && k < offered.size())
-                        all.push_back(scene + " right" + std::to_string(k) + ": focus went left to " +
-                                      describe(*f) + " " + box(drawn(*f)));
-                    lastX = x;
-                }
-                check.shot(scene + "-r" + std::to_string(k));
-                press("right");
-                look("right" + std::to_string(k + 1));
-            }
-            for (const auto& it : check.touchables())
-                if (it.touch && !reached.count(it.obj)) {
-                    bool inside = false;
-                    for (auto* r : reached) inside = inside || isAncestor(r, it.obj) || isAncestor(it.obj, r);
-                    if (!inside)
-                        all.push_back(scene + ": " + it.what + " " + box(it.b) +
-                                      " takes taps but the remote never reaches it");
-                }
-            for (int k = 0; k < 3; ++k) {
-                Lesson* l = check.lesson();
-                if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;
-                const std::size_t heard = check.h().played.size();
-                press("select");
-                check.waitReady(15000);
-                check.h().wait(300);
-                if (check.h().played.size() == heard)
-                    all.push_back(scene + " select" + std::to_string(k + 1) + ": no sound");
-                if (check.h().engine().scenes().current() != scene) break;
-                look("select" + std::to_string(k + 1));
-                check.shot(scene + "-s" + std::to_string(k + 1));
-                press("right");
-                look("select" + std::to_string(k + 1) + "-right");
-            }
+            if (check.h().played.size() == heard)
+                all.push_back(scene + " select" + std::to_string(k + 1) + ": no sound");
+            if (check.h().engine().scenes().current() != scene) break;
+            look("select" + std::to_string(k + 1));
+            check.shot(scene + "-s" + std::to_string(k + 1));
+            press("right");
+            look("select" + std::to_string(k + 1) + "-right");
         }
     }
     std::string msg;
