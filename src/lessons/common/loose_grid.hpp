@@ -13,6 +13,14 @@
 
 namespace lumeko::lessons::common {
 
+// A thing's size as it is shown (its own size times its scale).
+inline double shownW(const lk::DisplayObject& o) {
+    return o.width() * o.xScale;
+}
+inline double shownH(const lk::DisplayObject& o) {
+    return o.height() * o.yScale;
+}
+
 struct LooseGrid {
     std::vector<Point> cells;  // centres in the room's coordinates, row by row
     double scale = 1;          // what the things' sizes are multiplied by to fit a cell

@@ -10,12 +10,8 @@ namespace lumeko::lessons::puzzles {
 
 namespace {
 
-double shownW(const lk::DisplayObject& o) {
-    return o.width() * o.xScale;
-}
-double shownH(const lk::DisplayObject& o) {
-    return o.height() * o.yScale;
-}
+using common::shownH;
+using common::shownW;
 
 lk::ImagePtr scaledPicture(Func& f, const std::string& file, double scale, double alpha) {
     auto img = f.picture(file);

@@ -18,12 +18,8 @@ namespace lumeko::lessons::puzzles {
 
 namespace {
 
-double shownW(const lk::DisplayObject& o) {
-    return o.width() * o.xScale;
-}
-double shownH(const lk::DisplayObject& o) {
-    return o.height() * o.yScale;
-}
+using common::shownH;
+using common::shownW;
 
 // The gap kept from a board's frame and between rows.
 constexpr double kMargin = 8;
