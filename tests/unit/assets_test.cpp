@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -277,6 +278,59 @@ TEST_F(AssetPack, JpegsAreJpegsAndMasksAreBlackAndWhite) {
         EXPECT_EQ(coloured, 0);
         EXPECT_GT(white, 0);
         EXPECT_LT(grey, e.w * e.h / 20);
+    }
+}
+
+// A point of a picture in CIE L*a*b*, where the distance of two colours
+// follows how different they look.
+struct Lab {
+    double l, a, b;
+};
+Lab labOf(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double R = lin(r), G = lin(g), B = lin(b);
+    const double x = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
+    const double y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
+    const double z = (0.0193 * R + 0.1192 * G + 0.9505 * B) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+double labDistance(const Lab& p, const Lab& q) {
+    return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) +
+                     (p.b - q.b) * (p.b - q.b));
+}
+
+// A thing in a colour the lessons ask for ("pop the green stars") stands out
+// of the backgrounds the lessons stand on: no colour of the content table
+// looks like much of the place below the question bar where the items are
+// (a green star rising over a meadow of that same green is lost in it).
+TEST_F(AssetPack, TheColoursTheLessonsAskForStandOutOfTheBackgrounds) {
+    std::ifstream in(packDir() / "content.json");
+    ASSERT_TRUE(in);
+    const nlohmann::json c = nlohmann::json::parse(in);
+    // Closer than this, two flat colours side by side read as one.
+    constexpr double kAlike = 20;
+    constexpr double kMostAlike = 0.3;
+    for (const char* bg : {"image/control/bg1.jpg", "image/control/bg2.jpg", "image/control/bg3.jpg"}) {
+        SDL_Surface* raw = IMG_Load((packDir() / bg).string().c_str());
+        ASSERT_NE(raw, nullptr) << bg;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        std::vector<Lab> below;
+        for (int y = s->h / 8; y < s->h; y += 2)
+            for (int x = 0; x < s->w; x += 2) {
+                const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                below.push_back(labOf(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0));
+            }
+        SDL_FreeSurface(s);
+        for (const auto& row : c["color"]) {
+            const std::string name = row[0];
+            const Lab colour = labOf(row[1][0], row[1][1], row[1][2]);
+            std::size_t alike = 0;
+            for (const auto& p : below) alike += labDistance(p, colour) < kAlike;
+            EXPECT_LE(double(alike) / below.size(), kMostAlike)
+                << name << " looks like " << int(100.0 * alike / below.size()) << "% of " << bg;
+        }
     }
 }
 

@@ -202,9 +202,12 @@ void flowers(Canvas& c, float w, float h, unsigned seed, int n) {
     }
 }
 
+// The greens that lessons' items stand on are soft and a little blue, apart
+// from the content table's green (a yellow green): a green thing the child
+// is asked for must not melt into the grass or the trees behind it.
 void tree(Canvas& c, float x, float base, float s) {
     c.fill(roundRect(x - 0.06f * s, base - 0.45f * s, 0.12f * s, 0.45f * s, 0.03f * s), kWoodDark);
-    Rgba g1 = rgb(105, 190, 90), g2 = rgb(130, 205, 105);
+    Rgba g1 = rgb(132, 192, 142), g2 = rgb(162, 212, 166);
     c.fill(circle(x, base - 0.62f * s, 0.3f * s), g1);
     c.fill(circle(x - 0.22f * s, base - 0.5f * s, 0.22f * s), g1);
     c.fill(circle(x + 0.22f * s, base - 0.5f * s, 0.22f * s), g1);
@@ -218,7 +221,10 @@ Canvas scene(const std::string& name, float w, float h) {
         cloud(c, w * 0.15f, h * 0.2f, h * 0.22f, 0.95f);
         cloud(c, w * 0.82f, h * 0.14f, h * 0.18f, 0.9f);
         if (name == "meadow") c.fill(circle(w * 0.9f, h * 0.12f, h * 0.07f), rgb(255, 224, 102));
-        hills(c, w, h, h * 0.55f, rgb(150, 210, 110), rgb(120, 196, 92));
+        if (name == "menu")
+            hills(c, w, h, h * 0.55f, rgb(150, 210, 110), rgb(120, 196, 92));
+        else
+            hills(c, w, h, h * 0.55f, rgb(182, 224, 170), rgb(158, 210, 150));
         flowers(c, w, h, name == "menu" ? 3u : 7u, 18);
     } else if (name == "beach") {
         c.fillAll(vgradient(0, rgb(255, 214, 170), h * 0.55f, rgb(255, 240, 220)));
@@ -237,7 +243,7 @@ Canvas scene(const std::string& name, float w, float h) {
         for (int i = 0; i < 5; ++i)
             tree(c, w * (0.05f + i * 0.23f), h * 0.7f, h * (0.5f + 0.08f * (i % 2)));
         c.fill(roundRect(-10, h * 0.68f, w + 20, h * 0.4f, 0),
-               vgradient(h * 0.68f, rgb(140, 205, 100), h, rgb(110, 185, 80)));
+               vgradient(h * 0.68f, rgb(172, 220, 162), h, rgb(146, 202, 144)));
         flowers(c, w, h, 11u, 22);
     } else if (name == "loading") {
         c.fillAll(vgradient(0, rgb(120, 200, 255), h, rgb(190, 236, 255)));
