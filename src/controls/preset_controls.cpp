@@ -568,6 +568,7 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
     typeChoice_ = options.typeChoice == "selectOnce" ? "selectOnce" : "multi";
     const std::vector<lk::DisplayRef> mine = list_;
     focusPending_ = true;
+    pendingIndex_ = std::clamp(options.focusAt, 1, std::max(1, int(list_.size())));
     later(1, [this, mine] {
         // A list replaced or dropped in the meantime is not focused.
         if (!hasList_ || list_.size() != mine.size()) return;
@@ -575,7 +576,7 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
             if (list_[i].owner_before(mine[i]) || mine[i].owner_before(list_[i])) return;
         }
         focusPending_ = false;
-        focusIndex_ = 1;
+        focusIndex_ = pendingIndex_;
         updateHighlight();
     });
 }

@@ -76,6 +76,7 @@ struct ControlOptions {
     std::vector<std::string> dataView = {};  // "outerGlow": each object's glow picture
     std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
     std::string typeChoice = "multi";                  // or "selectOnce"
+    int focusAt = 1;                                   // the object (1-based) focused a frame later
 };
 
 // A registered object's own touch handler, kept as its field "touch"; a
@@ -152,12 +153,13 @@ class PresetControls : public FocusPort, public AppModule {
                             .typeView = how.typeView,
                             .dataView = how.dataView,
                             .dataViewObjects = how.dataViewObjects,
-                            .typeChoice = how.typeChoice});
+                            .typeChoice = how.typeChoice,
+                            .focusAt = how.focusAt});
     }
-    // A list offered in this frame focuses its first object a frame later:
-    // that one is what the remote is on, not the object at the old index.
+    // A list offered in this frame focuses its object a frame later: that
+    // one is what the remote is on, not the object at the old index.
     lk::DisplayPtr focusedItem() const override {
-        if (focusPending_ && hasList_ && !list_.empty()) return list_.front().lock();
+        if (focusPending_ && hasList_ && !list_.empty()) return objectAt(pendingIndex_);
         return focused();
     }
     bool inSight(const lk::DisplayObject& obj) const override;
@@ -256,7 +258,8 @@ class PresetControls : public FocusPort, public AppModule {
 
     std::vector<lk::DisplayRef> list_;
     bool hasList_ = false;
-    bool focusPending_ = false;  // the list's first object is focused a frame later
+    bool focusPending_ = false;  // the list's object at pendingIndex_ is focused a frame later
+    int pendingIndex_ = 1;
     int focusIndex_ = 0;
     int numberRow_ = 1;
     std::string typeView_ = "cursor";

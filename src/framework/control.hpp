@@ -36,11 +36,12 @@ struct QuestionEntry;
 
 // How the remote's focus set takes a lesson's items.
 struct FocusOffer {
-    int row = 1;                     // items per grid row; 0 switches up and down off
-    std::string typeView = "zoom2";  // the highlight ("" keeps the one in force)
-    std::vector<std::string> dataView = {};            // "outerGlow": each item's glow picture
+    int row = 1;                             // items per grid row; 0 switches up and down off
+    std::string typeView = "zoom2";          // the highlight ("" keeps the one in force)
+    std::vector<std::string> dataView = {};  // "outerGlow": each item's glow picture
     std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
     std::string typeChoice = "selectOnce";             // each item chosen once, or "multi"
+    int focusAt = 1;                                   // the item (1-based) the focus starts on
 };
 
 // What the overlay and the lessons need of the TV platform's controller

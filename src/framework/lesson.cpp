@@ -528,25 +528,27 @@ void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
     FocusPort* port = control().focusPort();
     if (!app.isTV() || !port) return;
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-    // The item the remote is on keeps the mark while the child can see it;
-    // one that has floated off the stage gives it up. The rest go from left
-    // to right as they stand on the stage (items may lie in different groups).
-    auto centreX = [](const lk::DisplayPtr& o) {
-        const lk::Bounds b = o->contentBounds();
-        return (b.xMin + b.xMax) / 2;
-    };
-    auto onStage = [port](const lk::DisplayPtr& o) { return port->inSight(*o); };
-    lk::DisplayPtr focused = port->focusedItem();
-    if (focused && !onStage(focused)) focused = nullptr;
-    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
-        if ((a == focused) != (b == focused)) return a == focused;
-        if (!focused && onStage(a) != onStage(b)) return onStage(a);
-        return centreX(a) < centreX(b);
-    });
     if (items.empty()) {
         withdrawFromRemote();
         return;
     }
+    // The items go from left to right as they stand on the stage (they may
+    // lie in different groups), so that the remote's right button walks on
+    // to the right whenever the set is offered again.
+    auto centreX = [](const lk::DisplayPtr& o) {
+        const lk::Bounds b = o->contentBounds();
+        return (b.xMin + b.xMax) / 2;
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const auto& a, const auto& b) { return centreX(a) < centreX(b); });
+    // The item the remote is on keeps the mark while the child can see it;
+    // one that has floated off the stage hands it to the leftmost in sight.
+    auto inSight = [port](const lk::DisplayPtr& o) { return port->inSight(*o); };
+    lk::DisplayPtr focused = port->focusedItem();
+    auto at = std::find(items.begin(), items.end(), focused);
+    if (!focused || !inSight(focused) || at == items.end())
+        at = std::find_if(items.begin(), items.end(), inSight);
+    how.focusAt = at == items.end() ? 1 : int(at - items.begin()) + 1;
     offerToRemote(items, std::move(how));
 }
 

@@ -309,9 +309,10 @@ class Lesson : public lk::Scene {
         offerToRemote(refs, std::move(how));
     }
     // The focus set of a lesson that adds and removes items while it plays:
-    // every item that can be chosen now, the one the remote is on first (a
-    // new item never takes the focus from it), the others from left to
-    // right; none left takes the focus set away.
+    // every item that can be chosen now, from left to right as they stand,
+    // the mark where the remote is on (a new item never takes it away, and
+    // the right button goes on to the next item on the right); none left
+    // takes the focus set away.
     void offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how = {});
     void withdrawFromRemote();
     // The unseen box of static bodies that bubbles bounce in; the world starts.

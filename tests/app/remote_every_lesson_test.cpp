@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/preset_controls.hpp"
 #include "fixtures/category_harness.hpp"
 #include "framework/global.hpp"
 #include "framework/ranlevel.hpp"
@@ -20,7 +21,9 @@ struct Row {
 };
 
 // Shown by the test runner for a failing row, instead of the row's bytes.
-void PrintTo(const Row& row, std::ostream* os) { *os << row.category << " learn" << row.lesson; }
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.category << " learn" << row.lesson;
+}
 
 std::vector<Row> everyRow() {
     std::vector<Row> rows;
@@ -92,6 +95,60 @@ TEST_P(RemoteWinsEveryLesson, ByFocusAndPressAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWinsEveryLesson, ::testing::ValuesIn(everyRow()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return info.param.category + "_learn" +
+                                    std::to_string(info.param.lesson);
+                         });
+
+// The lessons whose items come and go while they play (rising balloons and
+// bubbles, falling drops, the alphabet board's letters) offer them to the
+// remote again at every change. A child who presses right slowly, with the
+// set offered anew between two presses, still walks on to the next item on
+// the right each time (round to the leftmost past the last one), so every
+// item in sight is reached.
+const Row kLiveOfferRows[] = {{"numbers", 2}, {"numbers", 5},        {"letters", 3},
+                              {"letters", 8}, {"shapes_colors", 11}, {"verbs_nouns", 7}};
+
+class RemoteWalksLiveItems : public ::testing::TestWithParam<Row> {};
+
+TEST_P(RemoteWalksLiveItems, RightGoesOnToTheNextItemOnTheRight) {
+    const Row& row = GetParam();
+    CategoryHarness h(row.category, "tvos", 300u + unsigned(row.lesson));
+    auto* l = h.open<Lesson>(row.lesson);
+    ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
+    ASSERT_TRUE(h.waitReady(20000));
+    PresetControls* pc = presetControls(h.app());
+    auto centreX = [](const lk::DisplayObject& o) { return o.contentBounds().centerX(); };
+    auto inSight = [&] {
+        std::vector<lk::DisplayPtr> out;
+        for (auto& o : pc->focusObjects())
+            if (o && pc->inSight(*o)) out.push_back(o);
+        return out;
+    };
+    int walked = 0;
+    for (int step = 0; step < 12 && walked < 5 && !l->decided(); ++step) {
+        // Longer than the gap between two items coming in.
+        h.wait(2700);
+        const auto shown = inSight();
+        const lk::DisplayPtr from = pc->focused();
+        if (shown.size() < 3 || !from || !pc->inSight(*from)) continue;
+        const double x = centreX(*from);
+        const lk::DisplayObject* next = nullptr;
+        const lk::DisplayObject* leftmost = nullptr;
+        for (auto& o : shown) {
+            const double ox = centreX(*o);
+            if (ox > x && (!next || ox < centreX(*next))) next = o.get();
+            if (!leftmost || ox < centreX(*leftmost)) leftmost = o.get();
+        }
+        h.button("right");
+        EXPECT_EQ(h.focused(), next ? next : leftmost)
+            << h.sceneOf(row.lesson) << ": right from the item at x " << x << ", step " << step;
+        ++walked;
+    }
+    EXPECT_GE(walked, 3) << h.sceneOf(row.lesson) << " showed too few items to walk";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWalksLiveItems, ::testing::ValuesIn(kLiveOfferRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
                              return info.param.category + "_learn" +
                                     std::to_string(info.param.lesson);

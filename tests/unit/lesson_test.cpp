@@ -141,10 +141,12 @@ TEST_F(LessonTest, TheHookIsTheLessonOnScreen) {
 }
 
 // A lesson that offers its items again as they come and go, on the TV: the
-// item the remote is on keeps the mark while it is on the stage; once it has
-// floated off, the mark goes to the leftmost item the child can see, and the
-// walk goes from left to right as the items stand on the stage.
-TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSees) {
+// item the remote is on keeps the mark while it is on the stage, and the
+// right button goes on from it to the next item on the right, however often
+// the set is offered again; once the item has floated off, the mark goes to
+// the leftmost item the child can see. The walk goes from left to right as
+// the items stand on the stage.
+TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSeesAndWalksOnFromIt) {
     ScreensHarness h({.platform = "tvos", .builtInLessons = false});
     h.engine().scenes().goTo("script.puzzles.learn1");
     ASSERT_TRUE(h.waitScene("script.puzzles.learn1", 3000));
@@ -153,7 +155,7 @@ TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSees) {
     h.wait(3000);
     PresetControls* pc = presetControls(h.app());
     ASSERT_NE(pc, nullptr);
-    auto& it = l->items;
+    auto& it = l->items;  // at x 160, 320 and 480
     ASSERT_EQ(it.size(), 3u);
     auto offer = [&] {
         l->offerLive({it[2], it[0], it[1]});
@@ -166,7 +168,13 @@ TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSees) {
     offer();  // a new item came: the mark stays where it is
     EXPECT_EQ(pc->focused(), it[1]);
     pc->moveFocus("right");
-    EXPECT_EQ(pc->focused(), it[0]);  // then on to the leftmost
+    EXPECT_EQ(pc->focused(), it[2]);  // and walks on to the right
+    offer();
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focused(), it[0]);  // past the rightmost: round to the leftmost
+    offer();
+    pc->moveFocus("left");
+    EXPECT_EQ(pc->focused(), it[2]);
 
     // The focused item rises past the top; the others are still there.
     pc->moveFocus("left");
@@ -184,9 +192,10 @@ TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSees) {
     shifted->insert(it[0]);  // local x 160, on the stage at 760
     it[1]->y = 240;
     offer();
-    pc->moveFocus("left");
+    EXPECT_EQ(pc->focused(), it[2]);
     pc->moveFocus("left");
     EXPECT_EQ(pc->focused(), it[1]);
+    pc->moveFocus("right");
     pc->moveFocus("right");
     EXPECT_EQ(pc->focused(), it[0]);
 }
