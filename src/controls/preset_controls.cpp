@@ -566,6 +566,7 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
     dataView_ = std::move(options.dataView);
     dataViewObjects_ = std::move(options.dataViewObjects);
     typeChoice_ = options.typeChoice == "selectOnce" ? "selectOnce" : "multi";
+    back_ = std::move(options.back);
     const std::vector<lk::DisplayRef> mine = list_;
     focusPending_ = true;
     pendingIndex_ = std::clamp(options.focusAt, 1, std::max(1, int(list_.size())));
@@ -594,8 +595,17 @@ void PresetControls::removeControls() {
         if (auto o = list_[i].lock()) undoStyle(*o, int(i) + 1);
     }
     list_.clear();
+    back_.reset();
     hasList_ = false;
     focusPending_ = false;
+}
+
+bool PresetControls::pressBack() {
+    auto back = back_.lock();
+    if (!hasList_ || !back || !inSight(*back)) return false;
+    lk::Log::info("- PRESS BACK");
+    deliverPress(*back);
+    return true;
 }
 
 void PresetControls::saveControls() {

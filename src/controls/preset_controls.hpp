@@ -77,6 +77,7 @@ struct ControlOptions {
     std::vector<lk::DisplayRef> dataViewObjects = {};  // "moveUp": what rises with each
     std::string typeChoice = "multi";                  // or "selectOnce"
     int focusAt = 1;                                   // the object (1-based) focused a frame later
+    lk::DisplayRef back = {};  // what the remote's menu button presses while the list is on
 };
 
 // A registered object's own touch handler, kept as its field "touch"; a
@@ -165,6 +166,7 @@ class PresetControls : public FocusPort, public AppModule {
     bool inSight(const lk::DisplayObject& obj) const override;
     void saveControls() override;
     void loadControls() override;
+    bool pressBack() override;
 
     // ---- key functions -----------------------------------------------------------
     // One binding per action; a new one for the same action replaces it.
@@ -266,6 +268,7 @@ class PresetControls : public FocusPort, public AppModule {
     std::string typeChoice_ = "multi";
     std::vector<std::string> dataView_;
     std::vector<lk::DisplayRef> dataViewObjects_;
+    lk::DisplayRef back_;
     std::optional<Snapshot> snapshot_;
 
     lk::ImagePtr cursor_;

@@ -280,7 +280,9 @@ void Control::hideMenu(bool lockRequest) {
     if (columnOpen_) closeColumn(lockRequest, false);
 }
 
-void Control::stopQuestion() { app_.audio().stop(kQuestionChannel); }
+void Control::stopQuestion() {
+    app_.audio().stop(kQuestionChannel);
+}
 
 void Control::hideMenu1() {
     app_.audio().stop(kQuestionChannel);
@@ -362,7 +364,12 @@ void Control::pressStart() {
         return;
     // Outside a lesson (the chooser, the settings screen, the album) the
     // overlay is hidden: its buttons must not become the focus list there.
-    if (!group->isVisible) return;
+    // The remote's menu button goes back instead, as the screen's own back
+    // button does.
+    if (!group->isVisible) {
+        if (focus_) focus_->pressBack();
+        return;
+    }
     if (isTouch || opening_) return;
     isTouch = true;
     callBaby();

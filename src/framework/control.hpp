@@ -58,6 +58,10 @@ class FocusPort {
     virtual void saveControls() = 0;
     virtual void loadControls() = 0;
     virtual void removeControls() = 0;
+    // Presses the way back that came with the focus list on show (a shell
+    // screen's back button), as a press of the remote's select would; false
+    // when the list brought none.
+    virtual bool pressBack() = 0;
     // The overlay's buttons as the focus list, in the highlight style "overlay".
     virtual void addOverlayControls(const std::vector<lk::DisplayRef>& buttons) = 0;
     // Binds a controller action ("play", "start") to a routine; one per action.

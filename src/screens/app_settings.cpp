@@ -175,7 +175,8 @@ void AppSettingsScene::goBack() {
 void AppSettingsScene::show(const lk::SceneEvent& ev) {
     if (ev.phase != lk::ScenePhase::Did) return;
     // By remote: the two rows, then the back button.
-    addFocusItems(app_, {kidsRow.group, musicRow.group, frame.back}, {.typeView = "zoom2"});
+    addFocusItems(app_, {kidsRow.group, musicRow.group, frame.back},
+                  {.typeView = "zoom2", .back = frame.back});
 }
 
 void AppSettingsScene::hide(const lk::SceneEvent& ev) {

@@ -80,7 +80,8 @@ void addFocusItems(App& app, const std::vector<lk::DisplayRef>& items, FocusOpti
                      {.row = options.row,
                       .typeView = options.typeView,
                       .dataView = options.dataView,
-                      .typeChoice = options.typeChoice});
+                      .typeChoice = options.typeChoice,
+                      .back = options.back});
 }
 
 void removeFocusItems(App& app) {

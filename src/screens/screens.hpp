@@ -56,6 +56,7 @@ struct FocusOptions {
     std::string typeView = "";  // "" keeps the style in force
     std::vector<std::string> dataView = {};
     std::string typeChoice = "multi";
+    lk::DisplayRef back = {};  // the screen's back button: the remote's menu button presses it
 };
 // Hands a screen's choosable items to the controller layer, in focus order.
 // Only on the TV platform, and only once the layer exists; elsewhere nothing

@@ -181,7 +181,7 @@ void SelectGradeScene::show(const lk::SceneEvent& ev) {
     std::vector<lk::DisplayRef> items;
     for (const auto& t : part) items.push_back(t);
     items.push_back(back);
-    addFocusItems(app_, items, {.row = kTilesPerRow, .typeView = "zoom2"});
+    addFocusItems(app_, items, {.row = kTilesPerRow, .typeView = "zoom2", .back = back});
 }
 
 void SelectGradeScene::hide(const lk::SceneEvent& ev) {

@@ -211,7 +211,8 @@ void StickerGiftScene::show(const lk::SceneEvent& ev) {
     bringIn(small);
     smallTab->isVisible = true;
     largeTab->isVisible = true;
-    addFocusItems(app_, {smallTab, largeTab, frame.back}, {.typeView = "zoom2"});
+    addFocusItems(app_, {smallTab, largeTab, frame.back},
+                  {.typeView = "zoom2", .back = frame.back});
 }
 
 void StickerGiftScene::goBack() {

@@ -755,7 +755,8 @@ TEST(TapSweep, EachTapOfEachLesson) {
 // the TV platform: each lesson walked by the remote's right button over every
 // item it offers, then a select, with a picture at each step, and where the
 // focus mark falls on nothing, on a hidden or covered item, or jumps against
-// the way the button points; and items that take taps the walk never reaches.
+// the way the button points; and items that take taps the walk never reaches
+// (never offered to the remote, or offered but passed over).
 TEST(RemoteSweep, EachFocusStepOfEachLesson) {
     const auto scenes = sweptScenes("LUMEKO_REMOTE_SWEEP");
     if (scenes.empty()) GTEST_SKIP() << "a sweep for the eye";
@@ -800,32 +801,42 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
                     all.push_back(where + "focused " + what + " " + box(b) + " under " +
                                   describe(*bl));
         };
-        const auto offered = pc->focusObjects();
-        std::set<const lk::DisplayObject*> reached;
+        std::set<const lk::DisplayObject*> reached, offered;
+        auto noteOffered = [&] {
+            for (const auto& o : pc->focusObjects()) offered.insert(o.get());
+        };
+        noteOffered();
         look("start");
         double lastX = -1;
-        for (std::size_t k = 0; k < offered.size() + 1 && k < 12; ++k) {
+        // Once round the whole list (which a lesson may offer anew while it
+        // plays, with items come and gone).
+        for (std::size_t k = 0; k < pc->focusObjects().size() + 1 && k < 40; ++k) {
             if (auto f = pc->focused()) {
                 reached.insert(f.get());
                 const double x = drawn(*f).centerX();
-                if (k > 0 && lastX >= 0 && x < lastX - 20 && k < offered.size())
+                if (k > 0 && lastX >= 0 && x < lastX - 20 && k < pc->focusObjects().size())
                     all.push_back(scene + " right" + std::to_string(k) + ": focus went left to " +
                                   describe(*f) + " " + box(drawn(*f)));
                 lastX = x;
             }
             check.shot(scene + "-r" + std::to_string(k));
             press("right");
+            noteOffered();
             look("right" + std::to_string(k + 1));
         }
+        auto related = [](const std::set<const lk::DisplayObject*>& in,
+                          const lk::DisplayObject* o) {
+            if (in.count(o)) return true;
+            for (auto* r : in)
+                if (isAncestor(r, o) || isAncestor(o, r)) return true;
+            return false;
+        };
         for (const auto& it : check.touchables())
-            if (it.touch && !reached.count(it.obj)) {
-                bool inside = false;
-                for (auto* r : reached)
-                    inside = inside || isAncestor(r, it.obj) || isAncestor(it.obj, r);
-                if (!inside)
-                    all.push_back(scene + ": " + it.what + " " + box(it.b) +
-                                  " takes taps but the remote never reaches it");
-            }
+            if (it.touch && !related(reached, it.obj))
+                all.push_back(scene + ": " + it.what + " " + box(it.b) + " takes taps but " +
+                              (related(offered, it.obj)
+                                   ? "the walk round the remote's list never lands on it"
+                                   : "is never offered to the remote"));
         for (int k = 0; k < 3; ++k) {
             Lesson* l = check.lesson();
             if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;

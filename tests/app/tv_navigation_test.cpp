@@ -12,8 +12,8 @@
 #include "fixtures/screens_harness.hpp"
 #include "fixtures/shots_dir.hpp"
 #include "framework/control.hpp"
+#include "framework/save_data.hpp"
 #include "platform/input/controller.hpp"
-#include "screens/app_settings.hpp"
 #include "screens/screens.hpp"
 #include "screens/select_grade.hpp"
 
@@ -63,41 +63,41 @@ TEST(TvNavigation, FromTheMenuToALessonAndHomeWithTheRemoteAlone) {
 }
 
 // Outside a lesson the overlay is hidden: the remote's menu button leaves its
-// column closed and the screen's focus list in place, so the arrows still
-// move between the screen's own items.
-TEST(TvNavigation, TheMenuButtonOutsideALessonLeavesTheHiddenOverlayAlone) {
-    ScreensHarness h({.platform = "tvos"});
-    PresetControls& pc = *presetControls(h.app());
-    Control& c = h.app().control();
-    button(h, "select");
-    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 3000));
-    h.wait(600);
-    auto* chooser = h.current<SelectGradeScene>();
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(pc.focused(), chooser->part[0]);
-    button(h, "menu");
-    h.wait(1000);
-    EXPECT_FALSE(c.isShow);
-    EXPECT_FALSE(c.columnOpen());
-    EXPECT_EQ(pc.typeView(), "zoom2");
-    button(h, "right");
-    EXPECT_EQ(pc.focused(), chooser->part[1]);
-    // The same on the settings screen.
-    chooser->goBack();
-    ASSERT_TRUE(h.waitScene(kMenuScene, 3000));
-    h.wait(600);
-    button(h, "down");
-    button(h, "select");
-    ASSERT_TRUE(h.waitScene(kSettingsScene, 3000)) << h.scene();
-    h.wait(600);
-    auto* settings = h.current<AppSettingsScene>();
-    ASSERT_NE(settings, nullptr);
-    ASSERT_EQ(pc.focused(), settings->kidsRow.group);
-    button(h, "menu");
-    h.wait(1000);
-    EXPECT_FALSE(c.columnOpen());
-    button(h, "down");
-    EXPECT_EQ(pc.focused(), settings->musicRow.group);
+// column closed and goes back as the screen's own back button does, to the
+// menu (the settings screen storing its switches on the way, the album the
+// settings as they were); on the menu itself it does nothing.
+TEST(TvNavigation, TheMenuButtonOnAShellScreenGoesBackAsItsBackButtonDoes) {
+    for (const std::string scene : {kSelectGradeScene, kSettingsScene, kStickerScene}) {
+        SCOPED_TRACE(scene);
+        ScreensHarness h({.platform = "tvos", .lessons = false});
+        Control& c = h.app().control();
+        h.app().goToScene(scene);
+        ASSERT_TRUE(h.waitScene(scene, 3000));
+        h.wait(1500);
+        const bool kids = h.g()._isKidmode;
+        // The settings screen's first row, kids mode, flipped by the remote.
+        if (scene == kSettingsScene) button(h, "select");
+        h.saves.clear();
+        button(h, "menu");
+        EXPECT_FALSE(c.isShow);
+        EXPECT_FALSE(c.columnOpen());
+        ASSERT_TRUE(h.waitScene(kMenuScene, 3000)) << h.scene();
+        if (scene == kSelectGradeScene) {
+            EXPECT_TRUE(h.saves.empty());
+        } else {
+            EXPECT_EQ(h.saves, std::vector<std::string>{kSettingsFile});
+            EXPECT_EQ(h.g()._isKidmode, scene == kSettingsScene ? !kids : kids);
+        }
+        h.wait(1000);
+        button(h, "menu");
+        h.wait(1000);
+        EXPECT_EQ(h.scene(), kMenuScene);
+        EXPECT_FALSE(c.columnOpen());
+        EXPECT_TRUE(h.engine().system().alertButtons().empty());
+        // And the menu's own list is still the remote's.
+        button(h, "select");
+        EXPECT_TRUE(h.waitScene(kSelectGradeScene, 3000));
+    }
 }
 
 TEST(TvNavigation, AKnownPadPluggedInDuringALessonWorksThereAtOnce) {
@@ -154,7 +154,6 @@ TEST(TvNavigation, EachHighlightStyleOnTheMenu) {
     }
     pc.removeControls();
 }
-
 
 // On every screen a TV player meets, the remote reaches each item of the
 // screen's focus list and the focused item shows it: it grows, or, where it
