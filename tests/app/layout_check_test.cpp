@@ -809,8 +809,12 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
         look("start");
         double lastX = -1;
         // Once round the whole list (which a lesson may offer anew while it
-        // plays, with items come and gone).
-        for (std::size_t k = 0; k < pc->focusObjects().size() + 1 && k < 40; ++k) {
+        // plays, with items come and gone), and for some seconds at least,
+        // so that items that come in while the child walks are met too.
+        for (std::size_t k = 0;
+             k < std::max<std::size_t>(pc->focusObjects().size() + 1, 12) && k < 40; ++k) {
+            // A lesson the child only watches may turn its page meanwhile.
+            if (check.h().engine().scenes().current() != scene) break;
             if (auto f = pc->focused()) {
                 reached.insert(f.get());
                 const double x = drawn(*f).centerX();
@@ -831,6 +835,7 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
                 if (isAncestor(r, o) || isAncestor(o, r)) return true;
             return false;
         };
+        if (check.h().engine().scenes().current() != scene) continue;
         for (const auto& it : check.touchables())
             if (it.touch && !related(reached, it.obj))
                 all.push_back(scene + ": " + it.what + " " + box(it.b) + " takes taps but " +
