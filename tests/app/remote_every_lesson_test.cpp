@@ -61,12 +61,21 @@ void watchDemonstration(CategoryHarness& h, const Lesson& l, const Row& row) {
     EXPECT_EQ(h.g().countWin, wins + 1) << "a demonstration's win counts";
 }
 
-class RemoteWinsEveryLesson : public ::testing::TestWithParam<Row> {};
+// One lesson of a row opened on the TV platform.
+class RemoteLesson : public ::testing::TestWithParam<Row> {
+  protected:
+    CategoryHarness h{GetParam().category, "tvos", 300u + unsigned(GetParam().lesson)};
+    Lesson* l = h.open<Lesson>(GetParam().lesson);
+};
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.category + "_learn" + std::to_string(info.param.lesson);
+}
+
+class RemoteWinsEveryLesson : public RemoteLesson {};
 
 TEST_P(RemoteWinsEveryLesson, ByFocusAndPressAlone) {
     const Row& row = GetParam();
-    CategoryHarness h(row.category, "tvos", 300u + unsigned(row.lesson));
-    auto* l = h.open<Lesson>(row.lesson);
     ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
     if (demonstration(row)) {
         watchDemonstration(h, *l, row);
@@ -94,11 +103,7 @@ TEST_P(RemoteWinsEveryLesson, ByFocusAndPressAlone) {
     EXPECT_EQ(h.g().countWin, wins + 1) << "won by the child, not the auto-solve";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWinsEveryLesson, ::testing::ValuesIn(everyRow()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             return info.param.category + "_learn" +
-                                    std::to_string(info.param.lesson);
-                         });
+INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWinsEveryLesson, ::testing::ValuesIn(everyRow()), rowName);
 
 // The lessons whose items come and go while they play (rising balloons and
 // bubbles, falling drops, the alphabet board's letters) offer them to the
@@ -109,12 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWinsEveryLesson, ::testing::ValuesIn(eve
 const Row kLiveOfferRows[] = {{"numbers", 2}, {"numbers", 5},        {"letters", 3},
                               {"letters", 8}, {"shapes_colors", 11}, {"verbs_nouns", 7}};
 
-class RemoteWalksLiveItems : public ::testing::TestWithParam<Row> {};
+class RemoteWalksLiveItems : public RemoteLesson {};
 
 TEST_P(RemoteWalksLiveItems, RightGoesOnToTheNextItemOnTheRight) {
     const Row& row = GetParam();
-    CategoryHarness h(row.category, "tvos", 300u + unsigned(row.lesson));
-    auto* l = h.open<Lesson>(row.lesson);
     ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
     ASSERT_TRUE(h.waitReady(20000));
     PresetControls* pc = presetControls(h.app());
@@ -149,10 +152,7 @@ TEST_P(RemoteWalksLiveItems, RightGoesOnToTheNextItemOnTheRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWalksLiveItems, ::testing::ValuesIn(kLiveOfferRows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             return info.param.category + "_learn" +
-                                    std::to_string(info.param.lesson);
-                         });
+                         rowName);
 
 }  // namespace
 }  // namespace lumeko::fixtures
