@@ -1,6 +1,7 @@
 // The number lessons the child wins by tapping numbers that stand still:
-// the named pick (learn1), two numbers (learn4), hanging tags (learn38), the
-// ball kick (learn54), the train (learn60) and the count-up row (learn45).
+// the two numbers, one named (learn1) or both tapped (learn4), hanging tags
+// (learn38), the ball kick (learn54), the train (learn60) and the count-up
+// row (learn45).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -12,7 +13,6 @@
 #include "lessons/common/train.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
-#include "lessons/numbers/named_number_pick.hpp"
 #include "lessons/numbers/two_numbers.hpp"
 
 namespace lumeko::fixtures {
@@ -53,7 +53,7 @@ void tapAll(CategoryHarness& h, const std::vector<lk::DisplayObject*>& items) {
 const TapCase kTapCases[] = {
     {1,
      [](CategoryHarness& h, lk::Scene* s) {
-         auto* l = dynamic_cast<NamedNumberPick*>(s);
+         auto* l = dynamic_cast<TwoNumbers*>(s);
          ASSERT_NE(l, nullptr);
          h.tapOn(*l->numbers()[0].pic);
      }},
@@ -134,7 +134,7 @@ TEST_P(NumbersTapLesson, TappedToItsWinWithItsQuestionAndNothingLeftBehind) {
     ASSERT_TRUE(h.waitReady());
     // learn1 names its target in the caption; the others ask as written.
     if (c.number == 1) {
-        const int target = dynamic_cast<NamedNumberPick*>(l)->numbers()[0].value;
+        const int target = dynamic_cast<TwoNumbers*>(l)->numbers()[0].value;
         expectQuestion(h, before.caption + " " + std::to_string(target), before.voice);
     } else {
         expectQuestion(h, before.caption, before.voice);
@@ -183,11 +183,11 @@ INSTANTIATE_TEST_SUITE_P(Lessons, NumbersTapLesson, ::testing::ValuesIn(kTapCase
                              return "learn" + std::to_string(info.param.number);
                          });
 
-// ---- named pick ---------------------------------------------------------------------
+// ---- two numbers, one named ---------------------------------------------------------
 
-TEST(NamedNumberPick, AWrongTapOnlyCostsATryAndTheTargetIsSaidTwiceInTheMiddle) {
+TEST(TwoNumbers, NamedAWrongTapOnlyCostsATryAndTheTargetIsSaidTwiceInTheMiddle) {
     CategoryHarness h("numbers");
-    auto* l = h.open<NamedNumberPick>(1);
+    auto* l = h.open<TwoNumbers>(1);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
     const auto& n = l->numbers();
@@ -221,11 +221,11 @@ TEST(NamedNumberPick, AWrongTapOnlyCostsATryAndTheTargetIsSaidTwiceInTheMiddle) 
     EXPECT_EQ(said, (std::vector<int>{n[0].value, n[0].value}));
 }
 
-TEST(NamedNumberPick, TheTargetStandsLeftOrRightAndTheRemoteStartsOnIt) {
+TEST(TwoNumbers, TheNamedTargetStandsLeftOrRightAndTheRemoteStartsOnIt) {
     std::set<double> places;
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         CategoryHarness h("numbers", "tvos", seed);
-        auto* l = h.open<NamedNumberPick>(1);
+        auto* l = h.open<TwoNumbers>(1);
         ASSERT_NE(l, nullptr);
         ASSERT_TRUE(h.waitReady());
         h.wait(100);
@@ -235,9 +235,9 @@ TEST(NamedNumberPick, TheTargetStandsLeftOrRightAndTheRemoteStartsOnIt) {
     EXPECT_EQ(places, (std::set<double>{280, 630}));
 }
 
-// ---- two numbers --------------------------------------------------------------------
+// ---- two numbers, both tapped -------------------------------------------------------
 
-TEST(TwoNumbers, ReplayAfterOneTapNeedsBothAgainAndAutoSolvePlaysOnlyWhatIsLeft) {
+TEST(TwoNumbers, BothReplayAfterOneTapNeedsBothAgainAndAutoSolvePlaysOnlyWhatIsLeft) {
     CategoryHarness h("numbers");
     auto* l = h.open<TwoNumbers>(4);
     ASSERT_NE(l, nullptr);

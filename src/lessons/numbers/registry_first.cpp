@@ -6,7 +6,6 @@
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
 #include "lessons/numbers/kit.hpp"
-#include "lessons/numbers/named_number_pick.hpp"
 #include "lessons/numbers/table.hpp"
 #include "lessons/numbers/two_numbers.hpp"
 
@@ -14,8 +13,8 @@ namespace lumeko::lessons::numbers {
 
 void addFirstShare(LessonTable& table) {
     auto& t = table.lessons;
-    t.push_back({1, family<NamedNumberPick>()});
-    t.push_back({4, family<TwoNumbers>()});
+    t.push_back({1, family<TwoNumbers>(TwoNumbersParams{.named = true})});
+    t.push_back({4, family<TwoNumbers>(TwoNumbersParams{.named = false})});
     t.push_back({38, family<HangingTags>()});
     t.push_back({54, family<common::BallKick>(common::BallKickParams{
                          .kind = common::BallKick::Kind::Numbers, .pool = kit::numberNames})});
