@@ -5,7 +5,6 @@
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
 #include "lessons/numbers/kit.hpp"
-#include "platform/engine.hpp"
 
 namespace lumeko::lessons::numbers {
 
