@@ -3,11 +3,13 @@
 // the tablet (4:3) and on the widest phone screen (19.5:9). From the display
 // tree, whatever the child must see or touch lies on the stage and is covered
 // by at most a tenth by the question bar, the overlay's button, the mascot or
-// another such item. Placements that lessons make so on purpose are listed in
+// another such item, and on the stage mid-task what takes touches stands out
+// from what lies behind it. Placements that lessons make so on purpose are listed in
 // kExceptions with their reason; any other fault fails the check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "framework/lesson_registry.hpp"
 #include "framework/ranlevel.hpp"
 #include "lessons/tables.hpp"
+#include "platform/backend/backend.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/text.hpp"
 #include "platform/display/texture.hpp"
@@ -61,6 +64,11 @@ const Exception kExceptions[] = {
 };
 
 constexpr double kTenth = 0.1;
+// Two colours side by side closer than this (CIE L*a*b* distance) read as one.
+constexpr double kLooksAlike = 12;
+// A tappable thing is lost when more of what it shows than this reads as what
+// lies behind it.
+constexpr double kLostAgainstBehind = 0.25;
 // The height on the screen (in pixels of the 480-high screens) below which
 // a count or letter picture, or a line of text, is too small to read.
 constexpr double kReadable = 26;
@@ -319,6 +327,25 @@ std::uint32_t seedOf(const std::string& name) {
     return h;
 }
 
+// How different two colours look: the distance of their CIE L*a*b* points.
+double lookApart(const lk::Rgba& p, const lk::Rgba& q) {
+    auto lab = [](const lk::Rgba& c) {
+        auto lin = [](double v) {
+            v /= 255;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const double r = lin(c.r), g = lin(c.g), b = lin(c.b);
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto a = lab(p), b = lab(q);
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
 struct Blocker {
     std::string what;
     lk::Bounds b;
@@ -414,7 +441,8 @@ class LayoutCheck {
     // The faults of what is on screen now, one line each; with `apart` off,
     // things that take touches may lie on one another (a fruit dropped into
     // a basket lies on the ones dropped before it).
-    std::vector<std::string> faults(const std::string& moment, bool apart = true) {
+    std::vector<std::string> faults(const std::string& moment, bool apart = true,
+                                    bool contrast = false) {
         std::vector<std::string> out;
         auto* scene = h_.engine().scenes().currentScene();
         if (!scene) return {"no scene"};
@@ -545,6 +573,16 @@ class LayoutCheck {
             if ((glyph && px < kReadable) || (text && px < kReadableText))
                 report(it, "too small to read (" + std::to_string(int(px)) + " pixels high)");
         }
+        // What the child must tap stands out from what lies behind it: the
+        // stage drawn with the item and without it differ clearly over most
+        // of what the item shows (a green shape over grass of its green, a
+        // cream candle against a cream sky, are lost there).
+        for (const auto& it : items) {
+            if (!contrast || !it.touch) break;
+            const double lost = lostShare(it);
+            if (lost > kLostAgainstBehind)
+                report(it, "lost against what is behind it " + pct(lost));
+        }
         for (size_t i = 0; i < items.size() && apart; ++i) {
             if (!items[i].touch) continue;
             for (size_t j = i + 1; j < items.size(); ++j) {
@@ -562,6 +600,90 @@ class LayoutCheck {
             }
         }
         return out;
+    }
+
+    // The share of what an item shows that looks nearly the same as what
+    // lies behind it there: the item drawn alone, laid over the stage drawn
+    // without it. (Whatever stands before the item is in both, so an item
+    // hidden on purpose behind a bush is not lost against its colour.)
+    double lostShare(const Item& it) {
+        lk::Backend* be = h_.engine().backend();
+        const lk::Bounds box = intersect(it.b, {0, 0, 800, 480});
+        if (!be || area(box) <= 0) return 0;
+        auto* obj = const_cast<lk::DisplayObject*>(it.obj);
+        const lk::PixelBuffer own = be->renderToPixels(*obj, box);
+        const bool was = obj->isVisible;
+        obj->isVisible = false;
+        const bool drawn = h_.engine().renderFrame();
+        obj->isVisible = was;
+        const lk::PixelBuffer behind = be->readPixels();
+        if (!drawn || own.empty() || behind.empty()) return 0;
+        const double sx = behind.width / 800.0, sy = behind.height / 480.0;
+        const double alpha = obj->worldAlpha();
+        // On a grid over the item's box: where the item alone is drawn
+        // (alpha above a quarter: a sprite shows one frame of its sheet, a
+        // mask cuts), and whether it stands out there from what is behind.
+        constexpr int kN = 48;
+        enum Cell : std::uint8_t { kClear, kStandsOut, kAlike };
+        std::vector<Cell> cell(kN * kN, kClear);
+        for (int j = 0; j < kN; ++j)
+            for (int i = 0; i < kN; ++i) {
+                const double x = box.xMin + (i + 0.5) * box.width() / kN;
+                const double y = box.yMin + (j + 0.5) * box.height() / kN;
+                const int ox = std::clamp(int((x - box.xMin) * sx), 0, own.width - 1);
+                const int oy = std::clamp(int((y - box.yMin) * sy), 0, own.height - 1);
+                const lk::Rgba o = own.at(ox, oy);
+                const double k = alpha * o.a / 255.0;
+                if (k <= 0.25) continue;
+                const lk::Rgba b = behind.at(std::clamp(int(x * sx), 0, behind.width - 1),
+                                             std::clamp(int(y * sy), 0, behind.height - 1));
+                auto mix = [k](std::uint8_t top, std::uint8_t under) {
+                    return std::uint8_t(std::lround(k * top + (1 - k) * under));
+                };
+                const lk::Rgba shown{mix(o.r, b.r), mix(o.g, b.g), mix(o.b, b.b), 255};
+                cell[std::size_t(j * kN + i)] =
+                    lookApart(shown, b) < kLooksAlike ? kAlike : kStandsOut;
+            }
+        // A part like its background inside an outline that stands out (the
+        // white panels of a ball with a dark rim) still shows the item's
+        // shape; a part that runs out into the background unbroken is lost.
+        std::vector<bool> reached(cell.size(), false);
+        std::vector<int> todo;
+        for (int k = 0; k < kN; ++k)
+            for (int e : {k, (kN - 1) * kN + k, k * kN, k * kN + kN - 1}) todo.push_back(e);
+        while (!todo.empty()) {
+            const int e = todo.back();
+            todo.pop_back();
+            if (reached[std::size_t(e)] || cell[std::size_t(e)] == kStandsOut) continue;
+            reached[std::size_t(e)] = true;
+            const int i = e % kN, j = e / kN;
+            if (i > 0) todo.push_back(e - 1);
+            if (i < kN - 1) todo.push_back(e + 1);
+            if (j > 0) todo.push_back(e - kN);
+            if (j < kN - 1) todo.push_back(e + kN);
+        }
+        // A thin band like the background round a part that stands out (a
+        // white rim round a pink number on a cream board) leaves the shape
+        // plain: only what lies farther than kBand cells from any part that
+        // stands out is lost.
+        constexpr int kBand = 3;
+        auto nearStandout = [&](int i, int j) {
+            for (int dj = -kBand; dj <= kBand; ++dj)
+                for (int di = -kBand; di <= kBand; ++di) {
+                    const int u = i + di, v = j + dj;
+                    if (u >= 0 && v >= 0 && u < kN && v < kN &&
+                        cell[std::size_t(v * kN + u)] == kStandsOut)
+                        return true;
+                }
+            return false;
+        };
+        int shown = 0, lost = 0;
+        for (std::size_t e = 0; e < cell.size(); ++e) {
+            if (cell[e] == kClear) continue;
+            ++shown;
+            lost += cell[e] == kAlike && reached[e] && !nearStandout(int(e) % kN, int(e) / kN);
+        }
+        return shown ? double(lost) / shown : 0;
     }
 
     // What takes touches in the lesson now, in drawing order.
@@ -633,7 +755,8 @@ TEST_P(LessonLayout, EverySceneClean) {
                 all.push_back(scene + " " + moment + ": the page turned before the check");
                 return;
             }
-            for (auto& f : check.faults(moment)) all.push_back(f);
+            const bool contrast = moment == "midtask" && c.screen == 0;
+            for (auto& f : check.faults(moment, true, contrast)) all.push_back(f);
             check.shot(scene + "-" + moment);
         };
         at("question");

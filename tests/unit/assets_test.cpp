@@ -287,7 +287,9 @@ struct Lab {
     double l, a, b;
 };
 Lab labOf(double r, double g, double b) {
-    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto lin = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
     const double R = lin(r), G = lin(g), B = lin(b);
     const double x = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
     const double y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
@@ -311,7 +313,8 @@ TEST_F(AssetPack, TheColoursTheLessonsAskForStandOutOfTheBackgrounds) {
     // Closer than this, two flat colours side by side read as one.
     constexpr double kAlike = 20;
     constexpr double kMostAlike = 0.3;
-    for (const char* bg : {"image/control/bg1.jpg", "image/control/bg2.jpg", "image/control/bg3.jpg"}) {
+    for (const char* bg :
+         {"image/control/bg1.jpg", "image/control/bg2.jpg", "image/control/bg3.jpg"}) {
         SDL_Surface* raw = IMG_Load((packDir() / bg).string().c_str());
         ASSERT_NE(raw, nullptr) << bg;
         SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

@@ -913,7 +913,9 @@ Canvas recipeDrop(Painter&, const Params& p) {
         circle(cx, cy, r),
         polygon({{cx, 2}, {cx + r * 0.92f, cy - r * 0.35f}, {cx - r * 0.92f, cy - r * 0.35f}}));
     c.fill(d, withAlpha(col, 0.75f));
-    c.fill(ring(inset(d, 2), 4), darker(col, 0.15f));
+    // A drop is drawn half clear over the scenery: its rim, darker than the
+    // scenery's greens and blues, keeps its outline plain over any of them.
+    c.fill(ring(inset(d, 2), 4), darker(col, 0.45f));
     c.fill(ellipse(cx - r * 0.45f, cy - r * 0.2f, r * 0.12f, r * 0.25f), withAlpha(kWhite, 0.7f));
     return c;
 }
@@ -1527,9 +1529,13 @@ bool extraProp(Painter& pt, const std::string& kind, const Params& p, Canvas& c)
     if (kind == "tall") {
         // Pairs of the same thing, one tall and one short: tree, tower, candle, flower.
         bool tall = p.get("tall") == "1";
+        // Each stands before the scenery's sky, sea, sand or trees: an
+        // outline darker than its body keeps its shape plain over all of them.
+        const float ink = w * 0.025f;
         if (frame == 1) {
             c.fill(roundRect(cx - w * 0.07f, h * 0.4f, w * 0.14f, h * 0.6f - 2, 6), kWoodDark);
-            c.fill(ellipse(cx, h * 0.3f, w * 0.42f, h * 0.28f), rgb(105, 190, 90));
+            c.fillStroked(ellipse(cx, h * 0.3f, w * 0.42f, h * 0.28f), rgb(105, 190, 90),
+                          darker(rgb(105, 190, 90), 0.4f), ink);
         } else if (frame == 2) {
             float floors = tall ? 6 : 2;
             c.fill(roundRect(w * 0.18f, h * 0.12f, w * 0.64f, h * 0.88f - 2, 6), rgb(255, 169, 77));
@@ -1541,8 +1547,8 @@ bool extraProp(Painter& pt, const std::string& kind, const Params& p, Canvas& c)
                                      w * 0.18f, h * 0.76f / floors * 0.6f, 4),
                            rgb(200, 235, 255));
         } else if (frame == 3) {
-            c.fill(roundRect(cx - w * 0.16f, h * 0.16f, w * 0.32f, h * 0.84f - 2, 8),
-                   rgb(255, 240, 210));
+            c.fillStroked(roundRect(cx - w * 0.16f, h * 0.16f, w * 0.32f, h * 0.84f - 2, 8),
+                          rgb(255, 240, 210), darker(rgb(255, 240, 210), 0.35f), ink);
             c.fill(ellipse(cx, h * 0.08f, w * 0.08f, h * 0.07f), rgb(255, 169, 77));
             c.fill(ellipse(cx, h * 0.1f, w * 0.04f, h * 0.04f), rgb(255, 230, 120));
         } else {
