@@ -1,6 +1,5 @@
 #include "lessons/body_parts/blinking_parts.hpp"
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -90,10 +89,7 @@ void BlinkingParts::blink(int k) {
 
 void BlinkingParts::listenTo(int k) {
     listening_ = k;
-    if (app.isTV()) {
-        addFocusControls(app, {arr_[std::size_t(k - 1)]},
-                         {.typeView = "none", .typeChoice = "selectOnce"});
-    }
+    offerToRemote(std::vector{arr_[std::size_t(k - 1)]}, {.typeView = "none"});
     blink(k);
 }
 
@@ -112,9 +108,7 @@ void BlinkingParts::start() {
                                                                        })});
     after(1000, [this] {
         ready();
-        if (app.isTV()) {
-            addFocusControls(app, {arr_[0]}, {.typeView = "none", .typeChoice = "selectOnce"});
-        }
+        offerToRemote(std::vector{arr_[0]}, {.typeView = "none"});
     });
 }
 

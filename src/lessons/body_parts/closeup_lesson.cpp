@@ -1,6 +1,5 @@
 #include "lessons/body_parts/closeup_lesson.hpp"
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -256,10 +255,7 @@ void CloseUpLesson::fadeInBoard(std::function<void()> pointsShowing) {
 
 void CloseUpLesson::release() {
     ready();
-    if (!app.isTV()) return;
-    std::vector<lk::DisplayRef> refs;
-    for (const CloseUpPoint& p : points_) refs.push_back(p.point->ref());
-    addFocusControls(app, refs, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+    offerToRemote(points_, &CloseUpPoint::point, {.typeView = "zoom2"});
 }
 
 double CloseUpLesson::leave() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -124,19 +123,11 @@ void FindOnBody::start() {
     }
     after(group().timeAction + 500, [this] {
         ready();
-        if (!app.isTV()) return;
         std::vector<lk::ImagePtr> byY;
         for (auto& h : arr_) byY.push_back(h.pic);
         Func::sortWithY(byY);
-        std::vector<lk::DisplayRef> refs(byY.begin(), byY.end());
-        addFocusControls(app, refs, {.typeView = "none", .typeChoice = "selectOnce"});
+        offerToRemote(byY, {.typeView = "none"});
     });
-}
-
-void FindOnBody::sparkle(const lk::DisplayObject& at, const std::string& img, int sl,
-                         double scale) {
-    if (const auto c = GFunc::getGlobalXY(&at))
-        group().insert(app.func().doTouch(*c, {.img = img, .len = 50, .sl = sl, .scale = scale}));
 }
 
 bool FindOnBody::onTap(std::size_t i) {
@@ -149,7 +140,8 @@ bool FindOnBody::onTap(std::size_t i) {
     app.audio().stop(kWordChannel);
     click();
     app.animation().doScale(h.pic);
-    if (h.isOk) sparkle(*h.pic, "star1", lay.tapSl, lay.tapScale);
+    if (h.isOk)
+        sparkleAt(h.pic, {.img = "star1", .len = 50, .sl = lay.tapSl, .scale = lay.tapScale});
     playSound(h.sound, kWordChannel, [this, i] {
         Highlight& t = arr_[i];
         if (!t.isOk) {
@@ -204,7 +196,7 @@ void FindOnBody::autoSolve() {
             Highlight& t = arr_[i];
             app.animation().doScale(t.pic);
             chime();
-            sparkle(*t.pic, "eff1", sl, 0.7);
+            sparkleAt(t.pic, {.img = "eff1", .len = 50, .sl = sl, .scale = 0.7});
             playSound(t.sound, kWordChannel);
             app.animation().hide(t.pic, {.name = "toBig", .time = ting});
         });

@@ -41,7 +41,6 @@ class FindOnBody : public LessonOf<FindOnBodyParams> {
 
   private:
     bool onTap(std::size_t i);
-    void sparkle(const lk::DisplayObject& at, const std::string& img, int sl, double scale);
     void winning(bool head);
 
     BodyFigure fig_;

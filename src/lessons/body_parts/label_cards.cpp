@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
@@ -126,18 +125,11 @@ void LabelCards::start() {
     const double delay = first ? group().timeAction : (params().drag ? 500 : 1000);
     ownTimer(delay, [this] {
         ready();
-        if (!app.isTV()) return;
         std::vector<lk::ImagePtr> byY;
         for (auto& c : arr_) byY.push_back(c.pic);
         Func::sortWithY(byY);
-        std::vector<lk::DisplayRef> refs(byY.begin(), byY.end());
-        addFocusControls(app, refs, {.typeView = "none", .typeChoice = "selectOnce"});
+        offerToRemote(byY, {.typeView = "none"});
     });
-}
-
-void LabelCards::burst(const lk::DisplayObject& at, const std::string& img, int sl, double scale) {
-    if (const auto c = GFunc::getGlobalXY(&at))
-        group().insert(app.func().doTouch(*c, {.img = img, .len = 50, .sl = sl, .scale = scale}));
 }
 
 Point LabelCards::landing(const Card& c, bool dragged) const {
@@ -192,7 +184,7 @@ bool LabelCards::onCard(std::size_t i, const lk::TouchEvent& e) {
                 return true;
             }
             app.animation().doScale(c.pic);
-            burst(*c.pic, "eff1", 6, 0.7);
+            sparkleAt(c.pic, {.img = "eff1", .len = 50, .sl = 6, .scale = 0.7});
             if (count_ == 3) {
                 finalAnswer();
             } else {
@@ -281,7 +273,7 @@ void LabelCards::autoSolve() {
         after(at, [this, i, sl] {
             Card& c = arr_[i];
             app.animation().doScale(c.pic);
-            burst(*c.pic, "eff1", sl, 0.7);
+            sparkleAt(c.pic, {.img = "eff1", .len = 50, .sl = sl, .scale = 0.7});
             playSound(c.sound, kWordChannel, [this, i] {
                 fly(i, false, [this, i] {
                     arrive(i);

@@ -45,7 +45,6 @@ class LabelCards : public LessonOf<LabelCardsParams> {
 
   private:
     bool onCard(std::size_t i, const lk::TouchEvent& e);
-    void burst(const lk::DisplayObject& at, const std::string& img, int sl, double scale);
     Point landing(const Card& c, bool dragged) const;
     void fly(std::size_t i, bool dragged, std::function<void()> onArrive);
     void arrive(std::size_t i);
