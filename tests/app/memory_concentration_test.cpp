@@ -5,6 +5,7 @@
 
 #include "app/memory_kit.hpp"
 #include "lessons/memory/concentration.hpp"
+#include "platform/display/texture.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -197,15 +198,19 @@ TEST(Concentration, CardContentsFollowTheirKindsRules) {
 
 // A shut card hides its picture: the picture lies within the plate, clear of
 // its edge, so none shows around the cover (the wide shapes in the grids of
-// six reached past it). Every card lesson, with draws that bring up each kind.
+// six reached past it). Measuring the pictures for it reads none of their
+// pixels: that held the scene change up. Every card lesson, with draws that
+// bring up each kind.
 TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
     const int lessons[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     for (int n : lessons) {
         for (std::uint32_t seed = 1; seed <= 6; ++seed) {
             SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
             MemoryHarness h("linux", seed);
+            const long copies = lk::Texture::pixelCopies();
             auto* l = h.openScene<lessons::memory::CardLesson>(n);
             ASSERT_NE(l, nullptr);
+            EXPECT_EQ(lk::Texture::pixelCopies(), copies);
             for (const auto& c : l->cards()) {
                 const lk::Bounds p = c->bg->drawnBounds(), o = c->obj->drawnBounds();
                 ASSERT_GT(o.width(), 0) << c->val;

@@ -43,11 +43,13 @@ struct TextureData {
     // with its corners cut along the diagonals (x + y within s0..s1, x - y
     // within d0..d1), so that the area a turned picture changes is that of
     // what it shows rather than of its whole rectangle. `opaque`: every
-    // pixel is, so it hides whatever it covers. Measured once, from the
-    // pixels, before they go after the upload.
+    // pixel is, so it hides whatever it covers. `drawn`: the box of the
+    // pixels drawn (alpha above kDrawnAlpha), from the same pass. Measured
+    // once, from the pixels, before they go after the upload.
     struct Outline {
         bool known = false, empty = false, opaque = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0, s0 = 0, s1 = 0, d0 = 0, d1 = 0;
+        PixelBox drawn;
     };
     Outline outline;
     void measureOutline();

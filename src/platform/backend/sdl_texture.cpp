@@ -27,6 +27,7 @@ namespace lk {
 namespace {
 
 long gLiveTextures = 0;
+long gPixelCopies = 0;
 
 std::set<detail::TextureData*>& allData() {
     static std::set<detail::TextureData*> s;
@@ -389,6 +390,7 @@ TextureData::Outline TextureData::outlineOf(SDL_Surface* surface) {
     o.known = true;
     o.empty = true;
     o.opaque = true;
+    PixelBox drawn{surface->w, surface->h, 0, 0};
     SDL_LockSurface(surface);
     // Each pixel is the unit square x..x+1, y..y+1; in a row, the first and
     // the last shown pixel bound all four measures.
@@ -401,11 +403,15 @@ TextureData::Outline TextureData::outlineOf(SDL_Surface* surface) {
             if (a == 0) continue;
             if (first < 0) first = x;
             last = x;
+            if (a > kDrawnAlpha) {
+                drawn.x0 = std::min(drawn.x0, x), drawn.x1 = std::max(drawn.x1, x + 1);
+                drawn.y0 = std::min(drawn.y0, y), drawn.y1 = y + 1;
+            }
         }
         if (first < 0) continue;
         const float l = float(first), r = float(last + 1), t = float(y), b = float(y + 1);
         if (o.empty) {
-            o = {true, false, o.opaque, l, t, r, b, l + t, r + b, l - b, r - t};
+            o = {true, false, o.opaque, l, t, r, b, l + t, r + b, l - b, r - t, {}};
             continue;
         }
         o.x0 = std::min(o.x0, l), o.x1 = std::max(o.x1, r);
@@ -414,6 +420,7 @@ TextureData::Outline TextureData::outlineOf(SDL_Surface* surface) {
         o.d0 = std::min(o.d0, l - b), o.d1 = std::max(o.d1, r - t);
     }
     SDL_UnlockSurface(surface);
+    o.drawn = drawn.empty() ? PixelBox{} : drawn;
     return o;
 }
 
@@ -655,6 +662,7 @@ long Texture::liveCount() {
 }
 
 PixelBuffer Texture::pixels() const {
+    ++gPixelCopies;
     data_->finishDecoding();
     if (data_->surface) return detail::pixelsFromSurface(data_->surface);
     // Released after upload: read the file again, without keeping it.
@@ -663,6 +671,18 @@ PixelBuffer Texture::pixels() const {
     PixelBuffer px = detail::pixelsFromSurface(s);
     if (s) SDL_FreeSurface(s);
     return px;
+}
+
+long Texture::pixelCopies() {
+    return gPixelCopies;
+}
+
+PixelBox Texture::drawnBox() const {
+    // Kept from the first decode: a picture decoded again after its pixels
+    // went need not be waited for.
+    if (!data_->outline.known) data_->finishDecoding();
+    if (!data_->outline.known) return {0, 0, width_, height_};
+    return data_->outline.drawn;
 }
 
 bool Texture::holdsPixels() const {

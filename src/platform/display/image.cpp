@@ -4,10 +4,6 @@
 
 namespace lk {
 
-namespace {
-constexpr std::uint8_t kDrawnAlpha = 64;
-}  // namespace
-
 const Image::Coverage* Image::coverage() const {
     if (!texture_ || texture_->isPlaceholder()) return nullptr;
     if (coverage_.of != texture_.get()) {
@@ -17,17 +13,8 @@ const Image::Coverage* Image::coverage() const {
         c.width = px.width;
         c.height = px.height;
         c.drawn.assign(px.pixels.size(), 0);
-        c.x0 = px.width;
-        c.y0 = px.height;
-        for (int y = 0; y < px.height; ++y)
-            for (int x = 0; x < px.width; ++x)
-                if (px.at(x, y).a > kDrawnAlpha) {
-                    c.drawn[std::size_t(y) * px.width + x] = 1;
-                    c.x0 = std::min(c.x0, x);
-                    c.y0 = std::min(c.y0, y);
-                    c.x1 = std::max(c.x1, x + 1);
-                    c.y1 = std::max(c.y1, y + 1);
-                }
+        for (std::size_t i = 0; i < px.pixels.size(); ++i)
+            c.drawn[i] = px.pixels[i].a > kDrawnAlpha ? 1 : 0;
         coverage_ = std::move(c);
     }
     return coverage_.width > 0 && coverage_.height > 0 ? &coverage_ : nullptr;
@@ -45,15 +32,17 @@ bool Image::containsLocal(double lx, double ly) const {
 }
 
 Bounds Image::drawnBounds() const {
-    const Coverage* c = coverage();
-    if (!c) return contentBounds();
-    if (c->x1 <= c->x0 || c->y1 <= c->y0) return {};
+    if (!texture_ || texture_->isPlaceholder()) return contentBounds();
+    const int tw = texture_->width(), th = texture_->height();
+    if (tw <= 0 || th <= 0) return contentBounds();
+    const PixelBox b = texture_->drawnBox();
+    if (b.empty()) return {};
     const double w = width(), h = height();
     const double l = localLeft(), t = localTop();
     const Affine m = worldMatrix();
     Bounds r{1e300, 1e300, -1e300, -1e300};
-    for (double fx : {double(c->x0) / c->width, double(c->x1) / c->width})
-        for (double fy : {double(c->y0) / c->height, double(c->y1) / c->height}) {
+    for (double fx : {double(b.x0) / tw, double(b.x1) / tw})
+        for (double fy : {double(b.y0) / th, double(b.y1) / th}) {
             double sx, sy;
             m.apply(l + fx * w, t + fy * h, sx, sy);
             r.xMin = std::min(r.xMin, sx);

@@ -43,18 +43,18 @@ class Image : public DisplayObject {
     bool hitOnDrawn = false;
     bool containsLocal(double lx, double ly) const override;
 
-    // The box of the drawn part of the picture (alpha above a quarter) in
-    // stage space; the whole box when its pixels cannot be read, nothing
-    // when it is all clear.
+    // The box of the drawn part of the picture (alpha above a quarter, see
+    // Texture::drawnBox) in stage space; the whole box for a placeholder,
+    // nothing when it is all clear. Reads no pixels: cheap enough to lay a
+    // scene out by.
     Bounds drawnBounds() const;
 
   private:
-    // Which pixels are drawn, read once per picture shown.
+    // Which pixels are drawn, read once per picture touched.
     struct Coverage {
         const Texture* of = nullptr;
         int width = 0, height = 0;
-        std::vector<std::uint8_t> drawn;     // width * height, 1 where drawn
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drawn part, x1/y1 past its end
+        std::vector<std::uint8_t> drawn;  // width * height, 1 where drawn
     };
     const Coverage* coverage() const;
 

@@ -11,12 +11,24 @@
 // picture from a file keeps its decoded pixels only until it is on the GPU;
 // it is read from its file again when they are needed.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/display/pixel_buffer.hpp"
 
 namespace lk {
+
+// A pixel counts as drawn when its alpha is above a quarter: the faint fringe
+// of a soft edge or a shadow is not what a child takes for the picture.
+constexpr std::uint8_t kDrawnAlpha = 64;
+
+// A box of a picture's pixels: x0..x1 by y0..y1, x1 and y1 past its end.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelBox&) const = default;
+};
 
 namespace detail {
 struct TextureData;  // owned by the backend's implementation (SDL surfaces)
@@ -40,6 +52,14 @@ class Texture {
     PixelBuffer pixels() const;
     // Whether the decoded pixels are still in memory.
     bool holdsPixels() const;
+    // The box of the drawn pixels (alpha above kDrawnAlpha), empty when none
+    // is. Measured once, when the pixels are decoded, so asking reads no
+    // pixels (it waits for a decode still under way on first use); the
+    // whole picture when it was never measured.
+    PixelBox drawnBox() const;
+    // Times pixels() has copied a picture's pixels, for tests that a path
+    // reads none.
+    static long pixelCopies();
 
     detail::TextureData& data() const { return *data_; }
 

@@ -268,6 +268,58 @@ TEST(DisplayHit, PictureHitOnItsDrawnPartOnly) {
     EXPECT_TRUE(clear->drawnBounds().isEmpty());
 }
 
+// A picture's drawn box comes from a measure taken when its pixels were
+// made: only pixels above a quarter's alpha count, so a faint halo or shadow
+// round a picture is not part of it, and asking copies no pixels. Each case
+// is a 10 x 10 picture, shown at 20 x 20 points from (100, 50).
+TEST(DisplayHit, APicturesDrawnBoxLeavesOutItsClearMarginAndFaintHalo) {
+    struct Case {
+        const char* what;
+        int core0, core1;      // an opaque square core.. past its end (equal: none)
+        std::uint8_t halo;     // alpha of a one-pixel ring round the core (0: none)
+        lk::PixelBox drawn;    // expected, in the picture's pixels
+    };
+    const Case cases[] = {
+        {"all clear", 0, 0, 0, {}},
+        {"a core in a clear margin", 3, 7, 0, {3, 3, 7, 7}},
+        {"with a faint halo", 3, 7, 40, {3, 3, 7, 7}},
+        {"with a halo at a quarter", 3, 7, 64, {3, 3, 7, 7}},
+        {"with a halo just above a quarter", 3, 7, 65, {2, 2, 8, 8}},
+        {"a faint halo alone", 5, 5, 40, {}},
+        {"opaque to the edges", 0, 10, 0, {0, 0, 10, 10}},
+        {"one pixel in the last corner", 9, 10, 0, {9, 9, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lk::PixelBuffer px(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const bool core = x >= c.core0 && x < c.core1 && y >= c.core0 && y < c.core1;
+                const bool ring = x >= c.core0 - 1 && x <= c.core1 && y >= c.core0 - 1 &&
+                                  y <= c.core1 && c.core1 > c.core0;
+                if (core) {
+                    px.at(x, y) = {200, 0, 0, 255};
+                } else if (c.halo > 0 && (ring || (c.core1 == c.core0 && x >= 4 && x < 6))) {
+                    px.at(x, y) = {0, 0, 0, c.halo};
+                }
+            }
+        auto img = lk::Image::fromPixels(px, 20, 20);
+        img->anchorX = img->anchorY = 0;
+        img->x = 100;
+        img->y = 50;
+        const long copies = lk::Texture::pixelCopies();
+        EXPECT_EQ(img->texture()->drawnBox(), c.drawn);
+        const Bounds b = img->drawnBounds();
+        if (c.drawn.empty()) {
+            EXPECT_TRUE(b.isEmpty());
+        } else {
+            expectBounds(b, 100 + 2 * c.drawn.x0, 50 + 2 * c.drawn.y0, 100 + 2 * c.drawn.x1,
+                         50 + 2 * c.drawn.y1);
+        }
+        EXPECT_EQ(lk::Texture::pixelCopies(), copies);
+    }
+}
+
 // A round thing in a square box: a group of a 100-point picture and an
 // item over it that sticks out on the right, scaled and anchored, with its
 // hit circle taken from the picture. The box's corners and the item's

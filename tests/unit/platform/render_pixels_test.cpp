@@ -907,6 +907,58 @@ TEST_F(RenderPixels, CachedPicturesOutliveTheirHoldersWithinTheBudget) {
     lk::TextureCache::setBudget(budget);
 }
 
+// A picture from a file knows its drawn box after its pixels went to the
+// GPU, and when it is taken from the cache again to be decoded anew: laying
+// a scene out by it neither reads its file again nor copies its pixels.
+TEST_F(RenderPixels, APictureKnowsItsDrawnBoxWithoutItsPixels) {
+    lk::TextureCache::dropIdle();
+    lk::PixelBuffer px(40, 20);  // a red bar in a clear margin, in a faint shadow
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 38; ++x) px.at(x, y) = {0, 0, 0, 30};
+    for (int y = 5; y < 15; ++y)
+        for (int x = 10; x < 30; ++x) px.at(x, y) = kRed;
+    ASSERT_TRUE(lk::Backend::savePng(px, (dir_ / "image/bar.png").string()));
+    const lk::PixelBox bar{10, 5, 30, 15};
+    {
+        auto img = lk::Image::create("image/bar.png", 80, 40);
+        EXPECT_EQ(img->texture()->drawnBox(), bar);  // waits for its decode
+        img->x = 400;
+        img->y = 240;  // box 360..440 x 220..260
+        stage_->insert(img);
+        draw();
+        ASSERT_FALSE(img->texture()->holdsPixels());
+        const long copies = lk::Texture::pixelCopies();
+        const lk::Bounds b = img->drawnBounds();
+        EXPECT_NEAR(b.xMin, 380, 1e-6);
+        EXPECT_NEAR(b.yMin, 230, 1e-6);
+        EXPECT_NEAR(b.xMax, 420, 1e-6);
+        EXPECT_NEAR(b.yMax, 250, 1e-6);
+        EXPECT_EQ(lk::Texture::pixelCopies(), copies);
+        stage_->removeAll();
+    }
+    // Never drawn, its pixels given back when scenes went by; then taken from
+    // the cache again while it is decoded anew.
+    fs::copy_file(dir_ / "image/bar.png", dir_ / "image/bar2.png",
+                  fs::copy_options::overwrite_existing);
+    auto unseen = lk::Image::create("image/bar2.png");
+    lk::finishBackgroundDecodes();
+    lk::beginSceneChange();
+    lk::beginSceneChange();
+    lk::releaseUndrawnPixels();
+    ASSERT_FALSE(unseen->texture()->holdsPixels());
+    const long copies = lk::Texture::pixelCopies();
+    EXPECT_EQ(unseen->texture()->drawnBox(), bar);
+    unseen.reset();
+    auto again = lk::Image::create("image/bar2.png");
+    EXPECT_EQ(again->texture()->drawnBox(), bar);
+    EXPECT_EQ(lk::Texture::pixelCopies(), copies);
+    lk::finishBackgroundDecodes();
+    EXPECT_EQ(again->texture()->drawnBox(), bar);
+    again.reset();
+    lk::TextureCache::dropIdle();
+    backend_->invalidate();
+}
+
 // A picture made before the scene left began and never drawn since (an
 // overlay's button while the menu shows) gives its pixels back once the scene
 // has settled, and shows as ever when it is drawn after all; the pictures of
