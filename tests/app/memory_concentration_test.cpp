@@ -220,16 +220,45 @@ TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
                 EXPECT_GE(o.yMin, p.yMin + margin) << c->val;
                 EXPECT_LE(o.yMax, p.yMax - margin) << c->val;
             }
-            // A picture made smaller leaves its card's room as it was: where
-            // every picture has the row's scale, the grid's columns line up.
-            const auto& at = l->places();
-            const bool oneScale = l->look().content == Content::Vocabulary ||
-                                  l->look().content == Content::Letter;
-            const std::size_t per = oneScale ? std::size_t(l->look().perRow) : 0;
-            for (std::size_t i = 0; per > 0 && i + per < at.size(); ++i)
-                EXPECT_NEAR(at[i].x, at[i + per].x, 1e-6) << "column of card " << i + 1;
         }
     }
+}
+
+// The deal moves the cards between the places, so every place has the same
+// room: a card drawn smaller (the triangle of the six shapes, the two-digit
+// numbers) neither narrows its own nor pushes the cards after it out of
+// their columns. Draws that bring up those cards, and one place each.
+TEST(CardLessons, EveryCardHasTheSameRoomAndTheGridsColumnsLineUp) {
+    const int lessons[] = {3, 7, 9, 10, 11, 12, 13, 14, 15, 16};
+    std::set<int> smaller;  // lessons where a draw brought up a card drawn smaller
+    for (int n : lessons) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
+            MemoryHarness h("linux", seed);
+            auto* l = h.openScene<lessons::memory::CardLesson>(n);
+            ASSERT_NE(l, nullptr);
+            for (const auto& c : l->cards())
+                if (c->val == "triangle" || c->val.size() == 2) smaller.insert(n);
+            const auto& at = l->places();
+            ASSERT_EQ(at.size(), l->cards().size());
+            const std::size_t per =
+                l->look().perRow > 0 ? std::size_t(l->look().perRow) : at.size();
+            const double step = at[1].x - at[0].x;
+            for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+                if ((i + 1) % per != 0) {
+                    EXPECT_NEAR(at[i + 1].x - at[i].x, step, 1e-6) << "after card " << i + 1;
+                }
+                if (i + per < at.size()) {
+                    EXPECT_NEAR(at[i].x, at[i + per].x, 1e-6) << "column of card " << i + 1;
+                }
+            }
+            // Neighbouring plates leave a gap between them (in the row's points).
+            const auto& bg = *l->cards()[0]->bg;
+            const double plate = bg.width() * bg.xScale;
+            EXPECT_GE(step, plate + l->look().gap - 1e-6);
+        }
+    }
+    EXPECT_EQ(smaller.count(10) + smaller.count(11) + smaller.count(15), 3u);
 }
 
 TEST(Concentration, OnTheTvAClosedCardCanBeChosenAgainAndTheRemoteFinishesTheGame) {

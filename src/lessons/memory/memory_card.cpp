@@ -102,7 +102,6 @@ lk::GroupPtr CardLesson::buildContent() {
     if (look_.content == Content::Shape) tint_ = drawColour();
     const std::vector<std::string> values = drawValues(draw);
     cover_ = g.random.range(2, 6);
-    double runX = 0, runY = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         auto c = std::make_shared<Card>();
         c->val = values[i];
@@ -145,19 +144,6 @@ lk::GroupPtr CardLesson::buildContent() {
         c->card->alpha = 0;
         c->insert(c->card);
         view->insert(c);
-        // Placed by its width as built; in a grid a row ends every perRow cards.
-        const double w = c->contentBounds().width();
-        const double h = c->bg->contentBounds().height();
-        // (after the width is taken: every card of a row keeps the same room)
-        keepOnPlate(*c->obj, *c->bg);
-        c->x = runX + w / 2;
-        c->y = look_.perRow > 0 ? runY + h / 2 : 0;
-        places_.push_back({c->x, c->y});
-        runX += w + look_.gap;
-        if (look_.perRow > 0 && int(i + 1) % look_.perRow == 0) {
-            runX = 0;
-            runY += h + 10;
-        }
         c->sound = loadSound(sound);
         c->ind = int(i) + 1;
         c->alpha = 0;
@@ -165,6 +151,27 @@ lk::GroupPtr CardLesson::buildContent() {
         listenBegan(*c, [this, wc = weakOf(c.get())] {
             if (const auto card = wc.lock()) onCardTouch(*card);
         });
+    }
+    // Every card takes the room of the widest as built: the deal moves cards
+    // between places, so a card drawn smaller (the triangle, the two-digit
+    // numbers) must not narrow its place and push the cards after it out of
+    // their columns. In a grid a row ends every perRow cards.
+    double room = 0;
+    for (const auto& c : cards_) room = std::max(room, c->contentBounds().width());
+    double runX = 0, runY = 0;
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        Card& c = *cards_[i];
+        const double h = c.bg->contentBounds().height();
+        // (after the room is taken: a picture made smaller leaves it as it was)
+        keepOnPlate(*c.obj, *c.bg);
+        c.x = runX + room / 2;
+        c.y = look_.perRow > 0 ? runY + h / 2 : 0;
+        places_.push_back({c.x, c.y});
+        runX += room + look_.gap;
+        if (look_.perRow > 0 && int(i + 1) % look_.perRow == 0) {
+            runX = 0;
+            runY += h + 10;
+        }
     }
     // The row by the centre of its contents at (440, 240).
     const lk::Bounds b = view->contentBounds();
