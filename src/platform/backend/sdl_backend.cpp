@@ -359,6 +359,16 @@ struct Backend::Impl {
     size_t coverOf(const SDL_Rect& r) const;
     void drawCover(const Item& it);
     bool onPixelGrid(const Item& it) const;
+    // The part of a cover on the pixel grid that lies under r, as a quad of
+    // its own (into the batch being drawn): its pixels one for one, as the
+    // whole picture clipped to r draws them.
+    void coverPart(const Item& it, const SDL_Rect& r);
+    // Paints, in one draw, the covers on the pixel grid of the areas that
+    // overlap no other area; marks the areas it painted.
+    void paintCovers(const std::vector<SDL_Rect>& areas, const std::vector<size_t>& covers,
+                     std::vector<char>& painted);
+    std::vector<size_t> areaCovers;
+    std::vector<char> coverPainted;
     bool unblended = false;  // the batch being drawn replaces what it covers
     bool nearest = false;    // and its pixels lie on the output's, one for one
     void drawAll(SDL_Texture* target);
@@ -1225,17 +1235,67 @@ void Backend::Impl::drawAll(SDL_Texture* target) {
     flush();
 }
 
+void Backend::Impl::coverPart(const Item& it, const SDL_Rect& r) {
+    const auto* img = static_cast<const Image*>(it.obj);
+    detail::BoundTexture tex;
+    if (!img->texture()->data().bind(renderer, tex)) return;
+    const int tw = img->texture()->width(), th = img->texture()->height();
+    // Where the picture's top-left pixel lands (a whole pixel: on the grid).
+    const double x0 = std::round(it.m.a * (-img->anchorX * img->width()) + it.m.tx);
+    const double y0 = std::round(it.m.d * (-img->anchorY * img->height()) + it.m.ty);
+    quad(Affine{}, r.x, r.y, r.w, r.h, toSdl(img->tint, it.a), tex, float((r.x - x0) / tw),
+         float((r.y - y0) / th), float((r.x + r.w - x0) / tw), float((r.y + r.h - y0) / th));
+}
+
+void Backend::Impl::paintCovers(const std::vector<SDL_Rect>& areas,
+                                const std::vector<size_t>& covers, std::vector<char>& painted) {
+    painted.assign(areas.size(), 0);
+    // An area is drawn whole by itself, cover first. Its cover can be painted
+    // ahead, with the others', only where no other area reaches: there a
+    // later area's cover would paint over the items already drawn.
+    size_t ahead = 0;
+    for (size_t k = 0; k < areas.size(); ++k) {
+        if (covers[k] == SIZE_MAX || !onPixelGrid(items[covers[k]])) continue;
+        bool alone = true;
+        for (size_t j = 0; j < areas.size() && alone; ++j) {
+            alone = j == k || !SDL_HasIntersection(&areas[k], &areas[j]);
+        }
+        painted[k] = alone;
+        ahead += alone;
+    }
+    if (ahead < 2) {
+        painted.assign(areas.size(), 0);
+        return;
+    }
+    flush();
+    unblended = true;
+    nearest = true;
+    for (size_t k = 0; k < areas.size(); ++k) {
+        if (painted[k]) coverPart(items[covers[k]], areas[k]);
+    }
+    flush();
+    unblended = false;
+    nearest = false;
+}
+
 void Backend::Impl::drawAreas(const std::vector<SDL_Rect>& areas, SDL_Texture* target) {
     setTarget(target, outW, outH);
     const SDL_Color c = toSdl(options.clearColor, 1);
     depth = 0;
-    for (const SDL_Rect& r : areas) {
+    // What lies under the topmost picture that hides the whole area (the
+    // background, most often) would only be painted over.
+    areaCovers.clear();
+    for (const SDL_Rect& r : areas) areaCovers.push_back(coverOf(r));
+    // A draw costs a software GL more than the pixels of a small area: the
+    // backgrounds of all areas go in one.
+    paintCovers(areas, areaCovers, coverPainted);
+    for (size_t k = 0; k < areas.size(); ++k) {
+        const SDL_Rect& r = areas[k];
         SDL_RenderSetClipRect(renderer, &r);
-        // What lies under the topmost picture that hides the whole area (the
-        // background, most often) would only be painted over.
-        size_t from = coverOf(r);
+        size_t from = areaCovers[k];
         if (from != SIZE_MAX) {
-            drawCover(items[from++]);
+            if (!coverPainted[k]) drawCover(items[from]);
+            ++from;
         } else {
             from = 0;
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);

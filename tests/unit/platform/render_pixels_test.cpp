@@ -565,6 +565,21 @@ struct ChangingStage {
                  sprite->x -= 9;
                  thin->y += 11;
              }},
+            // Areas painted over different backgrounds in one frame: two
+            // that cross (their union costs too much to be one), one under
+            // the opaque picture, one far off.
+            {"crossing bars, one under the card, one far off",
+             [this] {
+                 auto tall = lk::Rect::create(650, 170, 8, 160);
+                 auto wide = lk::Rect::create(570, 246, 160, 8);
+                 tall->setFillColor({1, 0.5, 0});
+                 wide->setFillColor({0, 0.5, 1});
+                 wide->alpha = 0.6;
+                 stage_.insert(tall);
+                 stage_.insert(wide);
+                 boxes[2]->x = 294;
+                 sprite->x += 5;
+             }},
             {"nothing", [] {}},
         };
     }
