@@ -25,7 +25,6 @@
 #include <limits>
 #include <map>
 #include <numbers>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/backend.hpp"
@@ -349,8 +348,19 @@ struct Backend::Impl {
                       std::uint64_t& h) const;
     SDL_Rect leafBox(const DisplayObject& obj, const Affine& m) const;
     SDL_Rect maskBox(const DisplayObject& obj, const Affine& m, int w, int h) const;
-    // The output areas to redraw; all = everything.
-    std::vector<SDL_Rect> damage(bool& all) const;
+    // The output areas to redraw (into `areas`); all = everything.
+    void damage(bool& all);
+    // Where each object was in the last frame's items, by key (sorted), for
+    // settle and damage; and their other working lists. Kept from frame to
+    // frame, so that a frame allocates nothing to find what changed.
+    std::vector<std::pair<std::uintptr_t, size_t>> lastPlaces;
+    void placeLastItems();
+    // The last frame's index of the object with this key; SIZE_MAX: none.
+    size_t lastPlace(std::uintptr_t key) const;
+    std::vector<SDL_Rect> areas;
+    std::vector<char> kept, inOrder;
+    std::vector<std::pair<size_t, size_t>> same;
+    std::vector<size_t> tailAt, tailIdx, prevInRun;
     void drawItem(const Item& it);
     // Whether the item paints over every pixel of r whatever lay there: an
     // opaque picture, wholly shown, unturned, covering r.
@@ -1078,16 +1088,26 @@ bool movesUnderHalfAPixel(const Affine& from, const Affine& to, const Point* pts
 // away from there; once it stops, it is drawn exactly where it is. The
 // whole-stage redraw draws the same (it reads the same items), so the two
 // paths still agree.
+void Backend::Impl::placeLastItems() {
+    lastPlaces.clear();
+    for (size_t j = 0; j < lastItems.size(); ++j) lastPlaces.emplace_back(lastItems[j].key, j);
+    std::sort(lastPlaces.begin(), lastPlaces.end());
+}
+
+size_t Backend::Impl::lastPlace(std::uintptr_t key) const {
+    // The last of equal keys, as a map filled in order would keep.
+    auto f = std::upper_bound(lastPlaces.begin(), lastPlaces.end(), std::pair{key, SIZE_MAX});
+    return f == lastPlaces.begin() || (--f)->first != key ? SIZE_MAX : f->second;
+}
+
 void Backend::Impl::settle(Settle how) {
     if (lastItems.empty()) return;
-    std::unordered_map<std::uintptr_t, size_t> before;
-    before.reserve(lastItems.size());
-    for (size_t j = 0; j < lastItems.size(); ++j) before[lastItems[j].key] = j;
+    placeLastItems();
     for (Item& it : items) {
         if (it.look == 0) continue;
-        auto f = before.find(it.key);
-        if (f == before.end()) continue;
-        const Item& old = lastItems[f->second];
+        const size_t at = lastPlace(it.key);
+        if (at == SIZE_MAX) continue;
+        const Item& old = lastItems[at];
         if (old.look != it.look || sameMatrix(old.m, it.m)) continue;
         const bool still = sameMatrix(old.at, it.at);
         if (how == Settle::Redrawing) {
@@ -1104,30 +1124,28 @@ void Backend::Impl::settle(Settle how) {
     }
 }
 
-std::vector<SDL_Rect> Backend::Impl::damage(bool& all) const {
-    std::vector<SDL_Rect> areas;
+void Backend::Impl::damage(bool& all) {
+    areas.clear();
     all = !lastValid;
-    if (all) return areas;
-    std::unordered_map<std::uintptr_t, size_t> before;
-    before.reserve(lastItems.size());
-    for (size_t j = 0; j < lastItems.size(); ++j) before[lastItems[j].key] = j;
-    std::vector<char> kept(lastItems.size(), 0);
+    if (all) return;
+    placeLastItems();
+    kept.assign(lastItems.size(), 0);
     // Items that draw the same as before, with their place in the last frame.
-    std::vector<std::pair<size_t, size_t>> same;  // (old index, new index)
+    same.clear();  // (old index, new index)
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
-        auto f = before.find(it.key);
-        if (f == before.end()) {
+        const size_t at = lastPlace(it.key);
+        if (at == SIZE_MAX) {
             addArea(areas, it.box);
             continue;
         }
-        const Item& old = lastItems[f->second];
-        kept[f->second] = 1;
+        const Item& old = lastItems[at];
+        kept[at] = 1;
         if (old.state != it.state || !SDL_RectEquals(&old.box, &it.box)) {
             addArea(areas, old.box);
             addArea(areas, it.box);
         } else {
-            same.emplace_back(f->second, i);
+            same.emplace_back(at, i);
         }
     }
     for (size_t j = 0; j < lastItems.size(); ++j) {
@@ -1136,7 +1154,9 @@ std::vector<SDL_Rect> Backend::Impl::damage(bool& all) const {
     // Unchanged items whose order changed: the longest run that kept its order
     // stays; every other one is redrawn where it is (two that swapped places
     // then always have at least one of them redrawn).
-    std::vector<size_t> tailAt, tailIdx, prev(same.size(), SIZE_MAX);
+    tailAt.clear();
+    tailIdx.clear();
+    prevInRun.assign(same.size(), SIZE_MAX);
     for (size_t k = 0; k < same.size(); ++k) {
         const size_t v = same[k].first;
         const size_t pos =
@@ -1148,16 +1168,15 @@ std::vector<SDL_Rect> Backend::Impl::damage(bool& all) const {
             tailAt[pos] = v;
             tailIdx[pos] = k;
         }
-        if (pos > 0) prev[k] = tailIdx[pos - 1];
+        if (pos > 0) prevInRun[k] = tailIdx[pos - 1];
     }
-    std::vector<char> inOrder(same.size(), 0);
-    for (size_t k = tailIdx.empty() ? SIZE_MAX : tailIdx.back(); k != SIZE_MAX; k = prev[k]) {
+    inOrder.assign(same.size(), 0);
+    for (size_t k = tailIdx.empty() ? SIZE_MAX : tailIdx.back(); k != SIZE_MAX; k = prevInRun[k]) {
         inOrder[k] = 1;
     }
     for (size_t k = 0; k < same.size(); ++k) {
         if (!inOrder[k]) addArea(areas, items[same[k].second].box);
     }
-    return areas;
 }
 
 bool Backend::Impl::hides(const Item& it, const SDL_Rect& r) const {
@@ -1558,7 +1577,8 @@ void Backend::render(const Group& stage) {
     d.redrawShown = false;
     d.lastStage = stage.weak_from_this();
     bool all = false;
-    const auto areas = d.damage(all);
+    d.damage(all);
+    const auto& areas = d.areas;
     ++d.stats.frames;
     long changed = 0;
     for (const auto& r : areas) changed += area(r);
