@@ -360,12 +360,15 @@ TEST_F(RenderPixels, CaptureMatchesTheStage) {
 TEST_F(RenderPixels, TextFallbackFontWrapAndColour) {
     std::vector<nlohmann::json> events;
     lk::Log::setSink([&](const nlohmann::json& j) { events.push_back(j); });
-    auto t = lk::Text::create(
-        {.text = "Hello", .font = "fonts/absent.ttf", .fontSize = 40, .color = {1, 0, 0}});
+    // A missing font is reported once a process: a name no test opened
+    // before, in any order or on a repeated run.
+    static int runs = 0;
+    const std::string absent = "fonts/absent-" + std::to_string(++runs) + ".ttf";
+    auto t = lk::Text::create({.text = "Hello", .font = absent, .fontSize = 40, .color = {1, 0, 0}});
     EXPECT_GT(t->width(), 60);
     EXPECT_GT(t->height(), 30);
     bool missing = false;
-    for (const auto& e : events) missing |= e.value("file", "") == "fonts/absent.ttf";
+    for (const auto& e : events) missing |= e.value("file", "") == absent;
     EXPECT_TRUE(missing);
 
     auto one = lk::Text::create({.text = "one two three four", .font = "fonts/absent.ttf"});
@@ -645,6 +648,54 @@ TEST_F(RenderPixels, ATurningPictureRedrawsOnlyAroundWhatItShows) {
     }
 }
 
+// A changed area that reaches what a picture shows by a single row (a dot
+// passing under the tip of a blade), or only the clear corner of its box,
+// shows there what a whole redraw shows.
+TEST_F(RenderPixels, AnAreaTouchingAPictureByItsTipOrItsClearCorner) {
+    const lk::Rgba back{40, 60, 80, 255};
+    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, back));
+    bg->x = 400;
+    bg->y = 240;
+    stage_->insert(bg);
+    auto dot = lk::Rect::create(40, 40, 6, 6);
+    dot->setFillColor({1, 0, 0});
+    stage_->insert(dot);
+    auto blades = lk::Image::fromPixels(ChangingStage::crossPixels());
+    blades->x = 400;
+    blades->y = 240;
+    stage_->insert(blades);
+    // Puts the dot's middle at (x, y): its area is its box and two pixels.
+    auto dotAt = [&](double x, double y) {
+        dot->x = x - (dot->anchorX - 0.5) * 6;
+        dot->y = y - (dot->anchorY - 0.5) * 6;
+    };
+    for (const double turn : {0.0, 30.0, 45.0}) {
+        SCOPED_TRACE(turn);
+        blades->rotation = turn;
+        dotAt(40, 40);
+        // The blades' topmost shown pixel.
+        const lk::PixelBuffer alone = draw();
+        int tipX = -1, tipY = -1;
+        for (int y = 0; y < 480 && tipY < 0; ++y) {
+            for (int x = 300; x < 500 && tipY < 0; ++x) {
+                const lk::Rgba p = alone.at(x, y);
+                if (p.r != back.r || p.g != back.g || p.b != back.b) tipX = x, tipY = y;
+            }
+        }
+        ASSERT_GE(tipY, 0);
+        // Under the tip, the dot's area ending on the tip's row; then in the
+        // box's corner, clear of the cross (texture pixel 25, 25).
+        double cx, cy;
+        blades->worldMatrix().apply(-35, -35, cx, cy);
+        for (const auto& [x, y] : {std::pair{tipX + 0.5, tipY - 4.0}, {cx, cy}}) {
+            dotAt(x, y);
+            const lk::PixelBuffer shown = draw();
+            backend_->invalidate();
+            EXPECT_EQ(differing(shown, draw()), 0) << x << ", " << y;
+        }
+    }
+}
+
 // A picture clear at its corners is drawn over its outline only; what it
 // shows, turned and scaled, is what the same picture shows drawn over its
 // whole box (its corner pixels barely there, in the background's colour).
@@ -745,7 +796,7 @@ TEST_F(RenderPixels, SlowMotionIsRedrawnByHalfPixelsAndDrawnExactlyWhereItStops)
         stage_->insert(pic);
         draw();
         long redrawn = 0;
-        for (int f = 1; f <= 15; ++f) {
+        for (int f = 1; f <= 16; ++f) {
             c.step(*pic);
             const long before = backend_->stats().partial;
             const lk::PixelBuffer shown = draw();
@@ -762,9 +813,12 @@ TEST_F(RenderPixels, SlowMotionIsRedrawnByHalfPixelsAndDrawnExactlyWhereItStops)
             EXPECT_GE(redrawn, 2);
             EXPECT_LE(redrawn, 4);
         }
-        // At rest: drawn where it is, as a picture put there afresh is.
+        // At rest: drawn where it is, as the same picture put there afresh
+        // is. (The same texture: where a turned picture lies on its atlas
+        // page moves its filtered pixels by a level, and the page holds
+        // what earlier tests left.)
         const lk::PixelBuffer stopped = draw();
-        auto fresh = lk::Image::fromPixels(px);
+        auto fresh = lk::Image::fromTexture(pic->texture());
         fresh->x = pic->x, fresh->y = pic->y, fresh->rotation = pic->rotation;
         fresh->xScale = pic->xScale, fresh->yScale = pic->yScale;
         pic->removeSelf();
