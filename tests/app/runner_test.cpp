@@ -151,6 +151,27 @@ TEST_F(RunnerTest, GotoOpensAnySceneByName) {
     EXPECT_TRUE(asked) << "the lesson asked its question";
 }
 
+// A lesson opened at once, before the loading screen got to the shared
+// sounds, still clicks and chimes: what its log and shots show is what a
+// child entering it from the chooser hears.
+TEST_F(RunnerTest, GotoAtOnceKeepsTheSharedSounds) {
+    int rc =
+        run("goto script.letters.learn31\n"
+            "wait 4000\n"
+            "tapimg image/letter/\n"
+            "wait 1500\n");
+    EXPECT_EQ(rc, 0) << std::ifstream(dir / "out.txt").rdbuf();
+    std::vector<std::string> clicks, nameless;
+    for (const auto& s : events("sound")) {
+        const std::string file = s["file"].get<std::string>();
+        if (file.find("click1") != std::string::npos) clicks.push_back(file);
+        if (file.empty()) nameless.push_back(s.dump());
+    }
+    EXPECT_FALSE(clicks.empty()) << "the tap on the letter clicked";
+    EXPECT_TRUE(nameless.empty()) << "sounds played that were never loaded: " << nameless.size()
+                                  << ", the first " << (nameless.empty() ? "" : nameless[0]);
+}
+
 TEST_F(RunnerTest, TenMinutesOfAppTimeTakeFarLessWallTime) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run("wait 600000\n"), 0);

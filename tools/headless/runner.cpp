@@ -114,6 +114,9 @@ void Runner::gotoScene(const std::string& name, int lineNo) {
             app_->ranlevel().enter(category, digits ? std::stoi(number) : -1);
         }
     }
+    // Entered before the loading screen got to them: the lesson's clicks and
+    // chimes are shared sounds.
+    app_->loadSharedSounds();
     app_->goToScene(name);
     engine_.step(1);
 }
