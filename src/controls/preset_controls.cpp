@@ -478,7 +478,8 @@ bool PresetControls::act(const PresetRecord& entry, const std::string& input) {
         if (entry.get(action) != input) continue;
         const std::string a = action;
         if (a == "fire") {
-            later(1, [this] { pressFocused(); });
+            lk::DisplayRef marked = focusedItem();
+            later(1, [this, marked] { pressMarked(marked); });
             return false;
         }
         if ((a == "up" || a == "down") && numberRow_ == 0) return false;
@@ -732,6 +733,23 @@ void PresetControls::pressFocused() {
         if (focusIndex_ > int(list_.size())) focusIndex_ = int(list_.size());
     }
     updateHighlight();
+}
+
+void PresetControls::pressMarked(const lk::DisplayRef& marked) {
+    const lk::DisplayPtr item = marked.lock();
+    // Nothing marked (the object at the index has gone): the press at the index.
+    if (!item) {
+        pressFocused();
+        return;
+    }
+    if (!hasList_) return;
+    const auto at = std::find_if(list_.begin(), list_.end(),
+                                 [&](const lk::DisplayRef& r) { return r.lock() == item; });
+    if (at == list_.end()) return;
+    // A list offered since is focused now, on that item.
+    focusPending_ = false;
+    focusIndex_ = int(at - list_.begin()) + 1;
+    pressFocused();
 }
 
 void PresetControls::deliverPress(lk::DisplayObject& obj) {

@@ -204,6 +204,11 @@ class PresetControls : public FocusPort, public AppModule {
     void moveFocus(const std::string& action);
     // The press of the focused object now (without the 1 ms deferral).
     void pressFocused();
+    // The press of the item the remote was on when its button came: the
+    // lesson may have offered its items anew in the meantime, so it is
+    // found where it stands now; one that is no longer offered is not
+    // pressed, and neither is whatever took its place.
+    void pressMarked(const lk::DisplayRef& marked);
     // The highlight update and the clearing of the focused object's highlight.
     void updateHighlight();
     void clearHighlight();

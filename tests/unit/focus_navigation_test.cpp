@@ -251,6 +251,61 @@ TEST_F(Focus, AListNotYetFocusedHasItsFirstObjectAsTheRemotesItem) {
     EXPECT_EQ(pc->focusedItem(), nullptr);
 }
 
+// The press comes a frame after the button; a lesson whose items come and
+// go may offer them anew in between (in another order, or without the one
+// the mark was on). The press still reaches the item the child saw marked,
+// or none, never the one that took its place in the list.
+TEST_F(Focus, ThePressReachesTheMarkedItemAlsoWhenTheListIsOfferedAnewBeforeIt) {
+    make(4);
+    std::vector<int> pressed;
+    for (int i = 0; i < 4; ++i)
+        items[std::size_t(i)]->setField<FocusTouch>("touch", [&pressed, i](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) pressed.push_back(i);
+            return true;
+        });
+    auto offer = [&](std::vector<int> order, int focusAt) {
+        std::vector<lk::DisplayRef> list;
+        for (int i : order) list.push_back(items[std::size_t(i)]);
+        pc->offerItems(list, {.typeView = "zoom2", .typeChoice = "selectOnce", .focusAt = focusAt});
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> order;  // the list offered between the button and the press
+        int focusAt;
+        std::vector<int> pressed;
+        std::size_t left;  // objects in the list after the press
+    };
+    const Case cases[] = {
+        {"reordered, the mark kept", {3, 2, 0, 1}, 2, {2}, 3},
+        {"the marked one gone", {0, 1, 3}, 1, {}, 3},
+        {"nothing new", {}, 0, {2}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressed.clear();
+        offer({0, 1, 2, 3}, 1);
+        frame();
+        focusOn(3);
+        ASSERT_EQ(pc->focusedItem(), items[2]);
+        keyUp("f");
+        if (!c.order.empty()) offer(c.order, c.focusAt);
+        frame();
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(pc->focusObjects().size(), c.left);
+        if (!c.pressed.empty()) {
+            for (const auto& o : pc->focusObjects()) EXPECT_NE(o.get(), items[2].get()) << "selectOnce";
+        }
+    }
+    // A list offered and then pressed in the same frame: the press reaches
+    // the item the new list marks.
+    pressed.clear();
+    offer({1, 3, 0}, 2);
+    keyUp("f");
+    frame();
+    EXPECT_EQ(pressed, std::vector<int>{3});
+    pc->removeControls();
+}
+
 TEST_F(Focus, AHandlerThatDropsTheListEndsThePress) {
     make(2);
     items[0]->setField<FocusTouch>("touch", [this](const lk::TouchEvent& e) {
