@@ -454,6 +454,13 @@ class Func {
     // The light face inside the wooden frame of a board drawn whole
     // ("play/bang1.png"), in its parent's coordinates, as the board lies now.
     static lk::Bounds boardFace(const lk::DisplayObject& board);
+    // Moves a thing hung on a small hanging tag ("play/bangtreo2.png", the
+    // wooden part below its strings) up or down to lie on the part of the tag
+    // the child sees: below hiddenAbove (the lower edge of a board the tag
+    // hangs from behind), with a small margin; centred there when it is
+    // taller. Both are read as they lie now, in the same root's space.
+    static void hangOnTag(lk::DisplayObject& thing, const lk::DisplayObject& tag,
+                          double hiddenAbove = -1e9);
     FramedPicturePtr c_khungpic(const std::string& word);
     BodyPtr c_body(const std::string& name);
     HammerPtr c_bua();

@@ -71,6 +71,25 @@ lk::Bounds Func::boardFace(const lk::DisplayObject& board) {
     return {x0 + 0.05 * w, y0 + 0.21 * h, x0 + 0.95 * w, y0 + 0.93 * h};
 }
 
+void Func::hangOnTag(lk::DisplayObject& thing, const lk::DisplayObject& tag, double hiddenAbove) {
+    constexpr double kGap = 4;
+    // The pack draws the tag's strings over the top quarter of the picture.
+    const lk::Bounds t = tag.contentBounds();
+    const double top = std::max(t.yMin + 0.25 * t.height(), hiddenAbove) + kGap;
+    const double bottom = t.yMax - kGap;
+    const lk::Bounds b = thing.contentBounds();
+    if (b.height() <= 0 || bottom <= top) return;
+    double shift = 0;
+    if (b.height() > bottom - top)
+        shift = (top + bottom) / 2 - b.centerY();
+    else if (b.yMax > bottom)
+        shift = bottom - b.yMax;
+    else if (b.yMin < top)
+        shift = top - b.yMin;
+    const double k = thing.parent() ? thing.parent()->worldMatrix().d : 1;
+    if (shift != 0 && k != 0) thing.y += shift / k;
+}
+
 // --- framed picture ---------------------------------------------------------------
 
 FramedPicturePtr Func::c_khungpic(const std::string& word) {

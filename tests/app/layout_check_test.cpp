@@ -85,6 +85,14 @@ constexpr FacedBoard kFacedBoards[] = {
     {"play/bangbody.png", 0.05, 0.08, 0.95, 0.92},  // the shelf board
     {"play/bang1.png", 0.05, 0.21, 0.95, 0.93},     // the board hanging on ropes
 };
+// The small board that things hang on, a wooden tag under its strings: the
+// tag's box in shares of the picture (as the pack draws it).
+constexpr FacedBoard kTag = {"play/bangtreo2.png", 0.0, 0.25, 1.0, 1.0};
+lk::Bounds tagOf(const lk::DisplayObject& o) {
+    const lk::Bounds b = o.contentBounds();
+    return {b.xMin + kTag.x0 * b.width(), b.yMin + kTag.y0 * b.height(),
+            b.xMin + kTag.x1 * b.width(), b.yMin + kTag.y1 * b.height()};
+}
 
 double area(const lk::Bounds& b) {
     return std::max(0.0, b.xMax - b.xMin) * std::max(0.0, b.yMax - b.yMin);
@@ -291,6 +299,21 @@ void collect(const lk::DisplayObject& o, const lk::Input& input, double alpha, b
         out.push_back({&o, describe(o), b, touch && small});
     if (auto* g = dynamic_cast<const lk::Group*>(&o))
         for (const auto& c : g->children()) collect(*c, input, alpha, pictures, skip, out);
+}
+
+// The part of a tag the child sees: a board drawn over the tag's top (the
+// tags hang from behind it) hides what lies above its lower edge.
+lk::Bounds visibleTag(const lk::DisplayObject& tag, const std::vector<Frame>& frames,
+                      const std::map<const lk::DisplayObject*, int>& order) {
+    lk::Bounds tb = tagOf(tag);
+    for (const auto& fr : frames) {
+        const lk::Bounds fb = drawn(*fr.obj);
+        if (order.at(fr.obj) < order.at(&tag) || fb.xMin > tb.centerX() || fb.xMax < tb.centerX() ||
+            fb.yMax <= tb.yMin || fb.yMax >= tb.yMax)
+            continue;
+        tb.yMin = fb.yMax;
+    }
+    return tb;
 }
 
 // Which side of a box a point lies towards.
@@ -514,12 +537,14 @@ class LayoutCheck {
         // takes touches and meets it, or what the child sees in its middle)
         // keeps inside its frame.
         std::vector<Frame> frames;
+        std::vector<const lk::DisplayObject*> tags;
         // The order things are drawn in: what lies behind a board is hidden
         // by it, not over it.
         std::map<const lk::DisplayObject*, int> drawOrder;
         forEachShown(*root, [&](const lk::DisplayObject& o) {
             drawOrder.emplace(&o, int(drawOrder.size()));
             if (o.fileImage.find(kBoardFrame) != std::string::npos) frames.push_back({&o, nullptr});
+            if (o.fileImage.find(kTag.file) != std::string::npos) tags.push_back(&o);
             for (const auto& fb : kFacedBoards)
                 if (o.fileImage.find(fb.file) != std::string::npos) frames.push_back({&o, &fb});
         });
@@ -559,6 +584,46 @@ class LayoutCheck {
                                     }).share;
                 if (over > kTenth) report(it, "over its board's frame " + pct(over));
             }
+            // What hangs on a tag and fits on it lies on it: on the tag its
+            // middle lies on, else the tag it hangs under (its middle less
+            // than its height below the tag's, no other tag between). A
+            // group that holds a tag is a tag with its thing.
+            bool holdsTag = false;
+            for (auto* t : tags) holdsTag = holdsTag || t == it.obj || isAncestor(it.obj, t);
+            const lk::DisplayObject* on = nullptr;
+            lk::Bounds onFace;
+            double gap = 1e9;
+            for (auto* t : tags) {
+                if (holdsTag || isAncestor(t, it.obj)) break;
+                const lk::Bounds tb = visibleTag(*t, frames, drawOrder);
+                if (it.b.centerX() < tb.xMin || it.b.centerX() > tb.xMax) continue;
+                const double below = it.b.centerY() - tb.yMax;
+                if (it.b.centerY() < tb.yMin || below > it.b.height() || below >= gap) continue;
+                on = t;
+                onFace = tb;
+                gap = std::max(0.0, below);
+            }
+            auto offTag = [&](const lk::DisplayObject& thing, const lk::Bounds& b,
+                              const lk::Bounds& face) {
+                if (b.height() > face.height() || b.width() > face.width()) return;
+                const double off = shareWhere(thing, b, [&](double x, double y) {
+                                       return !face.contains(x, y);
+                                   }).share;
+                if (off > kTenth)
+                    report({&thing, describe(thing), b, false},
+                           "off the tag it hangs on " + box(face) + " " + pct(off));
+            };
+            if (on) offTag(*it.obj, it.b, onFace);
+            // A tag with its thing: the thing on the tag.
+            const lk::DisplayObject* own = nullptr;
+            int owned = 0;
+            for (auto* t : tags)
+                if (t == it.obj || isAncestor(it.obj, t)) own = t, ++owned;
+            if (owned == 1 && own != it.obj)
+                forEachShown(*it.obj, [&](const lk::DisplayObject& o) {
+                    if (&o == own || o.fileImage.empty() || isDecor(o.fileImage)) return;
+                    offTag(o, drawn(o), visibleTag(*own, frames, drawOrder));
+                });
         }
         // On the shell screens what a child reads (a count, a word) is large
         // enough to read from a parent's lap. (The lessons' letters and

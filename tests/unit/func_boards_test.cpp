@@ -29,6 +29,40 @@ TEST_F(FuncBoards, BoardFaceIsWhiteUnlessTintedAndSitsOffTheFrame) {
     EXPECT_EQ(tinted->obj2->tint, (Rgb{1, 0.5, 0, 1})) << "components clamped";
 }
 
+// A thing hung on a tag is moved onto the tag's wooden part below its
+// strings (and below the board the tag hangs from), 4 points in from its
+// edges; one taller than that part is centred on it.
+TEST_F(FuncBoards, AThingHungOnATagLiesOnWhatShowsOfIt) {
+    struct Case {
+        const char* what;
+        double y, height, hiddenAbove, top, bottom;
+    };
+    // The tag: 100 x 100 points centred on (0, 0); its wood from y -25 to 50.
+    const Case cases[] = {
+        {"on the wood already", 10, 40, -1e9, -10, 30},
+        {"hanging past its foot", 40, 40, -1e9, 6, 46},
+        {"up among the strings", -40, 20, -1e9, -21, -1},
+        {"behind the board above", -10, 30, 5, 9, 39},
+        {"taller than what shows", 0, 60, 20, 5, 65},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = lk::Group::create();
+        auto tag = lk::Rect::create(0, 0, 100, 100);
+        auto thing = lk::Rect::create(0, 0, 20, c.height / 2);
+        auto holder = lk::Group::create();
+        holder->yScale = 2;  // the thing's parent is scaled: it moves in its own space
+        thing->y = c.y / 2;
+        root->insert(tag);
+        root->insert(holder);
+        holder->insert(thing);
+        lumeko::Func::hangOnTag(*thing, *tag, c.hiddenAbove);
+        const lk::Bounds b = thing->contentBounds();
+        EXPECT_NEAR(b.yMin, c.top, 1e-6);
+        EXPECT_NEAR(b.yMax, c.bottom, 1e-6);
+    }
+}
+
 TEST_F(FuncBoards, FramedPictureOpensAndClosesItsShutter) {
     auto f = func.c_khungpic("apple");
     root->insert(f);

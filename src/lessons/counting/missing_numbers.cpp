@@ -91,6 +91,12 @@ lk::GroupPtr MissingNumbers::buildContent() {
     view->y = (onTablet() ? 0.4 : 0.5) * vb.height();
     view->xScale = view->yScale = 0.9;
     spreadOverFace(*view);
+    // Each tile on the part of its tag the child sees, below the board.
+    if (bang_)
+        for (std::size_t i = 0; i < obj_.size() && i < bangtreo_.size(); ++i) {
+            Func::hangOnTag(*obj_[i].obj, *bangtreo_[i], bang_->contentBounds().yMax);
+            homes_[i].y = obj_[i].obj->y;
+        }
     fadeOutOnLeave({.name = "alpha", .length = 300, .what = {group().bg}});
     return view;
 }
@@ -109,8 +115,7 @@ void MissingNumbers::spreadOverFace(const lk::DisplayObject& view) {
         num_[i].obj->x = (x - view.x) / view.xScale;
         if (i < homes_.size()) homes_[i].x = num_[i].obj->x;
         if (i < obj_.size()) obj_[i].obj->x = num_[i].obj->x;
-        if (i < bangtreo_.size())
-            bangtreo_[i]->x = (x - bg->x) / bg->xScale - gbangtreo_->x;
+        if (i < bangtreo_.size()) bangtreo_[i]->x = (x - bg->x) / bg->xScale - gbangtreo_->x;
     }
 }
 

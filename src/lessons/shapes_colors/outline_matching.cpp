@@ -111,6 +111,11 @@ lk::GroupPtr OutlineMatching::buildContent() {
         // The row of boards is wider than the room right of the mascot: the
         // first board would hang against it.
         clearOfMascot(control(), *gb);
+        // Each shape on the part of its board the child sees, below the big
+        // board it hangs from.
+        for (auto& p : pairs_)
+            if (p->holder && !p->holder->children().empty())
+                Func::hangOnTag(*p->holderPic, *p->holder->children().front(), big.yMax);
         double x = 0;
         for (auto& p : pairs_) {
             p->sound = loadShared(p->name, "shape/" + p->name);
