@@ -912,7 +912,14 @@ TEST(TapSweep, EachTapOfEachLesson) {
         for (const auto& scene : scenes) {
             if (!check.open(scene)) continue;
             check.waitReady(15000);
+            // Some lessons' items take taps only once they come in (bubbles
+            // rising from below the stage): a few seconds for the first.
             auto items = check.touchables();
+            for (int t = 0;
+                 t < 150 && items.empty() && check.lesson() && !check.lesson()->decided(); ++t) {
+                check.h().wait(lk::Clock::kFrameMs);
+                items = check.touchables();
+            }
             for (std::size_t k = 0; k < items.size() && k < 6; ++k) {
                 if (check.h().engine().scenes().current() != scene) break;
                 Lesson* l = check.lesson();
