@@ -1,6 +1,5 @@
 #include "lessons/shapes_colors/colour_xylophone.hpp"
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/preset_controls.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/animation.hpp"
@@ -277,7 +276,7 @@ void DotToDot::drawingRoutine() {
     finalAnswer();
     if (holding_ >= 0) holdTouch(nullptr, holding_);
     holding_ = -1;
-    removeFocusControls(app);
+    withdrawFromRemote();
     stopPulses();
     if (!params().childDraws) {
         pencilDraws();

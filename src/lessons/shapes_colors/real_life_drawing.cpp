@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"

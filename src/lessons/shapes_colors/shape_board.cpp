@@ -1,6 +1,5 @@
 #include "lessons/shapes_colors/shape_board.hpp"
 
-#include "controls/preset_controls.hpp"
 #include "framework/app.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
