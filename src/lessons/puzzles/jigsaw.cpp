@@ -265,7 +265,7 @@ bool Jigsaw::onPieceTouch(std::size_t i, const lk::TouchEvent& e) {
             // The offset is taken at the first move and kept for later drags.
             if (!dragWithFinger(*p.pic, e, p.grip)) return true;
             p.moved = true;
-            sparkle(*p.pic, true);
+            sparkleAt(p.pic, trailSparkle());
             return true;
         }
         case lk::TouchPhase::Ended:
@@ -285,7 +285,7 @@ void Jigsaw::pressed(std::size_t i, int touchId) {
     PuzzlePiece& p = obj_[i];
     control().hideMenu(true);
     click();
-    sparkle(*p.pic, false);
+    sparkleAt(p.pic, {.img = "star1", .len = 50, .sl = 8, .scale = 0.5});
     p.pressedAt = {p.pic->x, p.pic->y};
     p.pressedXScale = p.pic->xScale;
     p.pressedYScale = p.pic->yScale;
@@ -424,14 +424,6 @@ void Jigsaw::wrongPiece(std::size_t i) {
 
 // ---- flights, the whole picture, the auto-solve --------------------------------------
 
-void Jigsaw::sparkle(const lk::DisplayObject& at, bool trail) {
-    const auto c = GFunc::getGlobalXY(&at);
-    if (!c) return;
-    SparkleOptions o = trail ? SparkleOptions{.img = "eff2", .yroi = 10, .scale = 0.45}
-                             : SparkleOptions{.img = "star1", .len = 50, .sl = 8, .scale = 0.5};
-    group().insert(app.func().doTouch(*c, o));
-}
-
 void Jigsaw::flyHome(std::size_t i, double ms, bool growToSlot, bool trail,
                      std::function<void()> onArrive) {
     PuzzlePiece& p = obj_[i];
@@ -450,13 +442,7 @@ void Jigsaw::flyHome(std::size_t i, double ms, bool growToSlot, bool trail,
     }
     lk::TimerHandle trailTimer;
     if (trail) {
-        std::weak_ptr<lk::DisplayObject> pic = p.pic;
-        trailTimer = after(
-            10,
-            [this, pic] {
-                if (auto o = pic.lock()) sparkle(*o, true);
-            },
-            0);
+        trailTimer = sparkleTrail(p.pic, trailSparkle());
         trails_.push_back(trailTimer);
     }
     tween(*p.pic, std::move(props),

@@ -71,7 +71,6 @@ class Jigsaw : public LessonOf<JigsawParams> {
     // centre on the stage; `trail` leaves stars behind it.
     void flyHome(std::size_t i, double ms, bool growToSlot, bool trail,
                  std::function<void()> onArrive);
-    void sparkle(const lk::DisplayObject& at, bool trail);
     // The whole picture: slots and pieces give way to it, its word plays;
     // `then` runs when the word has ended.
     void showWhole(std::function<void()> then);

@@ -166,12 +166,8 @@ void SilhouetteMatch::start() {
     });
 }
 
-void SilhouetteMatch::sparkle(const lk::DisplayObject& at, bool trail) {
-    const auto c = GFunc::getGlobalXY(&at);
-    if (!c) return;
-    SparkleOptions o = trail ? SparkleOptions{.img = "eff2", .yroi = 10, .scale = 0.45}
-                             : SparkleOptions{.img = "star1", .len = 50, .sl = 5, .scale = 0.4};
-    group().insert(app.func().doTouch(*c, o));
+SparkleOptions SilhouetteMatch::stars() {
+    return {.img = "star1", .len = 50, .sl = 5, .scale = 0.4};
 }
 
 bool SilhouetteMatch::onTap(std::size_t i) {
@@ -181,7 +177,7 @@ bool SilhouetteMatch::onTap(std::size_t i) {
     s.tapped = true;
     s.tappedAt = {s.pic->x, s.pic->y};
     click();
-    sparkle(*s.pic, false);
+    sparkleAt(s.pic, stars());
     if (!s.isOk) {
         app.animation().doScale(s.pic);
         wrongAnswer([this] { control().callBaby(); });
@@ -218,13 +214,7 @@ void SilhouetteMatch::fly(std::size_t i, std::function<void()> onArrive) {
         dx = to->x - from->x;
         dy = to->y - from->y;
     }
-    std::weak_ptr<lk::DisplayObject> pic = s.pic;
-    lk::TimerHandle trail = after(
-        10,
-        [this, pic] {
-            if (auto o = pic.lock()) sparkle(*o, true);
-        },
-        0);
+    lk::TimerHandle trail = sparkleTrail(s.pic, trailSparkle());
     tween(*s.pic, {{lk::Prop::X, s.pic->x + dx}, {lk::Prop::Y, s.pic->y + dy}},
           {.time = 500,
            .onComplete = bind([this, i, trail, onArrive = std::move(onArrive)]() mutable {
@@ -244,7 +234,7 @@ void SilhouetteMatch::rollCall(double firstDelay, double gap) {
     double at = firstDelay;
     for (std::size_t k = 0; k < arr_.size(); ++k) {
         after(at, [this, k] {
-            sparkle(*arr_[k], false);
+            sparkleAt(arr_[k], stars());
             app.animation().doScale(arr_[k]);
             playSound(obj_[k].sound);
         });

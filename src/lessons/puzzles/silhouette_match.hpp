@@ -48,7 +48,8 @@ class SilhouetteMatch : public LessonOf<SilhouetteMatchParams> {
     int goal() const { return int(arr_.size()); }
     bool onTap(std::size_t i);
     void fly(std::size_t i, std::function<void()> onArrive);
-    void sparkle(const lk::DisplayObject& at, bool trail);
+    // The burst of a tapped silhouette and of each picture in the roll call.
+    static SparkleOptions stars();
     void shrinkExtra();
     // The pictures in turn say their words; then the fireworks and the praise.
     void rollCall(double firstDelay, double gap);
