@@ -181,8 +181,7 @@ void CloseUpLesson::hidePart(const lk::ImagePtr& pic, double time, std::function
 void CloseUpLesson::pulse(std::size_t k) { app.animation().doScale(points_[k].point); }
 
 void CloseUpLesson::sparkle(std::size_t k) {
-    if (const auto c = GFunc::getGlobalXY(points_[k].point))
-        group().insert(app.func().doTouch(*c, {.img = "star1", .len = 30, .sl = 4, .scale = 0.5}));
+    sparkleAt(points_[k].point, {.img = "star1", .len = 30, .sl = 4, .scale = 0.5});
 }
 
 void CloseUpLesson::enter(std::function<void(std::size_t)> armPoint) {

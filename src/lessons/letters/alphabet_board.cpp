@@ -263,9 +263,7 @@ bool AlphabetBoard::touch(const std::shared_ptr<Drop>& d) {
     app.audio().stop(3);
     if (!acceptTouch()) return true;
     Animation& anim = app.animation();
-    if (auto at = GFunc::getGlobalXY(d->group))
-        group().insert(
-            app.func().doTouch({at->x + 10, at->y}, {.img = "eff1", .len = 30, .sl = 8}));
+    sparkleAt(d->group, {.img = "eff1", .len = 30, .sl = 8}, nullptr, 10);
     stopTouches(*d->group);
     d->listening = false;
     anim.doTouchSquash(d->group);
@@ -363,8 +361,7 @@ void AlphabetBoard::rollCall(std::size_t i) {
     const auto& letters = global().letter;
     if (i >= letters.size()) return;
     Slot& s = slots_.at(letters[i]);
-    if (auto at = GFunc::getGlobalXY(s.group))
-        group().insert(app.func().doTouch(*at, {.img = "eff1", .len = 30, .sl = 4}));
+    sparkleAt(s.group, {.img = "eff1", .len = 30, .sl = 4});
     app.animation().show(s.group, {.name = "toBig", .time = 100});
     const double len = playSound(s.sound);
     if (i + 1 < letters.size()) {

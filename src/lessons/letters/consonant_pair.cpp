@@ -70,9 +70,7 @@ bool ConsonantPair::onTap(std::size_t i) {
     if (!acceptTouch()) return false;
     it.tapped = true;
     const bool last = countTap(2);
-    if (auto at = GFunc::getGlobalXY(it.pic))
-        group().insert(
-            app.func().doTouch({at->x + 10, at->y}, {.img = "star1", .len = 70, .sl = 8}));
+    sparkleAt(it.pic, {.img = "star1", .len = 70, .sl = 8}, nullptr, 10);
     // The pulse takes 300 ms; then the letter rises away. (A pulse asked for
     // while the landing wobble still runs is skipped, so the rise keeps its
     // own time.)

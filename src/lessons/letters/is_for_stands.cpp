@@ -198,14 +198,12 @@ void IsForStands::feedback(const lk::ImagePtr& pic) {
 }
 
 void IsForStands::stars(const Stand& s) {
-    const auto at = GFunc::getGlobalXY(s.group);
-    if (!at) return;
     SparkleOptions o{.img = "star1", .len = 70, .sl = 8};
     if (params().source != Source::Alphabet) {
         o.len = 50;
         o.scale = 0.7;
     }
-    group().insert(app.func().doTouch(*at, o));
+    sparkleAt(s.group, o);
 }
 
 bool IsForStands::onTap(std::size_t i) {

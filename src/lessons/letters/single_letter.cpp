@@ -49,9 +49,7 @@ void SingleLetter::start() {
 bool SingleLetter::onTap() {
     if (!acceptTouch()) return false;
     finalAnswer();
-    if (auto at = GFunc::getGlobalXY(letter_))
-        group().insert(
-            app.func().doTouch({at->x + 10, at->y}, {.img = "star1", .len = 70, .sl = 8}));
+    sparkleAt(letter_, {.img = "star1", .len = 70, .sl = 8}, nullptr, 10);
     click();
     nameAndShowWord(100, true);
     return true;

@@ -172,8 +172,6 @@ double ColourNaming::nameLength(std::size_t i) const {
 }
 
 void ColourNaming::sparkle(const lk::DisplayPtr& obj) {
-    auto at = GFunc::getGlobalXY(obj);
-    if (!at) return;
     SparkleOptions o;
     switch (params().kind) {
         case Kind::OneSplat:
@@ -190,7 +188,7 @@ void ColourNaming::sparkle(const lk::DisplayPtr& obj) {
         for (auto& it : items_)
             if (it.obj == obj) o.color = it.color;
     }
-    group().insert(app.func().doTouch(*at, o));
+    sparkleAt(obj, o);
 }
 
 void ColourNaming::tap(std::size_t i) {

@@ -201,8 +201,7 @@ void ColourSplats::start() {
 void ColourSplats::touchEffect(std::size_t i) {
     auto& o = obj_[i].obj;
     app.animation().doScale(o);
-    if (auto at = GFunc::getGlobalXY(o))
-        group().insert(app.func().doTouch(*at, {.img = "eff1", .len = 30, .sl = 8}));
+    sparkleAt(o, {.img = "eff1", .len = 30, .sl = 8});
     if (auto* p = o->parent()) p->toFront(*o);
     click();
 }

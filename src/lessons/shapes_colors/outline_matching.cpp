@@ -281,10 +281,6 @@ void OutlineMatching::start() {
     });
 }
 
-void OutlineMatching::sparkleAt(const lk::DisplayPtr& at, SparkleOptions o) {
-    if (auto pt = GFunc::getGlobalXY(at)) group().insert(app.func().doTouch(*pt, o));
-}
-
 void OutlineMatching::makeCopy(Pair& p) {
     Func& f = app.func();
     if (p.copy) p.copy->removeSelf();

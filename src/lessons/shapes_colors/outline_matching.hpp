@@ -68,7 +68,6 @@ class OutlineMatching : public LessonOf<OutlineMatchingParams> {
     void placeForEntrance(Pair& p, Point at);
     void fly(const std::shared_ptr<Pair>& p, double ms);
     void glide(const std::shared_ptr<Pair>& p, double ms, bool hideOutline);
-    void sparkleAt(const lk::DisplayPtr& at, SparkleOptions o);
     void matched();
     void removeCopies();
 

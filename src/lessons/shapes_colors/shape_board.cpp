@@ -89,8 +89,7 @@ void ShapeBoard::nameAndLeave(std::size_t i) {
 bool ShapeBoard::onTap(std::size_t i) {
     if (tapped_[i] || !acceptTouch()) return false;
     tapped_[i] = true;
-    if (auto at = GFunc::getGlobalXY(shapes_[i]))
-        group().insert(app.func().doTouch(*at, {.img = "star1", .len = 70, .sl = 8}));
+    sparkleAt(shapes_[i], {.img = "star1", .len = 70, .sl = 8});
     nameAndLeave(i);
     if (countTap(2)) {
         // The fireworks at once, the praise when the name has had its length.

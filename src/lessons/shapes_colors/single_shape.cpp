@@ -77,11 +77,9 @@ void SingleItem::sayNameAndWin(bool stars) {
     finalAnswer();
     const bool shape = params().kind == SingleItemParams::Kind::Shape;
     if (stars) {
-        if (auto at = GFunc::getGlobalXY(item_)) {
-            SparkleOptions o{.img = "star1", .len = shape ? 80 : 70, .sl = 8};
-            if (shape) o.scale = 0.6;
-            group().insert(app.func().doTouch(*at, o));
-        }
+        SparkleOptions o{.img = "star1", .len = shape ? 80 : 70, .sl = 8};
+        if (shape) o.scale = 0.6;
+        sparkleAt(item_, o);
     }
     app.animation().doScale(item_);
     click();
