@@ -259,10 +259,12 @@ TEST_F(Focus, ThePressReachesTheMarkedItemAlsoWhenTheListIsOfferedAnewBeforeIt) 
     make(4);
     std::vector<int> pressed;
     for (int i = 0; i < 4; ++i)
-        items[std::size_t(i)]->setField<FocusTouch>("touch", [&pressed, i](const lk::TouchEvent& e) {
-            if (e.phase == lk::TouchPhase::Began) pressed.push_back(i);
-            return true;
-        });
+        items[std::size_t(i)]->setField<FocusTouch>("touch",
+                                                    [&pressed, i](const lk::TouchEvent& e) {
+                                                        if (e.phase == lk::TouchPhase::Began)
+                                                            pressed.push_back(i);
+                                                        return true;
+                                                    });
     auto offer = [&](std::vector<int> order, int focusAt) {
         std::vector<lk::DisplayRef> list;
         for (int i : order) list.push_back(items[std::size_t(i)]);
@@ -293,7 +295,8 @@ TEST_F(Focus, ThePressReachesTheMarkedItemAlsoWhenTheListIsOfferedAnewBeforeIt) 
         EXPECT_EQ(pressed, c.pressed);
         EXPECT_EQ(pc->focusObjects().size(), c.left);
         if (!c.pressed.empty()) {
-            for (const auto& o : pc->focusObjects()) EXPECT_NE(o.get(), items[2].get()) << "selectOnce";
+            for (const auto& o : pc->focusObjects())
+                EXPECT_NE(o.get(), items[2].get()) << "selectOnce";
         }
     }
     // A list offered and then pressed in the same frame: the press reaches
