@@ -8,21 +8,27 @@
 // which changes nothing of the work a frame takes; "% of a core" is that
 // work at 30 frames a second.
 //
-//   bench_frame_bench                         menu, the five lessons, 15 minutes of lessons
+//   bench_frame_bench                         menu, the five lessons, 15 minutes of lessons,
+//                                             then every lesson entered once
 //   bench_frame_bench --soak-ms 60000         a shorter memory run
+//   bench_frame_bench --lessons , --soak-ms 0 every lesson entered once alone
 //   bench_frame_bench --scan                  every lesson briefly, costliest first
 //   bench_frame_bench --lessons script.letters.learn26,script.numbers.learn3
-//   bench_frame_bench --lessons , --soak-ms 0 --menu-frames 3000   the idle menu alone (profiling)
+//   bench_frame_bench --lessons , --soak-ms 0 --no-every --menu-frames 3000
+//                                             the idle menu alone (profiling)
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/boot.hpp"
@@ -58,6 +64,13 @@ double cpuMs() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// The main thread's own CPU: a slow update that spent little of it waited.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 double wallMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -90,9 +103,9 @@ class Bench {
 
     // One frame as the window's loop runs it; returns the update's wall time.
     double frame() {
-        const double t0 = wallMs();
+        const double t0 = wallMs(), c0 = threadCpuMs();
         engine_.step(1);
-        const double update = wallMs() - t0;
+        const double update = wallMs() - t0, updateCpu = threadCpuMs() - c0;
         engine_.drawFrame();
         const double whole = wallMs() - t0;
         changed_ += engine_.backend()->stats().lastChangedFraction;
@@ -105,6 +118,7 @@ class Bench {
         if (changing_ || sceneChangeFrames_ > 0) {
             if (update > longestChange_) longestAt_ = engine_.scenes().current();
             longestChange_ = std::max(longestChange_, update);
+            if (update > worst_.wall) worst_ = {engine_.scenes().current(), update, updateCpu};
             longestChangeFrame_ = std::max(longestChangeFrame_, whole);
             if (sceneChangeFrames_ > 0) --sceneChangeFrames_;
         }
@@ -112,6 +126,12 @@ class Bench {
     }
     void frames(int n) {
         for (int i = 0; i < n && !engine_.quitRequested(); ++i) frame();
+    }
+    // n frames that still count as the scene change before them.
+    void changesFor(int n) {
+        changing_ = true;
+        frames(n);
+        changing_ = false;
     }
 
     // CPU ms per frame over n frames; what the renderer did in them goes to `drawn`.
@@ -149,11 +169,17 @@ class Bench {
         return nullptr;
     }
 
+    // Runs fn inside the next frame's update, as a tap or a key handled there
+    // would: what it builds is then part of that update.
+    void inNextUpdate(std::function<void()> fn) { engine_.motion().after(0, std::move(fn)); }
+
     // Goes to a lesson as the chooser does; false when it never got ready.
     bool enter(const std::string& scene) {
         changing_ = true;
-        app_.ranlevel().oneasy(categoryOf(scene));
-        app_.goToScene(scene);
+        inNextUpdate([this, scene] {
+            app_.ranlevel().oneasy(categoryOf(scene));
+            app_.goToScene(scene);
+        });
         const bool ok = waitFor([&] { return onScreen(scene) && readyLesson(); }, 600);
         changing_ = false;
         return ok;
@@ -170,9 +196,11 @@ class Bench {
     }
     bool home() {
         changing_ = true;
-        const std::string back = engine_.system().backKeyName();
-        engine_.input().key(back, "down");
-        engine_.input().key(back, "up");
+        inNextUpdate([this] {
+            const std::string back = engine_.system().backKeyName();
+            engine_.input().key(back, "down");
+            engine_.input().key(back, "up");
+        });
         const bool ok = waitFor([&] { return onScreen(lumeko::kMenuScene); }, 300);
         changing_ = false;
         return ok;
@@ -185,6 +213,14 @@ class Bench {
     const std::string& longestAt() const { return longestAt_; }
     void resetLongestChange() { longestChange_ = longestChangeFrame_ = 0; }
 
+    // The longest update of the scene changes since the last take, with the
+    // main thread's CPU in it.
+    struct Change {
+        std::string into;
+        double wall = 0, cpu = 0;
+    };
+    Change takeWorst() { return std::exchange(worst_, {}); }
+
   private:
     lk::Engine& engine_;
     lumeko::App& app_;
@@ -193,6 +229,7 @@ class Bench {
     bool changing_ = false;
     double longestChange_ = 0, longestChangeFrame_ = 0;
     std::string longestAt_;
+    Change worst_;
     double changed_ = 0;
 };
 
@@ -219,6 +256,74 @@ std::vector<std::string> split(const std::string& s) {
     return out;
 }
 
+// Every lesson entered once from the menu, in the table's order, and left
+// again: the soak's run of lessons reaches only a third of them. Each entry
+// counts up to the engine's tidy after the scene settled; its way home is a
+// change of its own. The worst few are printed with the main thread's CPU in
+// that update, which tells work from waiting.
+void everyLesson(Bench& b, const std::vector<std::string>& all) {
+    constexpr int kAfterArrival = 60;  // past the tidy a scene change schedules
+    constexpr std::size_t kShown = 8;
+    std::vector<Bench::Change> changes;
+    const double w0 = wallMs();
+    b.takeWorst();
+    for (const auto& scene : all) {
+        const bool ok = b.enter(scene);
+        b.changesFor(kAfterArrival);
+        auto in = b.takeWorst();
+        in.into = scene;
+        changes.push_back(in);
+        if (!ok) std::printf("%s: never got ready\n", scene.c_str());
+        b.home();
+        b.changesFor(kAfterArrival);
+        auto out = b.takeWorst();
+        out.into = "menu from " + scene;
+        changes.push_back(out);
+    }
+    std::sort(changes.begin(), changes.end(),
+              [](const auto& x, const auto& y) { return x.wall > y.wall; });
+    std::printf("every lesson entered once (%zu, %.0f s): the longest updates at a scene change\n",
+                all.size(), (wallMs() - w0) / 1000);
+    for (std::size_t i = 0; i < std::min(kShown, changes.size()); ++i) {
+        std::printf("  %5.1f ms (%4.1f ms CPU of the main thread)  %s\n", changes[i].wall,
+                    changes[i].cpu, changes[i].into.c_str());
+    }
+}
+
+// Lessons one after another, each won by its auto-solve after a while,
+// every frame drawn, until soakMs of app time have passed: the memory run.
+void soak(lk::Engine& engine, Bench& b, const std::vector<std::string>& all, double soakMs) {
+    const double start = engine.clock().now();
+    // Both ends are read on the menu once it has settled: the engine gives
+    // back what a scene change freed a moment after it, so a reading taken
+    // just after arriving holds the last lesson's leftovers or not by chance.
+    b.frames(kSettleFrames);
+    const double rss0 = statusMiB("VmRSS");
+    double peak = rss0;
+    const double w0 = wallMs();
+    std::size_t k = 0;
+    while (engine.clock().now() - start < soakMs && !all.empty() && !engine.quitRequested()) {
+        const std::string scene = all[k++ % all.size()];
+        if (b.enter(scene)) {
+            b.frames(90);
+            b.solve();
+        }
+        b.home();
+        peak = std::max(peak, statusMiB("VmRSS"));
+    }
+    b.frames(kSettleFrames);
+    const double rss1 = statusMiB("VmRSS");
+    std::printf(
+        "lessons for %.0f min of app time (%zu entered, %.0f s): RSS %.1f -> %.1f MiB "
+        "(growth %.1f, peak %.1f), anonymous %.1f MiB\n",
+        (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1, rss1 - rss0,
+        peak, statusMiB("RssAnon"));
+    std::printf(
+        "longest update at a scene change (all): %.1f ms (into %s); frame with its drawing %.1f "
+        "ms\n",
+        b.longestChange(), b.longestAt().c_str(), b.longestChangeFrame());
+}
+
 std::string pct(double msPerFrame) {
     char b[32];
     std::snprintf(b, sizeof b, "%.1f %%", msPerFrame * 30 / 10);  // 30 frames in 1000 ms
@@ -229,7 +334,7 @@ std::string pct(double msPerFrame) {
 
 int main(int argc, char** argv) {
     double soakMs = 15 * 60 * 1000;
-    bool scan = false;
+    bool scan = false, everyPass = true;
     int menuFrames = 300;
     std::vector<std::string> lessons = kCostliest;
     for (int i = 1; i < argc; ++i) {
@@ -238,13 +343,15 @@ int main(int argc, char** argv) {
             soakMs = std::atof(argv[++i]);
         } else if (a == "--menu-frames" && i + 1 < argc) {
             menuFrames = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--no-every") {
+            everyPass = false;
         } else if (a == "--scan") {
             scan = true;
         } else if (a == "--lessons" && i + 1 < argc) {
             lessons = split(argv[++i]);
         } else {
             std::cerr << "usage: bench_frame_bench [--scan] [--lessons a,b] [--soak-ms MS] "
-                         "[--menu-frames N]\n";
+                         "[--menu-frames N] [--no-every]\n";
             return 2;
         }
     }
@@ -316,40 +423,11 @@ int main(int argc, char** argv) {
     std::printf(
         "longest update at a scene change: %.1f ms (into %s); frame with its drawing %.1f ms\n",
         b.longestChange(), b.longestAt().c_str(), b.longestChangeFrame());
-    if (scan || soakMs <= 0) return 0;
+    if (scan) return 0;
 
-    // Lessons one after another, each won by its auto-solve after a while,
-    // every frame drawn, until soakMs of app time have passed.
     const auto all = allLessons(engine);
-    const double start = engine.clock().now();
-    // Both ends are read on the menu once it has settled: the engine gives
-    // back what a scene change freed a moment after it, so a reading taken
-    // just after arriving holds the last lesson's leftovers or not by chance.
-    b.frames(kSettleFrames);
-    const double rss0 = statusMiB("VmRSS");
-    double peak = rss0;
-    const double w0 = wallMs();
-    std::size_t k = 0;
-    while (engine.clock().now() - start < soakMs && !all.empty() && !engine.quitRequested()) {
-        const std::string scene = all[k++ % all.size()];
-        if (b.enter(scene)) {
-            b.frames(90);
-            b.solve();
-        }
-        b.home();
-        peak = std::max(peak, statusMiB("VmRSS"));
-    }
-    b.frames(kSettleFrames);
-    const double rss1 = statusMiB("VmRSS");
-    std::printf(
-        "lessons for %.0f min of app time (%zu entered, %.0f s): RSS %.1f -> %.1f MiB "
-        "(growth %.1f, peak %.1f), anonymous %.1f MiB\n",
-        (engine.clock().now() - start) / 60000, k, (wallMs() - w0) / 1000, rss0, rss1, rss1 - rss0,
-        peak, statusMiB("RssAnon"));
-    std::printf(
-        "longest update at a scene change (all): %.1f ms (into %s); frame with its drawing %.1f "
-        "ms\n",
-        b.longestChange(), b.longestAt().c_str(), b.longestChangeFrame());
+    if (soakMs > 0) soak(engine, b, all, soakMs);
+    if (everyPass) everyLesson(b, all);
     booted.reset();
     return 0;
 }
