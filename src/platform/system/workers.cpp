@@ -1,9 +1,9 @@
 #include "platform/system/workers.hpp"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -18,7 +18,7 @@ class Pool {
             stopping_ = true;
             queue_.clear();  // their futures report a broken promise
         }
-        wake_.notify_all();
+        wake_.release(std::ptrdiff_t(threads_.size()));
         for (auto& t : threads_) t.join();
     }
     void run(std::function<void()> task) {
@@ -30,7 +30,7 @@ class Pool {
             }
             queue_.push_back(std::move(task));
         }
-        wake_.notify_one();
+        wake_.release();
     }
     static int size() {
         // Enough to decode a scene's pictures side by side, few enough to
@@ -43,10 +43,11 @@ class Pool {
     void work() {
         for (;;) {
             std::function<void()> task;
+            wake_.acquire();  // one count a task (or a thread, at the end)
             {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                std::lock_guard lock(mutex_);
                 if (stopping_) return;
+                if (queue_.empty()) continue;
                 task = std::move(queue_.front());
                 queue_.pop_front();
             }
@@ -59,7 +60,11 @@ class Pool {
         }
     }
     std::mutex mutex_;
-    std::condition_variable wake_;
+    // Counts the tasks queued. A poster never waits on it: a condition
+    // variable's signal can wait for the threads it woke before to get a
+    // core, and on a busy machine the main thread then sat out milliseconds
+    // of its update in the middle of building a scene.
+    std::counting_semaphore<> wake_{0};
     std::deque<std::function<void()>> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;

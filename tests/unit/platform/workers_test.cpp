@@ -2,6 +2,7 @@
 // however many tasks come, and hand back their results.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -30,6 +31,32 @@ TEST(Workers, ManyTasksRunOnAFewThreadsOffTheMainOne) {
     EXPECT_GE(seen.size(), 1u);
     EXPECT_LE(int(seen.size()), lk::Workers::threads());
     EXPECT_LE(lk::Workers::threads(), 4);
+}
+
+// Each post wakes one worker for one task: none is lost or run twice, also
+// when several threads post at once and tasks finish while others arrive.
+TEST(Workers, EveryTaskPostedFromSeveralThreadsRunsOnce) {
+    std::atomic<int> runs{0};
+    std::vector<std::thread> posters;
+    std::mutex m;
+    std::vector<std::future<int>> results;
+    for (int p = 0; p < 4; ++p) {
+        posters.emplace_back([&, p] {
+            for (int i = 0; i < 250; ++i) {
+                auto f = lk::Workers::post([&runs, v = p * 1000 + i] {
+                    ++runs;
+                    return v;
+                });
+                std::lock_guard lock(m);
+                results.push_back(std::move(f));
+            }
+        });
+    }
+    for (auto& t : posters) t.join();
+    long sum = 0;
+    for (auto& f : results) sum += f.get();
+    EXPECT_EQ(runs.load(), 1000);
+    EXPECT_EQ(sum, 4 * (0 + 249) * 250 / 2 + (0 + 1000 + 2000 + 3000) * 250);
 }
 
 TEST(Workers, AFailingTaskReportsThroughItsFuture) {
