@@ -473,7 +473,9 @@ void PresetControls::axisMoveRearm(const std::string& heldKey, const std::string
 }
 
 bool PresetControls::act(const PresetRecord& entry, const std::string& input) {
-    if (!hasList_ || list_.empty() || focusIndex_ < 1 || input.empty()) return false;
+    // A list offered in this frame counts as focused: its item is what the remote is on.
+    if (!hasList_ || list_.empty() || (focusIndex_ < 1 && !focusPending_) || input.empty())
+        return false;
     for (const char* action : {"fire", "left", "right", "up", "down"}) {
         if (entry.get(action) != input) continue;
         const std::string a = action;

@@ -300,12 +300,24 @@ TEST_F(Focus, ThePressReachesTheMarkedItemAlsoWhenTheListIsOfferedAnewBeforeIt) 
         }
     }
     // A list offered and then pressed in the same frame: the press reaches
-    // the item the new list marks.
+    // the item the new list marks, also when the list before was emptied
+    // by its last press (the next item comes out as the child presses).
     pressed.clear();
     offer({1, 3, 0}, 2);
     keyUp("f");
     frame();
     EXPECT_EQ(pressed, std::vector<int>{3});
+    offer({1}, 1);
+    frame();
+    keyUp("f");
+    frame();
+    ASSERT_TRUE(pc->focusObjects().empty());
+    ASSERT_EQ(pc->focusIndex(), 0);
+    pressed.clear();
+    offer({0}, 1);
+    keyUp("f");
+    frame();
+    EXPECT_EQ(pressed, std::vector<int>{0});
     pc->removeControls();
 }
 
