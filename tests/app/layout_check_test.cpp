@@ -1040,12 +1040,18 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
         for (int k = 0; k < 3; ++k) {
             Lesson* l = check.lesson();
             if (!l || l->decided() || check.h().engine().scenes().current() != scene) break;
+            // The next item may come out a while after the last was chosen:
+            // a select with nothing offered is no select on an item.
+            for (int t = 0; t < 90 && !pc->focusedItem(); ++t) check.h().wait(lk::Clock::kFrameMs);
+            const lk::DisplayPtr on = pc->focusedItem();
+            if (!on) break;
             const std::size_t heard = check.h().played.size();
             press("select");
             check.waitReady(15000);
             check.h().wait(300);
             if (check.h().played.size() == heard)
-                all.push_back(scene + " select" + std::to_string(k + 1) + ": no sound");
+                all.push_back(scene + " select" + std::to_string(k + 1) + " on " + describe(*on) +
+                              ": no sound");
             if (check.h().engine().scenes().current() != scene) break;
             look("select" + std::to_string(k + 1));
             check.shot(scene + "-s" + std::to_string(k + 1));
