@@ -76,11 +76,14 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
-// Adds r to a short list of areas: boxes that overlap, or whose union costs
-// little more than both, become one; past kMaxAreas the cheapest pair merges.
+// Adds r to a short list of areas: boxes whose union costs little more than
+// both become one; past kMaxAreas the cheapest pair merges. An area more is a
+// draw more (of the items over it), which the software GL charges about as
+// much as 64 x 64 pixels of background and items (the idle menu's
+// instructions a frame are fewest there, against 32 or 96 pixels a side).
 void addArea(std::vector<SDL_Rect>& areas, SDL_Rect r) {
     constexpr size_t kMaxAreas = 8;
-    constexpr long kSlack = 32 * 32;
+    constexpr long kSlack = 64 * 64;
     if (r.w <= 0 || r.h <= 0) return;
     for (bool merged = true; merged;) {
         merged = false;
