@@ -106,7 +106,7 @@ void AlphabetTags::loadOnce(std::size_t i) {
 
 void AlphabetTags::sayAndVanish(std::size_t i, std::function<void(double)> begun) {
     Tagged& t = obj_[i];
-    burstAt(app.func(), group(), *t.pic, {.img = "eff1", .len = 50, .sl = 8});
+    sparkleAt(t.pic, {.img = "eff1", .len = 50, .sl = 8});
     app.animation().doScale(t.pic, {.onComplete = bind([this, i] {
                                         app.animation().hide(obj_[i].pic,
                                                              {.name = "toBig", .time = 300});

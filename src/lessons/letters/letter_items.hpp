@@ -1,7 +1,6 @@
 #pragma once
 // What the letter games of the trains, balls, slots, tags, holes, bushes and
-// bubbles share: the letter pools, the letter picture, a sparkle burst at an
-// item and the hand-over of the items to the remote.
+// bubbles share: the letter pools and the letter picture.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,13 +45,6 @@ inline lk::ImagePtr letterPicture(Func& f, const std::string& l, double scale) {
     p->xScale = p->yScale = scale;
     f.ScalseObj(*p);
     return p;
-}
-
-// A sparkle burst at the item's centre on the stage (moved by dx), put into
-// `into`, a group at the stage's origin.
-inline void burstAt(Func& f, lk::Group& into, const lk::DisplayObject& item, SparkleOptions o,
-                    double dx = 0) {
-    if (auto at = GFunc::getGlobalXY(&item)) into.insert(f.doTouch({at->x + dx, at->y}, o));
 }
 
 using common::EachOnceLesson;

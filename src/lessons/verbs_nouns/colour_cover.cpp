@@ -121,7 +121,7 @@ bool ColourCover::onTap(std::size_t k) {
 
 void ColourCover::finale() {
     playSound(global().audio.get("ting1"));
-    burstAt(app, *this, obj_);
+    sparkleAt(obj_, tapBurst());
     const double len = playSound(wordSound_, 4);
     app.animation().doScale(obj_, {.onComplete = bind([this, len] { win(0, len); })});
 }

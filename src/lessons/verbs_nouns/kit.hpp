@@ -51,13 +51,9 @@ inline const WordList& animalVariants() {
     return v;
 }
 
-// The tapped item's burst of light, at its centre on the stage.
-inline void burstAt(App& app, Lesson& lesson, const lk::DisplayPtr& item, double dx = 0) {
-    if (auto at = GFunc::getGlobalXY(item)) {
-        Point p = *at;
-        p.x += dx;
-        lesson.group().insert(app.func().doTouch(p, {.img = "eff1", .len = 70, .sl = 8}));
-    }
+// The burst of light on a tapped item: sparkleAt(item, tapBurst()).
+inline SparkleOptions tapBurst() {
+    return {.img = "eff1", .len = 70, .sl = 8};
 }
 
 // An entrance time: 300 + 10 x r ms, r drawn from 20 to 50 (500 to 800 ms).

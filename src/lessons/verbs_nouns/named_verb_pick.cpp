@@ -72,7 +72,7 @@ bool NamedVerbPick::onTap(std::size_t i) {
     const Point centre = GFunc::getGlobalXY(c.pic).value_or(Point{c.pic->x, c.pic->y});
     if (c.isOk) {
         finalAnswer();
-        burstAt(app, *this, c.pic);
+        sparkleAt(c.pic, tapBurst());
     } else {
         // The overlay stays usable; the try-again re-arms the idle timers.
         control().hideMenu();
@@ -116,7 +116,7 @@ void NamedVerbPick::autoSolve() {
     Card& c = arr_[asked_];
     app.animation().hide(arr_[1 - asked_].pic, {.name = "leftAlpha", .time = 300});
     playSound(global().audio.get("aclick1"), 4);
-    burstAt(app, *this, c.pic);
+    sparkleAt(c.pic, tapBurst());
     if (auto at = GFunc::getGlobalXY(c.pic))
         tween(*c.pic, {{lk::Prop::X, c.pic->x + 400 - at->x}}, {.time = 300});
     after(d + 500, [this] {

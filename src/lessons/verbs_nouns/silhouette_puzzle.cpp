@@ -200,7 +200,7 @@ void SilhouettePuzzle::finale() {
     tween(*obj_, {{lk::Prop::X, 400}, {lk::Prop::Y, 190}},
           {.time = 500, .onComplete = [this] {
                playSound(global().audio.get("ting1"));
-               burstAt(app, *this, obj_);
+               sparkleAt(obj_, tapBurst());
                app.animation().doScale(obj_);
                app.audio().stop(2);
                win(playSound(sound_, 2) + 200);

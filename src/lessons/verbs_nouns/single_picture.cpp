@@ -154,7 +154,7 @@ bool SinglePicture::onTap() {
     if (params().kind == SinglePictureParams::Kind::Fruit) audio.stop(2);
     if (!noun()) audio.stop(4);
     click();
-    burstAt(app, *this, pic_);
+    sparkleAt(pic_, tapBurst());
     if (noun()) {
         const double len = playSound(sound_, 2);
         if (cry_) {
@@ -176,7 +176,7 @@ void SinglePicture::autoSolve() {
     if (noun()) {
         ani.doScale(pic_);
         click();
-        burstAt(app, *this, pic_);
+        sparkleAt(pic_, tapBurst());
         // The name alone: the cry belongs to the child's tap.
         win(playSound(sound_, 2), 100);
         return;
@@ -185,12 +185,12 @@ void SinglePicture::autoSolve() {
         after(10, [this] {
             app.animation().doScale(pic_);
             click();
-            burstAt(app, *this, pic_);
+            sparkleAt(pic_, tapBurst());
             win(playSound(sound_, 4) + 500);
         });
         return;
     }
-    burstAt(app, *this, pic_);
+    sparkleAt(pic_, tapBurst());
     click();
     growColoured();
     const double len = playSound(sound_, 4);

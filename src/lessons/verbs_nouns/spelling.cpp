@@ -183,7 +183,7 @@ bool Spelling::onTap(std::size_t i) {
     tintOthers(i, 0.3);
     app.animation().doScale(c.group);
     click();
-    burstAt(app, *this, c.group);
+    sparkleAt(c.group, tapBurst());
     const bool last = countTap(int(arr_.size()));
     // The first letter 600 ms after the word, the word again 600 ms after the last letter.
     spell(i, 600, 600, [this, i, last] {
@@ -208,7 +208,7 @@ void Spelling::autoSolve() {
             Card& c = arr_[i];
             c.num->tint = {1, 1, 1, 1};
             if (params().verbs) app.animation().doScale(c.group);
-            burstAt(app, *this, c.group);
+            sparkleAt(c.group, tapBurst());
             click();
             spell(i, 500, 100, [this, i] { cardDone(i, {}); });
         });

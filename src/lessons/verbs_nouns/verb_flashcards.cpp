@@ -57,7 +57,7 @@ void VerbFlashcards::hear(Card& c) {
     app.animation().doScale(c.pic);
     c.isClick = true;
     click();
-    burstAt(app, *this, c.pic);
+    sparkleAt(c.pic, tapBurst());
 }
 
 bool VerbFlashcards::onTap(std::size_t i) {
