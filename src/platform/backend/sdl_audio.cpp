@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.hpp"
 #include "platform/system/log.hpp"
+#include "platform/system/workers.hpp"
 
 namespace lk {
 namespace {
@@ -26,24 +27,51 @@ struct MixerSession {
     }
 };
 
+// A sound decoded on a worker: a scene loads the words it may say while it
+// is built, and decoding them on the main thread cost a third of a
+// millisecond each (26 words, 9 ms in one update). What needs the samples
+// (playing, the length, the cache's count) waits for this one, or decodes it
+// there when no worker has begun it.
 class MixClip : public AudioClip {
   public:
-    MixClip(std::shared_ptr<MixerSession> session, Mix_Chunk* chunk)
-        : session_(std::move(session)), chunk_(chunk) {
-        if (session_->frequency > 0 && session_->bytesPerFrame > 0) {
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;
+    };
+    MixClip(std::shared_ptr<MixerSession> session, Job<Decoded> decoding, std::string path)
+        : session_(std::move(session)), decoding_(std::move(decoding)), path_(std::move(path)) {}
+    ~MixClip() override {
+        if (decoding_.cancel()) return;  // never decoded
+        if (Mix_Chunk* c = chunk()) Mix_FreeChunk(c);
+    }
+    double durationMs() const override {
+        chunk();
+        return duration_;
+    }
+    std::size_t bytes() const override {
+        Mix_Chunk* c = chunk();
+        return c ? c->alen : 0;
+    }
+    // Null when the file did not decode (logged once, then silent).
+    Mix_Chunk* chunk() const {
+        if (!decoding_.valid()) return chunk_;
+        Decoded d = decoding_.get();
+        chunk_ = d.chunk;
+        if (!chunk_) {
+            Log::error("Cannot load sound \"" + path_ + "\": " + d.error);
+        } else if (session_->frequency > 0 && session_->bytesPerFrame > 0) {
             duration_ =
                 double(chunk_->alen) / session_->bytesPerFrame * 1000.0 / session_->frequency;
         }
+        return chunk_;
     }
-    ~MixClip() override { Mix_FreeChunk(chunk_); }
-    double durationMs() const override { return duration_; }
-    std::size_t bytes() const override { return chunk_->alen; }
-    Mix_Chunk* chunk() const { return chunk_; }
 
   private:
     std::shared_ptr<MixerSession> session_;
-    Mix_Chunk* chunk_;
-    double duration_ = 0;
+    mutable Job<Decoded> decoding_;
+    std::string path_;
+    mutable Mix_Chunk* chunk_ = nullptr;
+    mutable double duration_ = 0;
 };
 
 // Music read from its file while it plays (SDL_mixer's music stream: one at
@@ -101,12 +129,24 @@ class SdlAudioBackend : public AudioBackend {
     }
 
     std::unique_ptr<AudioClip> decode(const std::string& path, std::string& error) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
-            error = Mix_GetError();
+        // A file that is not there fails at once; one that opens but does not
+        // decode is reported when it is first needed.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        if (!rw) {
+            error = SDL_GetError();
             return nullptr;
         }
-        return std::make_unique<MixClip>(session_, chunk);
+        SDL_RWclose(rw);
+        auto decoding = Workers::post([path] {
+            MixClip::Decoded d;
+            d.chunk = Mix_LoadWAV(path.c_str());
+            if (!d.chunk) d.error = Mix_GetError();
+            // SDL keeps an error buffer for this thread, freed only for
+            // threads it started itself (not the main thread's: see decodeAside).
+            if (Workers::onWorker()) SDL_TLSCleanup();
+            return d;
+        });
+        return std::make_unique<MixClip>(session_, std::move(decoding), path);
     }
     std::unique_ptr<AudioClip> openStream(const std::string& path, std::string& error) override {
         Mix_Music* music = Mix_LoadMUS(path.c_str());
@@ -131,7 +171,7 @@ class SdlAudioBackend : public AudioBackend {
             return;
         }
         auto& c = static_cast<const MixClip&>(clip);
-        Mix_PlayChannel(channel - 1, c.chunk(), loops);
+        if (Mix_Chunk* chunk = c.chunk()) Mix_PlayChannel(channel - 1, chunk, loops);
     }
     void halt(int channel) override {
         if (channel == musicChannel_) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display/texture.hpp"
+#include "platform/system/workers.hpp"
 
 namespace lk::detail {
 
@@ -62,7 +63,7 @@ struct TextureData {
     };
     // Pixels being decoded on a worker (see display/decoding.hpp), and the
     // frame start by which they are taken whether or not they are needed.
-    std::future<Decoded> decoding;
+    Job<Decoded> decoding;
     long decodeDeadline = 0;
     // The worker could not decode the file; reported when finished.
     bool decodeFailed = false;
@@ -101,8 +102,7 @@ void dropAllGpuTextures();
 // Wraps a surface (taken over) as a texture.
 TexturePtr makeTexture(SDL_Surface* rgbaSurface, std::string path, bool placeholder);
 // A picture of a file whose pixels are being decoded (w x h from its header).
-TexturePtr makeDecodingTexture(std::future<TextureData::Decoded> pixels, int w, int h,
-                               std::string path);
+TexturePtr makeDecodingTexture(Job<TextureData::Decoded> pixels, int w, int h, std::string path);
 // A surface copy of pixels (RGBA32).
 SDL_Surface* surfaceFromPixels(const PixelBuffer& pixels);
 PixelBuffer pixelsFromSurface(SDL_Surface* surface);

@@ -179,7 +179,7 @@ std::set<detail::TextureData*>& decodingData() {
 long gSceneChanges = 0;
 
 // The file's pixels and outline, decoded on a worker.
-std::future<detail::TextureData::Decoded> decodeAside(const std::string& file) {
+Job<detail::TextureData::Decoded> decodeAside(const std::string& file) {
     ensureImageLib();
     ++gBackgroundStarted;
     return Workers::post([file] {
@@ -187,8 +187,10 @@ std::future<detail::TextureData::Decoded> decodeAside(const std::string& file) {
         d.surface = toRgba(IMG_Load(file.c_str()));
         d.outline = detail::TextureData::outlineOf(d.surface);
         // A failed decode leaves SDL an error buffer for this thread, which
-        // SDL frees only for threads it started itself.
-        SDL_TLSCleanup();
+        // SDL frees only for threads it started itself (the main thread's,
+        // where a picture needed before a worker began it is decoded, holds
+        // the renderer's state too).
+        if (Workers::onWorker()) SDL_TLSCleanup();
         return d;
     });
 }
@@ -335,7 +337,9 @@ std::vector<std::uint32_t> padded(SDL_Surface* s) {
 
 TextureData::~TextureData() {
     dropGpu();
-    if (SDL_Surface* s = takeDecoded().surface) SDL_FreeSurface(s);
+    if (!decoding.cancel()) {
+        if (SDL_Surface* s = takeDecoded().surface) SDL_FreeSurface(s);
+    }
     decodingData().erase(this);
     if (surface) SDL_FreeSurface(surface);
     allData().erase(this);
@@ -343,18 +347,13 @@ TextureData::~TextureData() {
 
 TextureData::Decoded TextureData::takeDecoded() {
     if (!decoding.valid()) return {};
-    try {
-        Decoded d = decoding.get();
-        if (d.surface) outline = d.outline;
-        return d;
-    } catch (const std::future_error&) {
-        return {};  // dropped unrun: the program is ending
-    }
+    Decoded d = decoding.get();
+    if (d.surface) outline = d.outline;
+    return d;
 }
 
 bool TextureData::attachIfDecoded(bool wait) {
-    if (decoding.valid() && !wait &&
-        decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (decoding.valid() && !wait && !decoding.ready()) {
         return false;
     }
     if (decoding.valid()) {
@@ -596,8 +595,7 @@ TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
                                      placeholder);
 }
 
-TexturePtr makeDecodingTexture(std::future<TextureData::Decoded> pixels, int w, int h,
-                               std::string path) {
+TexturePtr makeDecodingTexture(Job<TextureData::Decoded> pixels, int w, int h, std::string path) {
     auto data = std::make_unique<TextureData>();
     data->serial = nextSerial();
     data->madeInScene = gSceneChanges;

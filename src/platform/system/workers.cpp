@@ -10,13 +10,15 @@
 namespace lk {
 namespace {
 
+thread_local bool tOnWorker = false;
+
 class Pool {
   public:
     ~Pool() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
-            queue_.clear();  // their futures report a broken promise
+            queue_.clear();  // left to whoever asks for their results
         }
         wake_.release(std::ptrdiff_t(threads_.size()));
         for (auto& t : threads_) t.join();
@@ -41,6 +43,7 @@ class Pool {
 
   private:
     void work() {
+        tOnWorker = true;
         for (;;) {
             std::function<void()> task;
             wake_.acquire();  // one count a task (or a thread, at the end)
@@ -83,6 +86,10 @@ void Workers::run(std::function<void()> task) {
 
 int Workers::threads() {
     return Pool::size();
+}
+
+bool Workers::onWorker() {
+    return tOnWorker;
 }
 
 }  // namespace lk

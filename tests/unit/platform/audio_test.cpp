@@ -562,6 +562,54 @@ TEST_F(SdlAudio, WithoutADeviceTheDummyOneStillGivesLengths) {
     EXPECT_NEAR(lk::Audio::getDuration(audio.loadSound((dir / "half.wav").string())), 500, 2);
 }
 
+// Sounds are decoded aside: a file that is not there fails at the load, as
+// before; one that opens but is no sound is found when it is first needed,
+// logged once, and then plays silently like a missing one.
+TEST_F(SdlAudio, LoadsAreDecodedAsideAndABrokenFileIsReportedWhenNeeded) {
+    writeWav(dir / "half.wav", 22050, 1, 11025);  // 500 ms
+    std::ofstream(dir / "broken.mp3") << "not a sound at all";
+    std::vector<std::string> errors;
+    lk::Log::setSink([&](const nlohmann::json& j) {
+        if (j["ev"] == "error") errors.push_back(j["msg"]);
+    });
+    auto backend = lk::makeSdlAudioBackend();
+    ASSERT_TRUE(backend);
+    double now = 0;
+    lk::Audio audio(std::move(backend), [&] { return now; });
+    audio.setAssetRoot(dir.string());
+    struct Case {
+        const char* file;
+        double length;
+        bool errorAtLoad, errorWhenNeeded;
+    };
+    for (const Case& c : {Case{"half.wav", 500, false, false}, Case{"nope.mp3", 0, true, false},
+                          Case{"broken.mp3", 0, false, true}}) {
+        SCOPED_TRACE(c.file);
+        errors.clear();
+        auto sound = audio.loadSound(c.file);
+        EXPECT_EQ(errors.size(), c.errorAtLoad ? 1u : 0u);
+        errors.clear();
+        EXPECT_NEAR(lk::Audio::getDuration(sound), c.length, 2);
+        EXPECT_NEAR(lk::Audio::getDuration(sound), c.length, 2);  // logged once
+        ASSERT_EQ(errors.size(), c.errorWhenNeeded ? 1u : 0u);
+        if (c.errorWhenNeeded) {
+            EXPECT_NE(errors[0].find(c.file), std::string::npos);
+        }
+        bool ended = false;
+        audio.play(sound, {.onComplete = [&](const lk::SoundEvent& e) { ended = e.completed; }});
+        now += c.length;
+        audio.update(now);
+        EXPECT_TRUE(ended);
+    }
+    // A sound let go while it may still be decoding: its data goes with the
+    // cache's copy (the sanitizer build checks nothing is left).
+    writeWav(dir / "late.wav", 44100, 2, 44100);
+    audio.dispose(audio.loadSound("late.wav"));
+    audio.setCacheBudget(0);
+    EXPECT_EQ(audio.cachedBytes(), 0u);
+    lk::Log::setSink(nullptr);
+}
+
 TEST_F(SdlAudio, Mp3AndOggDecode) {
     writeWav(dir / "src.wav", 44100, 1, 44100);  // 1 s
     const std::string src = (dir / "src.wav").string();

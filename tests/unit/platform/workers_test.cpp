@@ -17,7 +17,7 @@ namespace {
 TEST(Workers, ManyTasksRunOnAFewThreadsOffTheMainOne) {
     std::mutex m;
     std::set<std::thread::id> seen;
-    std::vector<std::future<int>> results;
+    std::vector<lk::Job<int>> results;
     for (int i = 0; i < 64; ++i) {
         results.push_back(lk::Workers::post([&m, &seen, i] {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -25,6 +25,10 @@ TEST(Workers, ManyTasksRunOnAFewThreadsOffTheMainOne) {
             seen.insert(std::this_thread::get_id());
             return i * i;
         }));
+    }
+    // Not asked for until done, so none is run here.
+    for (auto& r : results) {
+        while (!r.ready()) std::this_thread::yield();
     }
     for (int i = 0; i < 64; ++i) EXPECT_EQ(results[i].get(), i * i);
     EXPECT_EQ(seen.count(std::this_thread::get_id()), 0u);
@@ -39,7 +43,7 @@ TEST(Workers, EveryTaskPostedFromSeveralThreadsRunsOnce) {
     std::atomic<int> runs{0};
     std::vector<std::thread> posters;
     std::mutex m;
-    std::vector<std::future<int>> results;
+    std::vector<lk::Job<int>> results;
     for (int p = 0; p < 4; ++p) {
         posters.emplace_back([&, p] {
             for (int i = 0; i < 250; ++i) {
@@ -57,6 +61,41 @@ TEST(Workers, EveryTaskPostedFromSeveralThreadsRunsOnce) {
     for (auto& f : results) sum += f.get();
     EXPECT_EQ(runs.load(), 1000);
     EXPECT_EQ(sum, 4 * (0 + 249) * 250 / 2 + (0 + 1000 + 2000 + 3000) * 250);
+}
+
+// A result asked for before any worker has begun its task is made on the
+// asking thread; a task given up before it began never runs.
+TEST(Workers, AJobNotBegunRunsWhereItIsAskedForOrNotAtAll) {
+    // Every worker held, so the jobs behind them wait in the queue.
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    std::vector<lk::Job<int>> holders;
+    for (int i = 0; i < lk::Workers::threads(); ++i) {
+        holders.push_back(lk::Workers::post([held] {
+            held.wait();
+            return 0;
+        }));
+    }
+    std::atomic<int> runs{0};
+    auto asked = lk::Workers::post([&runs] {
+        ++runs;
+        return std::this_thread::get_id();
+    });
+    auto dropped = lk::Workers::post([&runs] { return ++runs; });
+    EXPECT_FALSE(asked.ready());
+    EXPECT_EQ(asked.get(), std::this_thread::get_id());
+    EXPECT_TRUE(dropped.cancel());
+    EXPECT_FALSE(dropped.valid());
+    release.set_value();
+    for (auto& h : holders) h.get();
+    // Whatever else the queue held has run by now; the given-up job did not.
+    lk::Workers::post([] { return 0; }).get();
+    EXPECT_EQ(runs.load(), 1);
+    // A job a worker has done can no longer be given up.
+    auto done = lk::Workers::post([] { return 5; });
+    while (!done.ready()) std::this_thread::yield();
+    EXPECT_FALSE(done.cancel());
+    EXPECT_EQ(done.get(), 5);
 }
 
 TEST(Workers, AFailingTaskReportsThroughItsFuture) {
