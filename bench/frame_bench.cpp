@@ -298,6 +298,7 @@ void soak(lk::Engine& engine, Bench& b, const std::vector<std::string>& all, dou
     // back what a scene change freed a moment after it, so a reading taken
     // just after arriving holds the last lesson's leftovers or not by chance.
     b.frames(kSettleFrames);
+    b.takeWorst();
     const double rss0 = statusMiB("VmRSS");
     double peak = rss0;
     const double w0 = wallMs();
@@ -322,6 +323,9 @@ void soak(lk::Engine& engine, Bench& b, const std::vector<std::string>& all, dou
         "longest update at a scene change (all): %.1f ms (into %s); frame with its drawing %.1f "
         "ms\n",
         b.longestChange(), b.longestAt().c_str(), b.longestChangeFrame());
+    const auto worst = b.takeWorst();
+    std::printf("  longest in these lessons: %.1f ms (%.1f ms CPU of the main thread) into %s\n",
+                worst.wall, worst.cpu, worst.into.c_str());
 }
 
 std::string pct(double msPerFrame) {
