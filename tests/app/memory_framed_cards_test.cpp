@@ -124,6 +124,58 @@ TEST(FramedCards, TwoCardsThatFinishOpeningInOneFrameAreBothHeard) {
     EXPECT_TRUE(heard(c[2].name)) << c[2].name;
 }
 
+// A pair's two cards tapped in one frame: the second card's word waits for
+// the first, so the pair's word said again with the chime must wait for it
+// too, and play to its end (it came as the waiting word began and one of
+// them cut the other at once). Both lessons, a few draws.
+TEST(FramedCards, APairOpenedInOneFrameIsNamedWithTheChimeToTheEnd) {
+    for (int n : {49, 50}) {
+        for (std::uint32_t seed : {125u, 126u, 127u}) {
+            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
+            MemoryHarness h("linux", seed);
+            auto* l = h.open<FramedCards>(n);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(h.waitReady(6000));
+            const auto& c = l->cards();
+            ASSERT_EQ(c[0].name, c[1].name);
+            const double word = h.g().audio.length(c[0].name);
+            ASSERT_GT(word, 0);
+            h.events.clear();
+            h.tapOn(*c[0].card);
+            h.tapOn(*c[1].card);
+            EXPECT_TRUE(l->decided() || l->dung() == 1);
+            h.wait(500 + 3 * word + 1500);
+            EXPECT_EQ(h.cutAsTheyBegan(2), std::vector<std::string>{});
+            // Every word on channel 2 from the chime on ends by itself.
+            double chimeAt = -1;
+            for (const auto& e : h.events)
+                if (e.value("ev", "") == "sound" && e.value("ch", 0) == 12) {
+                    chimeAt = e.value("t", 0.0);
+                    break;
+                }
+            ASSERT_GE(chimeAt, 0) << "no chime";
+            int words = 0;
+            bool open = false;
+            for (const auto& e : h.events) {
+                if (e.value("ch", 0) != 2 || e.value("t", 0.0) < chimeAt) continue;
+                const std::string ev = e.value("ev", "");
+                if (ev == "sound") {
+                    EXPECT_FALSE(open) << "a word cut by the next at " << e.value("t", 0.0);
+                    open = true;
+                    ++words;
+                }
+                if (ev == "stop") {
+                    ADD_FAILURE() << "cut at " << e.value("t", 0.0) << ": " << e.dump();
+                    open = false;
+                }
+                if (ev == "soundEnd") open = false;
+            }
+            EXPECT_EQ(words, 1) << "the pair's word once with the chime";
+            EXPECT_FALSE(open);
+        }
+    }
+}
+
 TEST(FramedCards, TheAutoSolveRevealsOnlyWhatIsLeftAndCountsNoWin) {
     for (int n : {49, 50}) {
         SCOPED_TRACE(n);

@@ -141,10 +141,17 @@ void FramedCards::pickOnePair(std::size_t i) {
     click();
     c.listening = false;
     c.open = true;
-    c.card->show(500, bind([this, i] {
+    const bool pairs = completesPair(i);
+    c.card->show(500, bind([this, i, pairs] {
                      opened(i);
                      if (!obj_[i].un) burst(i);
-                     sayOpened(i, [this, i] {
+                     sayOpened(i, [this, i, pairs] {
+                         // The pair lines up once its second card's word has
+                         // been heard: that word may have waited for the first's.
+                         if (pairs) {
+                             lineUpPair();
+                             return;
+                         }
                          const bool match = count_ == 2 && tam_ >= 0 &&
                                             obj_[std::size_t(tam_)].name == obj_[i].name;
                          if (!match) {
@@ -158,16 +165,14 @@ void FramedCards::pickOnePair(std::size_t i) {
         return;
     }
     global().isTouch = true;
-    const double wait = wordLength(i) + 500;
-    if (tam_ >= 0 && obj_[std::size_t(tam_)].name == c.name) {
+    if (pairs) {
         finalAnswer();
-        after(wait, [this] { lineUpPair(); });
         return;
     }
     control().stopBaby(true);
     count_ = 1;
     std::size_t odd = c.un ? i : std::size_t(tam_);
-    after(wait, [this, i, odd] {
+    after(wordLength(i) + 500, [this, i, odd] {
         control().runincorrect({.onComplete = [] {}});
         obj_[odd].open = false;
         obj_[odd].card->hide(500, bind([this, i, odd] {
@@ -204,54 +209,63 @@ void FramedCards::pickTwoPairs(std::size_t i) {
     c.listening = false;
     c.open = true;
     ++count_;
-    c.card->show(500, bind([this, i] {
+    const bool pairs = completesPair(i);
+    const std::size_t first = pairs ? std::size_t(tam_) : i;
+    c.card->show(500, bind([this, i, pairs, first] {
                      opened(i);
                      if (tam_ >= 0 && obj_[std::size_t(tam_)].name == obj_[i].name) burst(i);
-                     sayOpened(i);
+                     // A pair is praised once its second card's word has been
+                     // heard: that word may have waited for the first's.
+                     sayOpened(
+                         i, pairs ? std::function<void()>([this, i, first] { pairFound(i, first); })
+                                  : std::function<void()>());
                  }));
     if (count_ == 1) {
         tam_ = int(i);
         global().isTouch = false;
         return;
     }
-    const double wait = wordLength(i) + 500;
-    if (tam_ >= 0 && obj_[std::size_t(tam_)].name == c.name) {
+    if (pairs) {
         control().lock();
         ++dung_;
-        const std::size_t first = std::size_t(tam_);
         if (dung_ == 2) finalAnswer();
-        after(wait, [this, i, first] {
-            Animation& anim = app.animation();
-            anim.doScale(obj_[i].card);
-            anim.doScale(obj_[first].card);
-            chime();
-            playWord(i);
-            after(wordLength(i), [this, i, first] {
-                obj_[i].found = obj_[first].found = true;
-                app.animation().hide(obj_[i].card, {.name = "topAlpha", .time = 300});
-                app.animation().hide(obj_[first].card,
-                                     {.name = "topAlpha", .time = 300, .onComplete = bind([this] {
-                                                                           count_ = 0;
-                                                                           tam_ = -1;
-                                                                           if (dung_ < 2) {
-                                                                               global().isTouch =
-                                                                                   false;
-                                                                           } else {
-                                                                               win(0, 300);
-                                                                           }
-                                                                       })});
-            });
-        });
         return;
     }
     count_ = 1;
-    after(wait, [this, i] {
+    after(wordLength(i) + 500, [this, i] {
         control().runincorrect({.onComplete = [] {}});
         obj_[i].open = false;
         obj_[i].card->hide(500, bind([this, i] {
                                global().isTouch = false;
                                obj_[i].listening = true;
                            }));
+    });
+}
+
+bool FramedCards::completesPair(std::size_t i) const {
+    return count_ == 2 && tam_ >= 0 && std::size_t(tam_) != i &&
+           obj_[std::size_t(tam_)].name == obj_[i].name;
+}
+
+void FramedCards::pairFound(std::size_t i, std::size_t first) {
+    Animation& anim = app.animation();
+    anim.doScale(obj_[i].card);
+    anim.doScale(obj_[first].card);
+    chime();
+    playWord(i);
+    after(wordLength(i), [this, i, first] {
+        obj_[i].found = obj_[first].found = true;
+        app.animation().hide(obj_[i].card, {.name = "topAlpha", .time = 300});
+        app.animation().hide(obj_[first].card,
+                             {.name = "topAlpha", .time = 300, .onComplete = bind([this] {
+                                                                   count_ = 0;
+                                                                   tam_ = -1;
+                                                                   if (dung_ < 2) {
+                                                                       global().isTouch = false;
+                                                                   } else {
+                                                                       win(0, 300);
+                                                                   }
+                                                               })});
     });
 }
 

@@ -44,6 +44,9 @@ class FramedCards : public LessonOf<FramedCardsParams> {
     void opened(std::size_t i);
     void sayOpened(std::size_t i, std::function<void()> then = {});
     void lineUpPair();
+    // The pick completes a pair: the second card of the word of `tam`.
+    bool completesPair(std::size_t i) const;
+    void pairFound(std::size_t i, std::size_t first);
     double wordLength(std::size_t i) const;
     void playWord(std::size_t i, std::function<void()> then = {});
     void burst(std::size_t i);
