@@ -224,6 +224,45 @@ TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
     }
 }
 
+// An opened card's picture pulses, and stays on its card through the pulse:
+// the kite of the two-card lesson, its tail near the plate's edge, ran past
+// it, and so did most pictures of the rows at their scale; they keep that
+// scale at rest. Every card lesson, its widest picture for the plate tapped once input
+// is open, watched frame by frame through the opening.
+TEST(CardLessons, AnOpenedPictureStaysOnItsCardThroughThePulse) {
+    const int lessons[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    for (int n : lessons) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
+            MemoryHarness h("linux", seed);
+            auto* l = h.openScene<lessons::memory::CardLesson>(n);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(h.waitReady(30000));
+            Card* widest = nullptr;
+            double share = 0;
+            for (const auto& c : l->cards()) {
+                const double s = c->obj->drawnBounds().width() / c->bg->drawnBounds().width();
+                if (s > share) share = s, widest = c.get();
+            }
+            ASSERT_NE(widest, nullptr);
+            const double rest = widest->obj->drawnBounds().width();
+            h.tapOn(*widest);
+            double largest = 0;
+            for (double t = 0; t < 1200; t += lk::Clock::kFrameMs) {
+                h.wait(lk::Clock::kFrameMs);
+                if (!widest->faceUp() || widest->alpha <= 0) continue;
+                const lk::Bounds p = widest->bg->drawnBounds(), o = widest->obj->drawnBounds();
+                largest = std::max(largest, o.width());
+                EXPECT_GE(o.xMin, p.xMin - 1e-6) << widest->val << " at " << t;
+                EXPECT_LE(o.xMax, p.xMax + 1e-6) << widest->val << " at " << t;
+                EXPECT_GE(o.yMin, p.yMin - 1e-6) << widest->val << " at " << t;
+                EXPECT_LE(o.yMax, p.yMax + 1e-6) << widest->val << " at " << t;
+            }
+            EXPECT_GT(largest, rest + 1) << "the picture pulsed";
+        }
+    }
+}
+
 // The deal moves the cards between the places, so every place has the same
 // room: a card drawn smaller (the triangle of the six shapes, the two-digit
 // numbers) neither narrows its own nor pushes the cards after it out of

@@ -85,6 +85,32 @@ void keepOnPlate(lk::Image& content, const lk::Image& plate) {
     content.yScale *= k;
 }
 
+// The opening pulse of a card's picture: the animation's own step, made
+// smaller where the picture at its largest would run past the plate's edge
+// (a kite whose tail nears it). The picture grows about its anchor, each
+// drawn side's distance from it by the same share.
+PulseOptions pulseOnPlate(const lk::Image& content, const lk::Image& plate) {
+    PulseOptions o;
+    const lk::Bounds c = content.drawnBounds(), p = plate.drawnBounds();
+    if (c.width() <= 0 || c.height() <= 0 || !(content.xScale > 0) || !(content.yScale > 0))
+        return o;
+    const lk::Bounds box = content.contentBounds();
+    const double ax = box.xMin + content.anchorX * box.width();
+    const double ay = box.yMin + content.anchorY * box.height();
+    double grow = std::min(o.xScale / content.xScale, o.yScale / content.yScale);
+    auto side = [&grow](double room, double reach) {
+        if (reach > 0) grow = std::min(grow, room / reach - 1);
+    };
+    side(p.xMax - ax, c.xMax - ax);
+    side(ax - p.xMin, ax - c.xMin);
+    side(p.yMax - ay, c.yMax - ay);
+    side(ay - p.yMin, ay - c.yMin);
+    grow = std::max(grow, 0.0);
+    o.xScale = content.xScale * grow;
+    o.yScale = content.yScale * grow;
+    return o;
+}
+
 }  // namespace
 
 CardLesson::CardLesson(App& a, LessonInfo info, CardLook look)
@@ -247,7 +273,7 @@ void CardLesson::sayCard(Card& c, std::function<void(Card&)> then) {
 }
 
 void CardLesson::pulse(Card& c) {
-    app.animation().doScale(c.obj);
+    app.animation().doScale(c.obj, pulseOnPlate(*c.obj, *c.bg));
 }
 
 void CardLesson::sparkle(Card& c, SparkleOptions o, bool atPicture) {
