@@ -1,5 +1,7 @@
 // Board, picture and prop builders of `func`: the board, the framed picture,
 // body close-ups, the hammer, the sticker bird and the hint hand.
+#include <algorithm>
+
 #include "framework/content.hpp"
 #include "framework/func_internal.hpp"
 #include "framework/lib/gfunc.hpp"
@@ -92,6 +94,30 @@ void Func::hangOnTag(lk::DisplayObject& thing, const lk::DisplayObject& tag, dou
 
 // --- framed picture ---------------------------------------------------------------
 
+namespace {
+
+// A framed picture lies on the frame's face, clear of its wood: the pack's
+// pictures differ in their margins, so at one scale a wide apple or a tall
+// egg ran over the frame while a small one sat off centre. Made smaller only
+// where it must be, and its drawn part centred on the face.
+void lieOnFace(lk::Image& pic, const lk::DisplayObject& frame) {
+    constexpr double kWood = 0.08;  // of the frame's size, each side (the pack's frame)
+    constexpr double kGap = 3;
+    const lk::Bounds f = frame.contentBounds();
+    const lk::Bounds face{f.xMin + kWood * f.width() + kGap, f.yMin + kWood * f.height() + kGap,
+                          f.xMax - kWood * f.width() - kGap, f.yMax - kWood * f.height() - kGap};
+    const lk::Bounds d = pic.drawnBounds();
+    if (d.width() <= 0 || d.height() <= 0 || face.width() <= 0 || face.height() <= 0) return;
+    const double k = std::min({1.0, face.width() / d.width(), face.height() / d.height()});
+    pic.xScale *= k;
+    pic.yScale *= k;
+    const lk::Bounds s = pic.drawnBounds();
+    pic.x += face.centerX() - s.centerX();
+    pic.y += face.centerY() - s.centerY();
+}
+
+}  // namespace
+
 FramedPicturePtr Func::c_khungpic(const std::string& word) {
     auto g = std::make_shared<FramedPictureGroup>();
     g->func_ = this;
@@ -103,6 +129,7 @@ FramedPicturePtr Func::c_khungpic(const std::string& word) {
     g->insert(g->khung1);
     g->insert(g->obj);
     g->insert(g->khung2);
+    lieOnFace(*g->obj, *g->khung1);
     centreChildren(*g);
     return g;
 }

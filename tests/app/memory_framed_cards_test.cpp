@@ -47,6 +47,36 @@ TEST(FramedCards, TheTwoWordsComeFromNeighbouringLettersAndThePreviewLasts3500Ms
     }
 }
 
+// Every word a framed card can draw lies on the frame's face, clear of its
+// wood, and fills most of it: at one scale for all, wide or tall pictures
+// (the apple, the egg) ran over the frame, and small ones sat off centre.
+TEST(FramedCards, EachPictureLiesOnTheFrameFace) {
+    MemoryHarness h("linux", 1);
+    ASSERT_NE(h.open<FramedCards>(49), nullptr);
+    std::size_t seen = 0;
+    for (const auto& letter : h.g().letter) {
+        for (const auto& word : h.g().wordsOf(letter)) {
+            SCOPED_TRACE(word);
+            auto f = h.app().func().c_khungpic(word);
+            const lk::Bounds frame = f->khung1->contentBounds();
+            const double wood = 0.08 * frame.width();
+            const lk::Bounds face{frame.xMin + wood, frame.yMin + wood, frame.xMax - wood,
+                                  frame.yMax - wood};
+            const lk::Bounds d = f->obj->drawnBounds();
+            EXPECT_GE(d.xMin, face.xMin - 0.5);
+            EXPECT_GE(d.yMin, face.yMin - 0.5);
+            EXPECT_LE(d.xMax, face.xMax + 0.5);
+            EXPECT_LE(d.yMax, face.yMax + 0.5);
+            EXPECT_GE(std::max(d.width() / face.width(), d.height() / face.height()), 0.8)
+                << "fills the face";
+            EXPECT_NEAR(d.centerX(), face.centerX(), 0.5);
+            EXPECT_NEAR(d.centerY(), face.centerY(), 0.5);
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 20u);
+}
+
 TEST(FramedCards, OnePairAWrongPickCoversOnlyTheOddCardAndTheNextPairCardWins) {
     MemoryHarness h("linux", 121);
     auto* l = h.open<FramedCards>(49);

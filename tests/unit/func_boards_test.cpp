@@ -67,7 +67,8 @@ TEST_F(FuncBoards, FramedPictureOpensAndClosesItsShutter) {
     auto f = func.c_khungpic("apple");
     root->insert(f);
     EXPECT_EQ(f->obj->fileImage, "image/vocabulary/apple.png");
-    EXPECT_EQ(f->obj->xScale, 0.8);
+    EXPECT_LE(f->obj->xScale, 0.8) << "at most 0.8, less where it would run over the frame";
+    EXPECT_EQ(f->obj->yScale, f->obj->xScale);
     EXPECT_EQ(f->child(2), f->khung2) << "the shutter on top";
     EXPECT_EQ(f->khung2->alpha, 1);
     EXPECT_EQ(f->khung2->yScale, 1);
