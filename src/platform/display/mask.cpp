@@ -27,12 +27,19 @@ std::shared_ptr<const Mask> Mask::load(const std::string& path) {
 }
 
 std::shared_ptr<const Mask> Mask::fromPixels(const PixelBuffer& pixels) {
-    return std::make_shared<const Mask>(TextureCache::fromPixels(coverageOf(pixels)));
+    PixelBuffer coverage = coverageOf(pixels);
+    auto texture = TextureCache::fromPixels(coverage);
+    // A lesson builds several masks in one update: copying each coverage
+    // back out of its picture cost a fifth of a millisecond apiece.
+    return std::make_shared<const Mask>(std::move(texture), std::move(coverage));
 }
 
 Mask::Mask(TexturePtr coverage) : coverage_(std::move(coverage)) {
     values_ = coverage_->pixels();
 }
+
+Mask::Mask(TexturePtr coverage, PixelBuffer values)
+    : coverage_(std::move(coverage)), values_(std::move(values)) {}
 
 double Mask::valueAt(int px, int py) const {
     if (px < 0 || py < 0 || px >= values_.width || py >= values_.height) return 0;

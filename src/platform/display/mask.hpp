@@ -23,6 +23,8 @@ class Mask {
     static std::shared_ptr<const Mask> fromPixels(const PixelBuffer& pixels);
 
     explicit Mask(TexturePtr coverage);
+    // With the coverage's pixels as made, so they are not read back.
+    Mask(TexturePtr coverage, PixelBuffer values);
     int width() const { return coverage_->width(); }
     int height() const { return coverage_->height(); }
     // White pixels with alpha = how much shows (what the renderer blends with).

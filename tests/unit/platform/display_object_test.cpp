@@ -275,9 +275,9 @@ TEST(DisplayHit, PictureHitOnItsDrawnPartOnly) {
 TEST(DisplayHit, APicturesDrawnBoxLeavesOutItsClearMarginAndFaintHalo) {
     struct Case {
         const char* what;
-        int core0, core1;      // an opaque square core.. past its end (equal: none)
-        std::uint8_t halo;     // alpha of a one-pixel ring round the core (0: none)
-        lk::PixelBox drawn;    // expected, in the picture's pixels
+        int core0, core1;    // an opaque square core.. past its end (equal: none)
+        std::uint8_t halo;   // alpha of a one-pixel ring round the core (0: none)
+        lk::PixelBox drawn;  // expected, in the picture's pixels
     };
     const Case cases[] = {
         {"all clear", 0, 0, 0, {}},
@@ -386,6 +386,29 @@ TEST(DisplayHit, ZeroScaleAndMaskClip) {
     EXPECT_FALSE(r->hitTest(110, 100));
     r->maskX = 20;  // shifts the shown half right
     EXPECT_TRUE(r->hitTest(110, 100));
+}
+
+// How much of a mask shows is luminance times alpha, kept as made: building
+// one reads no picture's pixels back.
+TEST(MaskValues, LuminanceTimesAlphaKeptWithoutReadingThePictureBack) {
+    struct Case {
+        lk::Rgba pixel;
+        double shows;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 255}, 1.0}, {{0, 0, 0, 255}, 0.0},       {{255, 255, 255, 0}, 0.0},
+        {{255, 255, 255, 128}, 0.5}, {{128, 128, 128, 255}, 0.5}, {{255, 0, 0, 255}, 0.3},
+    };
+    lk::PixelBuffer px(int(std::size(cases)), 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) px.at(int(i), 0) = cases[i].pixel;
+    const long copies = lk::Texture::pixelCopies();
+    auto mask = lk::Mask::fromPixels(px);
+    EXPECT_EQ(lk::Texture::pixelCopies(), copies);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NEAR(mask->valueAt(int(i), 0), cases[i].shows, 0.01) << "case " << i;
+    }
+    EXPECT_EQ(mask->valueAt(-1, 0), 0.0);
+    EXPECT_EQ(mask->width(), int(std::size(cases)));
 }
 
 TEST(DisplayTree, RemovalFiresHooksOnceChildrenFirst) {
