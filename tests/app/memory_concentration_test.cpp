@@ -2,6 +2,7 @@
 // opened at a time; a pair leaves the table, a miss closes the second card
 // while the first waits for its partner; the last pair wins.
 #include <set>
+#include <vector>
 
 #include "app/memory_kit.hpp"
 #include "lessons/memory/concentration.hpp"
@@ -196,32 +197,41 @@ TEST(Concentration, CardContentsFollowTheirKindsRules) {
     }
 }
 
+// The card lessons, each opened afresh by `check` in a harness of each seed
+// from 1 to `seeds`.
+const std::vector<int> kCardLessons = {1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                       10, 11, 12, 13, 14, 15, 16, 17, 18};
+template <class Check>
+void eachDraw(const std::vector<int>& lessons, std::uint32_t seeds, Check check) {
+    for (int n : lessons)
+        for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
+            MemoryHarness h("linux", seed);
+            check(h, n);
+        }
+}
+
 // A shut card hides its picture: the picture lies within the plate, clear of
 // its edge, so none shows around the cover (the wide shapes in the grids of
 // six reached past it). Measuring the pictures for it reads none of their
 // pixels: that held the scene change up. Every card lesson, with draws that
 // bring up each kind.
 TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
-    const int lessons[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-    for (int n : lessons) {
-        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
-            MemoryHarness h("linux", seed);
-            const long copies = lk::Texture::pixelCopies();
-            auto* l = h.openScene<lessons::memory::CardLesson>(n);
-            ASSERT_NE(l, nullptr);
-            EXPECT_EQ(lk::Texture::pixelCopies(), copies);
-            for (const auto& c : l->cards()) {
-                const lk::Bounds p = c->bg->drawnBounds(), o = c->obj->drawnBounds();
-                ASSERT_GT(o.width(), 0) << c->val;
-                const double margin = 0.02 * p.width();
-                EXPECT_GE(o.xMin, p.xMin + margin) << c->val;
-                EXPECT_LE(o.xMax, p.xMax - margin) << c->val;
-                EXPECT_GE(o.yMin, p.yMin + margin) << c->val;
-                EXPECT_LE(o.yMax, p.yMax - margin) << c->val;
-            }
+    eachDraw(kCardLessons, 6, [](MemoryHarness& h, int n) {
+        const long copies = lk::Texture::pixelCopies();
+        auto* l = h.openScene<lessons::memory::CardLesson>(n);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(lk::Texture::pixelCopies(), copies);
+        for (const auto& c : l->cards()) {
+            const lk::Bounds p = c->bg->drawnBounds(), o = c->obj->drawnBounds();
+            ASSERT_GT(o.width(), 0) << c->val;
+            const double margin = 0.02 * p.width();
+            EXPECT_GE(o.xMin, p.xMin + margin) << c->val;
+            EXPECT_LE(o.xMax, p.xMax - margin) << c->val;
+            EXPECT_GE(o.yMin, p.yMin + margin) << c->val;
+            EXPECT_LE(o.yMax, p.yMax - margin) << c->val;
         }
-    }
+    });
 }
 
 // An opened card's picture pulses, and stays on its card through the pulse:
@@ -230,37 +240,32 @@ TEST(CardLessons, EveryPictureLiesWithinItsPlate) {
 // scale at rest. Every card lesson, its widest picture for the plate tapped once input
 // is open, watched frame by frame through the opening.
 TEST(CardLessons, AnOpenedPictureStaysOnItsCardThroughThePulse) {
-    const int lessons[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-    for (int n : lessons) {
-        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
-            MemoryHarness h("linux", seed);
-            auto* l = h.openScene<lessons::memory::CardLesson>(n);
-            ASSERT_NE(l, nullptr);
-            ASSERT_TRUE(h.waitReady(30000));
-            Card* widest = nullptr;
-            double share = 0;
-            for (const auto& c : l->cards()) {
-                const double s = c->obj->drawnBounds().width() / c->bg->drawnBounds().width();
-                if (s > share) share = s, widest = c.get();
-            }
-            ASSERT_NE(widest, nullptr);
-            const double rest = widest->obj->drawnBounds().width();
-            h.tapOn(*widest);
-            double largest = 0;
-            for (double t = 0; t < 1200; t += lk::Clock::kFrameMs) {
-                h.wait(lk::Clock::kFrameMs);
-                if (!widest->faceUp() || widest->alpha <= 0) continue;
-                const lk::Bounds p = widest->bg->drawnBounds(), o = widest->obj->drawnBounds();
-                largest = std::max(largest, o.width());
-                EXPECT_GE(o.xMin, p.xMin - 1e-6) << widest->val << " at " << t;
-                EXPECT_LE(o.xMax, p.xMax + 1e-6) << widest->val << " at " << t;
-                EXPECT_GE(o.yMin, p.yMin - 1e-6) << widest->val << " at " << t;
-                EXPECT_LE(o.yMax, p.yMax + 1e-6) << widest->val << " at " << t;
-            }
-            EXPECT_GT(largest, rest + 1) << "the picture pulsed";
+    eachDraw(kCardLessons, 4, [](MemoryHarness& h, int n) {
+        auto* l = h.openScene<lessons::memory::CardLesson>(n);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady(30000));
+        Card* widest = nullptr;
+        double share = 0;
+        for (const auto& c : l->cards()) {
+            const double s = c->obj->drawnBounds().width() / c->bg->drawnBounds().width();
+            if (s > share) share = s, widest = c.get();
         }
-    }
+        ASSERT_NE(widest, nullptr);
+        const double rest = widest->obj->drawnBounds().width();
+        h.tapOn(*widest);
+        double largest = 0;
+        for (double t = 0; t < 1200; t += lk::Clock::kFrameMs) {
+            h.wait(lk::Clock::kFrameMs);
+            if (!widest->faceUp() || widest->alpha <= 0) continue;
+            const lk::Bounds p = widest->bg->drawnBounds(), o = widest->obj->drawnBounds();
+            largest = std::max(largest, o.width());
+            EXPECT_GE(o.xMin, p.xMin - 1e-6) << widest->val << " at " << t;
+            EXPECT_LE(o.xMax, p.xMax + 1e-6) << widest->val << " at " << t;
+            EXPECT_GE(o.yMin, p.yMin - 1e-6) << widest->val << " at " << t;
+            EXPECT_LE(o.yMax, p.yMax + 1e-6) << widest->val << " at " << t;
+        }
+        EXPECT_GT(largest, rest + 1) << "the picture pulsed";
+    });
 }
 
 // The deal moves the cards between the places, so every place has the same
@@ -268,35 +273,29 @@ TEST(CardLessons, AnOpenedPictureStaysOnItsCardThroughThePulse) {
 // numbers) neither narrows its own nor pushes the cards after it out of
 // their columns. Draws that bring up those cards, and one place each.
 TEST(CardLessons, EveryCardHasTheSameRoomAndTheGridsColumnsLineUp) {
-    const int lessons[] = {3, 7, 9, 10, 11, 12, 13, 14, 15, 16};
     std::set<int> smaller;  // lessons where a draw brought up a card drawn smaller
-    for (int n : lessons) {
-        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE("learn" + std::to_string(n) + " seed " + std::to_string(seed));
-            MemoryHarness h("linux", seed);
-            auto* l = h.openScene<lessons::memory::CardLesson>(n);
-            ASSERT_NE(l, nullptr);
-            for (const auto& c : l->cards())
-                if (c->val == "triangle" || c->val.size() == 2) smaller.insert(n);
-            const auto& at = l->places();
-            ASSERT_EQ(at.size(), l->cards().size());
-            const std::size_t per =
-                l->look().perRow > 0 ? std::size_t(l->look().perRow) : at.size();
-            const double step = at[1].x - at[0].x;
-            for (std::size_t i = 0; i + 1 < at.size(); ++i) {
-                if ((i + 1) % per != 0) {
-                    EXPECT_NEAR(at[i + 1].x - at[i].x, step, 1e-6) << "after card " << i + 1;
-                }
-                if (i + per < at.size()) {
-                    EXPECT_NEAR(at[i].x, at[i + per].x, 1e-6) << "column of card " << i + 1;
-                }
+    eachDraw({3, 7, 9, 10, 11, 12, 13, 14, 15, 16}, 6, [&smaller](MemoryHarness& h, int n) {
+        auto* l = h.openScene<lessons::memory::CardLesson>(n);
+        ASSERT_NE(l, nullptr);
+        for (const auto& c : l->cards())
+            if (c->val == "triangle" || c->val.size() == 2) smaller.insert(n);
+        const auto& at = l->places();
+        ASSERT_EQ(at.size(), l->cards().size());
+        const std::size_t per = l->look().perRow > 0 ? std::size_t(l->look().perRow) : at.size();
+        const double step = at[1].x - at[0].x;
+        for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+            if ((i + 1) % per != 0) {
+                EXPECT_NEAR(at[i + 1].x - at[i].x, step, 1e-6) << "after card " << i + 1;
             }
-            // Neighbouring plates leave a gap between them (in the row's points).
-            const auto& bg = *l->cards()[0]->bg;
-            const double plate = bg.width() * bg.xScale;
-            EXPECT_GE(step, plate + l->look().gap - 1e-6);
+            if (i + per < at.size()) {
+                EXPECT_NEAR(at[i].x, at[i + per].x, 1e-6) << "column of card " << i + 1;
+            }
         }
-    }
+        // Neighbouring plates leave a gap between them (in the row's points).
+        const auto& bg = *l->cards()[0]->bg;
+        const double plate = bg.width() * bg.xScale;
+        EXPECT_GE(step, plate + l->look().gap - 1e-6);
+    });
     EXPECT_EQ(smaller.count(10) + smaller.count(11) + smaller.count(15), 3u);
 }
 

@@ -81,6 +81,14 @@ class RenderPixels : public ::testing::Test {
         EXPECT_EQ(lk::DisplayObject::liveCount(), objects_);
         EXPECT_EQ(lk::Texture::liveCount(), textures_);
     }
+    // An opaque picture of one colour over the whole stage, under what a test puts on it.
+    static constexpr lk::Rgba kBack{40, 60, 80, 255};
+    void putBackground() {
+        auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, kBack));
+        bg->x = 400;
+        bg->y = 240;
+        stage_->insert(bg);
+    }
     lk::PixelBuffer draw() {
         backend_->render(*stage_);
         return backend_->readPixels();
@@ -624,10 +632,7 @@ TEST_F(RenderPixels, ChangedAreasEqualTheWholeRedraw) {
 // A turning picture changes the box around what it shows, not the box
 // around its whole rectangle turned (for these blades a ninth of the stage).
 TEST_F(RenderPixels, ATurningPictureRedrawsOnlyAroundWhatItShows) {
-    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
-    bg->x = 400;
-    bg->y = 240;
-    stage_->insert(bg);
+    putBackground();
     lk::PixelBuffer px(200, 200, {0, 0, 0, 0});  // a disc of radius 50 amid clear pixels
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
@@ -652,11 +657,8 @@ TEST_F(RenderPixels, ATurningPictureRedrawsOnlyAroundWhatItShows) {
 // passing under the tip of a blade), or only the clear corner of its box,
 // shows there what a whole redraw shows.
 TEST_F(RenderPixels, AnAreaTouchingAPictureByItsTipOrItsClearCorner) {
-    const lk::Rgba back{40, 60, 80, 255};
-    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, back));
-    bg->x = 400;
-    bg->y = 240;
-    stage_->insert(bg);
+    const lk::Rgba back = kBack;
+    putBackground();
     auto dot = lk::Rect::create(40, 40, 6, 6);
     dot->setFillColor({1, 0, 0});
     stage_->insert(dot);
@@ -700,11 +702,8 @@ TEST_F(RenderPixels, AnAreaTouchingAPictureByItsTipOrItsClearCorner) {
 // shows, turned and scaled, is what the same picture shows drawn over its
 // whole box (its corner pixels barely there, in the background's colour).
 TEST_F(RenderPixels, APictureDrawnOverItsOutlineShowsWhatItsWholeBoxShows) {
-    const lk::Rgba back{40, 60, 80, 255};
-    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, back));
-    bg->x = 400;
-    bg->y = 240;
-    stage_->insert(bg);
+    const lk::Rgba back = kBack;
+    putBackground();
     const lk::PixelBuffer cross = ChangingStage::crossPixels();
     lk::PixelBuffer boxed = cross;
     const int n = cross.width - 1;
@@ -769,10 +768,7 @@ TEST_F(RenderPixels, ABackgroundOnThePixelGridShowsItsOwnPixels) {
 // is half a pixel from where it was drawn, and it is drawn exactly where it
 // stops; the changed-area path and the whole redraw agree at every frame.
 TEST_F(RenderPixels, SlowMotionIsRedrawnByHalfPixelsAndDrawnExactlyWhereItStops) {
-    auto bg = lk::Image::fromPixels(lk::PixelBuffer(800, 480, {40, 60, 80, 255}));
-    bg->x = 400;
-    bg->y = 240;
-    stage_->insert(bg);
+    putBackground();
     lk::PixelBuffer px(100, 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x) px.at(x, y) = {std::uint8_t(2 * x), std::uint8_t(4 * y), 200, 255};
