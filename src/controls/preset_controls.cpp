@@ -480,7 +480,12 @@ bool PresetControls::act(const PresetRecord& entry, const std::string& input) {
         if (entry.get(action) != input) continue;
         const std::string a = action;
         if (a == "fire") {
-            lk::DisplayRef marked = focusedItem();
+            const lk::DisplayPtr on = focusedItem();
+            if (!on) {
+                later(1, [this] { pressFocused(); });  // nothing marked: the press at the index
+                return false;
+            }
+            lk::DisplayRef marked = on;
             later(1, [this, marked] { pressMarked(marked); });
             return false;
         }
@@ -739,12 +744,9 @@ void PresetControls::pressFocused() {
 
 void PresetControls::pressMarked(const lk::DisplayRef& marked) {
     const lk::DisplayPtr item = marked.lock();
-    // Nothing marked (the object at the index has gone): the press at the index.
-    if (!item) {
-        pressFocused();
-        return;
-    }
-    if (!hasList_) return;
+    // The marked item has gone since (popped, taken away): whatever stands
+    // at its index now was never marked, so nothing is pressed.
+    if (!item || !hasList_) return;
     const auto at = std::find_if(list_.begin(), list_.end(),
                                  [&](const lk::DisplayRef& r) { return r.lock() == item; });
     if (at == list_.end()) return;

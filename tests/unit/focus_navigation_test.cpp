@@ -318,6 +318,22 @@ TEST_F(Focus, ThePressReachesTheMarkedItemAlsoWhenTheListIsOfferedAnewBeforeIt) 
     keyUp("f");
     frame();
     EXPECT_EQ(pressed, std::vector<int>{0});
+    // The marked item freed before the press (a balloon popped away), and
+    // another offered in its place: that one was never marked, so nothing is
+    // pressed.
+    pressed.clear();
+    auto balloon = lk::Rect::create(400, 300, 80, 80);
+    board->insert(balloon);
+    pc->offerItems({items[0], balloon}, {.typeView = "zoom2", .typeChoice = "selectOnce"});
+    frame();
+    focusOn(2);
+    ASSERT_EQ(pc->focusedItem(), balloon);
+    keyUp("f");
+    balloon->removeSelf();
+    balloon.reset();
+    offer({0, 1}, 2);
+    frame();
+    EXPECT_EQ(pressed, std::vector<int>{});
     pc->removeControls();
 }
 
