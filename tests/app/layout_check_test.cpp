@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/preset_controls.hpp"
+#include "fixtures/category_harness.hpp"
 #include "fixtures/screens_harness.hpp"
 #include "framework/control.hpp"
 #include "framework/lesson.hpp"
@@ -837,9 +838,7 @@ TEST_P(LessonLayout, EverySceneClean) {
         // so the lessons after it draw what they drew for the sheet.
         if (check.reachWin(scene, 600, 60000)) check.shot(scene + "-win");
     }
-    std::string msg;
-    for (const auto& f : all) msg += f + "\n";
-    EXPECT_TRUE(all.empty()) << all.size() << " faults:\n" << msg;
+    expectNoFaults(all);
 }
 
 std::vector<Case> cases() {
@@ -888,16 +887,11 @@ TEST_P(LessonLayoutAfterTaps, WhatATapBringsStaysInView) {
             check.shot(scene + "-" + moment);
         }
     }
-    std::string msg;
-    for (const auto& f : all) msg += f + "\n";
-    EXPECT_TRUE(all.empty()) << all.size() << " faults:\n" << msg;
+    expectNoFaults(all);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LessonLayoutAfterTaps,
-                         ::testing::Values("puzzles", "verbs_nouns", "counting", "positions_size",
-                                           "letters", "numbers", "shapes_colors", "body_parts",
-                                           "memory"),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+                         ::testing::ValuesIn(kCategoryNames), categoryParamName);
 
 // A sweep for the eye (LUMEKO_TAP_SWEEP=<categories, comma separated>): each
 // lesson's items tapped one by one, a picture and the layout's faults after
@@ -1135,9 +1129,7 @@ TEST_P(ShellLayout, EveryScreenClean) {
             }
         }
     }
-    std::string msg;
-    for (const auto& f : all) msg += f + "\n";
-    EXPECT_TRUE(all.empty()) << all.size() << " faults:\n" << msg;
+    expectNoFaults(all);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShellLayout, ::testing::Range(0, int(std::size(kScreens))),

@@ -183,16 +183,11 @@ TEST_P(EveryTapAnswers, ATapOrASelectOnEachItemIsHeardAndTheyAgree) {
         if (quiet && tried > 0 && heard == 0)
             faults.push_back(scene + ": no item answers at all (" + why->reason + ")");
     }
-    std::string msg;
-    for (const auto& f : faults) msg += f + "\n";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << msg;
+    expectNoFaults(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, EveryTapAnswers,
-                         ::testing::Values("puzzles", "verbs_nouns", "counting", "positions_size",
-                                           "letters", "numbers", "shapes_colors", "body_parts",
-                                           "memory"),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+                         ::testing::ValuesIn(kCategoryNames), categoryParamName);
 
 }  // namespace
 }  // namespace lumeko::fixtures
