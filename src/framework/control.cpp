@@ -292,7 +292,9 @@ void Control::hideMenu1() {
 
 // ---- buttons' handlers --------------------------------------------------------------
 
-void Control::pressToggle() {
+void Control::pressToggle() { toggle(false); }
+
+void Control::toggle(bool buttonsTakeFocus) {
     if (isTouch || opening_) return;
     isTouch = true;
     callBaby();
@@ -302,6 +304,10 @@ void Control::pressToggle() {
         if (focus_) focus_->loadControls();
     } else {
         showMenu();
+        if (buttonsTakeFocus && focus_) {
+            focus_->saveControls();
+            focus_->addOverlayControls({sh->obj, home->obj, next->obj, replay->obj});
+        }
     }
 }
 
@@ -370,20 +376,7 @@ void Control::pressStart() {
         if (focus_) focus_->pressBack();
         return;
     }
-    if (isTouch || opening_) return;
-    isTouch = true;
-    callBaby();
-    app_.audio().play(app_.global().audio.get("aclick1"), {.channel = kClickChannel});
-    if (isShow) {
-        hideMenu1();
-        if (focus_) focus_->loadControls();
-    } else {
-        showMenu();
-        if (focus_) {
-            focus_->saveControls();
-            focus_->addOverlayControls({sh->obj, home->obj, next->obj, replay->obj});
-        }
-    }
+    toggle(true);
 }
 
 void Control::leaveLesson() {

@@ -196,6 +196,9 @@ class Control {
     bool columnOpen() const { return columnOpen_; }
 
   private:
+    // The toggle's press; from the remote, the opened column's buttons also
+    // become the focus list (the lesson's list is kept to come back to).
+    void toggle(bool buttonsTakeFocus);
     void closeColumn(bool lockRequest, bool buttonsWay);
     void cancelColumnTweens();
     void removeTitle();

@@ -73,9 +73,11 @@ void ScrollView::scrollTo(double px, double py) {
     onScrolled();
 }
 
-void ScrollView::takeFocus(const TouchEvent& ev) {
+void ScrollView::takeFocus(const TouchEvent& ev) { track(ev, true); }
+
+void ScrollView::track(const TouchEvent& ev, bool dragging) {
     tracking_ = true;
-    dragging_ = true;
+    dragging_ = dragging;
     touchId_ = ev.id;
     startX_ = ev.x;
     startY_ = ev.y;
@@ -87,14 +89,7 @@ void ScrollView::takeFocus(const TouchEvent& ev) {
 bool ScrollView::onTouch(const TouchEvent& ev) {
     switch (ev.phase) {
         case TouchPhase::Began:
-            tracking_ = true;
-            dragging_ = false;
-            touchId_ = ev.id;
-            startX_ = ev.x;
-            startY_ = ev.y;
-            fromX_ = content_->x;
-            fromY_ = content_->y;
-            input_.setFocus(this, ev.id);
+            track(ev, false);
             return true;
         case TouchPhase::Moved: {
             if (!tracking_) {

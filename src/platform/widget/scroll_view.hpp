@@ -66,6 +66,9 @@ class ScrollView : public Group {
     GroupPtr content_;
 
   private:
+    // Follows touch ev from here, as a drag already (taken over) or not yet.
+    void track(const TouchEvent& ev, bool dragging);
+
     int touchId_ = -1;
     bool tracking_ = false, dragging_ = false;
     double startX_ = 0, startY_ = 0, fromX_ = 0, fromY_ = 0;
