@@ -163,9 +163,13 @@ class Bench {
         }
         return done();
     }
+    // The lesson on screen once it has started and takes taps; a lesson the
+    // child only watches keeps both locks set until its page turns, so it
+    // counts as ready once it is on screen.
     lumeko::Lesson* readyLesson() {
         auto* l = dynamic_cast<lumeko::Lesson*>(engine_.scenes().currentScene());
-        if (l && !app_.global().isTouch && !app_.control().isTouch) return l;
+        if (!l || !l->onScreen()) return nullptr;
+        if (l->watchOnly() || (!app_.global().isTouch && !app_.control().isTouch)) return l;
         return nullptr;
     }
 

@@ -126,6 +126,10 @@ class Lesson : public lk::Scene {
     // count_ as it plays, and resets it when a task starts.
     int count() const { return count_; }
     bool onScreen() const { return onScreen_; }
+    // A lesson the child only watches (a demonstration that writes or draws
+    // by itself): it holds input and the overlay locked from its start to
+    // its page turn, so it never becomes ready for a tap.
+    virtual bool watchOnly() const { return false; }
 
     // The scene manager's events.
     void create(const lk::SceneEvent& e) override;

@@ -132,6 +132,33 @@ TEST(FramedCards, TwoPairsAFoundPairFadesAndAMissCoversTheSecondCard) {
     EXPECT_EQ(h.g().countWin, wins + 1);
 }
 
+// The last pair's praise comes with the idle timers stopped, also when a
+// touch on the page's background re-armed them after the last pick: else
+// the mascot's encouragement could come during the praise or the reward.
+TEST(FramedCards, TheLastPairIsPraisedWithTheIdleTimersStopped) {
+    MemoryHarness h("linux", 122);
+    auto* l = h.open<FramedCards>(50);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(6000));
+    const auto& c = l->cards();
+    h.tapOn(*c[0].card);
+    h.tapOn(*c[1].card);
+    h.settle(*l);
+    ASSERT_EQ(l->dung(), 1);
+    h.tapOn(*c[2].card);
+    h.tapOn(*c[3].card);
+    ASSERT_EQ(l->dung(), 2);
+    h.wait(100);
+    h.tap(60, 440);  // the page's background
+    ASSERT_TRUE(h.control().nextTimer.isActive()) << "the tap re-armed the idle timers";
+    h.events.clear();
+    for (int k = 0; k < 200 && h.soundsOn(12).empty(); ++k) h.wait(lk::Clock::kFrameMs);
+    ASSERT_FALSE(h.soundsOn(12).empty()) << "no chime for the last pair";
+    EXPECT_FALSE(h.control().callTimer.isActive());
+    EXPECT_FALSE(h.control().nextTimer.isActive());
+    expectCleanWin(h, h.sceneOf(50));
+}
+
 TEST(FramedCards, TwoCardsThatFinishOpeningInOneFrameAreBothHeard) {
     MemoryHarness h("linux", 122);
     auto* l = h.open<FramedCards>(50);

@@ -45,13 +45,16 @@ bool demonstration(const Row& row) {
 }
 
 // Presses of the remote while a demonstration runs neither stop it nor open
-// anything; nothing takes the focus, and the win is the child's.
+// anything; nothing takes the focus, input and the overlay stay locked (its
+// buttons do nothing until the page turns), and the win is the child's.
 void watchDemonstration(CategoryHarness& h, const Lesson& l, const Row& row) {
     const std::string scene = h.sceneOf(row.lesson);
     const int wins = h.g().countWin;
     const double end = h.now() + 60000;
+    h.wait(1000);
     while (h.now() < end && !l.decided()) {
         EXPECT_EQ(h.focused(), nullptr) << scene << " offers nothing to the remote";
+        EXPECT_TRUE(h.g().isTouch && h.control().isTouch) << scene << " unlocked";
         h.button("select");
         h.button("right");
         h.wait(1000);
@@ -77,6 +80,8 @@ class RemoteWinsEveryLesson : public RemoteLesson {};
 TEST_P(RemoteWinsEveryLesson, ByFocusAndPressAlone) {
     const Row& row = GetParam();
     ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
+    // What tools that wait for a lesson to take taps ask of it.
+    EXPECT_EQ(l->watchOnly(), demonstration(row)) << h.sceneOf(row.lesson);
     if (demonstration(row)) {
         watchDemonstration(h, *l, row);
         return;

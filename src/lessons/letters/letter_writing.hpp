@@ -13,6 +13,7 @@ namespace lumeko::lessons::letters {
 class LetterWriting : public Lesson {
   public:
     LetterWriting(App& app, LessonInfo info);
+    bool watchOnly() const override { return true; }
 
     // The five ink colours of the writing.
     static const std::vector<Rgb>& traceColors();

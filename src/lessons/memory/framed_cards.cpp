@@ -248,6 +248,9 @@ bool FramedCards::completesPair(std::size_t i) const {
 }
 
 void FramedCards::pairFound(std::size_t i, std::size_t first) {
+    // The last pair: the idle timers stop again before its praise, for a
+    // touch on the page since the decisive pick has armed them anew.
+    if (dung_ == 2) control().stopBaby();
     Animation& anim = app.animation();
     anim.doScale(obj_[i].card);
     anim.doScale(obj_[first].card);

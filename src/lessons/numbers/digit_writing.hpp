@@ -14,6 +14,7 @@ namespace lumeko::lessons::numbers {
 class DigitWriting : public NumberLesson {
   public:
     DigitWriting(App& app, LessonInfo info);
+    bool watchOnly() const override { return true; }
 
     // The five tints of the writing, components 0..1.
     static const std::vector<lk::Color>& traceColors();

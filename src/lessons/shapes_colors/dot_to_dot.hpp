@@ -20,6 +20,7 @@ struct DotToDotParams {
 class DotToDot : public LessonOf<DotToDotParams> {
   public:
     using LessonOf::LessonOf;
+    bool watchOnly() const override { return !params().childDraws; }
 
     const DrawShapePtr& shape() const { return shape_; }
     const std::string& shapeName() const { return shapeName_; }
