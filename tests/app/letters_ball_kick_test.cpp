@@ -95,32 +95,5 @@ TEST(BallKick, ReplayKicksTheSameLettersAgainAndALateNameDoesNotOpenTheKickOff) 
     EXPECT_EQ(h.countHeard(letterFile(first)), 2);
 }
 
-TEST(BallKick, AutoSolveAfterOneTapNamesOnlyTheTwoLeft) {
-    CategoryHarness h("letters");
-    auto* l = h.open<BallKick>(53);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.wait(200);
-    h.tapOn(*l->balls()[1].group);
-    ASSERT_TRUE(h.waitReady());
-    expectAutoSolveWin(h, scene);
-    for (const auto& b : l->balls()) EXPECT_EQ(h.countHeard(letterFile(b.name)), 1) << b.name;
-}
-
-TEST(BallKick, TheRemoteTapsEachBall) {
-    CategoryHarness h("letters", "tvos");
-    auto* l = h.open<BallKick>(53);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady()) << i;
-        h.wait(200);
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(l->count(), 3);
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures

@@ -1,5 +1,6 @@
 // Hide-and-seek letters: three consonants behind three bushes come out one
-// at a time, bush 3's first; each tap names one; all three win.
+// at a time, bush 3's first; each tap names one; all three win. Replay and
+// the remote, as the numbers play them too: hiding_test.
 #include <set>
 
 #include "fixtures/category_harness.hpp"
@@ -61,51 +62,6 @@ TEST(HidingLetters, LettersComeOutFromBushThreeToBushOneAndEachTapNamesOne) {
     EXPECT_TRUE(l->decided());
     expectCleanWin(h, h.sceneOf(31));
     EXPECT_EQ(h.g().countWin, wins + 1);
-}
-
-TEST(HidingLetters, ReplayBringsTappedLettersBackAndTheAutoSolveNamesTheRestInOrder) {
-    CategoryHarness h("letters", "linux", 12);
-    auto* l = h.open<HidingLetters>(31);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(h.waitReady(3000));
-    h.tapOn(*l->hiders()[2].obj);
-    h.wait(2000);
-    ASSERT_EQ(l->out(), 1);
-    h.replay();
-    h.wait(100);
-    EXPECT_EQ(l->count(), 0);
-    for (const auto& x : l->hiders()) EXPECT_FALSE(x.ok);
-    ASSERT_TRUE(h.waitReady(2000));
-    h.wait(50);
-    EXPECT_EQ(l->out(), 2) << "bush 3's letter comes out first again";
-    h.tapOn(*l->hiders()[2].obj);
-    const std::size_t from = h.events.size();
-    h.wait(32000);
-    EXPECT_TRUE(l->decided());
-    // The auto-solve names letters 1 and 2, in that order.
-    std::vector<std::string> said;
-    for (std::size_t i = from; i < h.events.size(); ++i)
-        if (h.events[i].value("ev", "") == "sound" && h.events[i].value("ch", 0) == 2)
-            said.push_back(h.events[i].value("file", ""));
-    ASSERT_GE(said.size(), 2u);
-    EXPECT_NE(said[0].find("letter/" + l->hiders()[0].name + ".mp3"), std::string::npos);
-    EXPECT_NE(said[1].find("letter/" + l->hiders()[1].name + ".mp3"), std::string::npos);
-    expectAutoSolveWin(h, h.sceneOf(31));
-}
-
-TEST(HidingLetters, OnTheTvEachLetterIsChosenWhenItComesOut) {
-    CategoryHarness h("letters", "tvos", 3);
-    auto* l = h.open<HidingLetters>(31);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(h.waitReady(3000));
-    for (int i = 2; i >= 0; --i) {
-        h.wait(100);
-        ASSERT_EQ(h.focused(), l->hiders()[std::size_t(i)].obj.get()) << i;
-        h.button("select");
-        h.wait(1500);
-    }
-    EXPECT_TRUE(l->decided());
-    expectCleanWin(h, h.sceneOf(31));
 }
 
 }  // namespace

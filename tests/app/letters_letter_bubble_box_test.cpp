@@ -82,48 +82,5 @@ TEST(LetterBubbleBox, TheBubblesStayInsideTheBoxUntilTheAutoSolve) {
     }
 }
 
-TEST(LetterBubbleBox, ReplayAfterOnePopBringsEveryBubbleBackThenAutoSolvePopsTheRest) {
-    CategoryHarness h("letters");
-    auto* l = h.open<BubbleBox>(24);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->bb()[1].group);
-    ASSERT_TRUE(h.waitReady(3000));
-    h.wait(300);
-    const double x = l->bb()[1].group->x, y = l->bb()[1].group->y;
-    h.control().pressReplay();
-    EXPECT_EQ(l->count(), 0);
-    for (const auto& b : l->bb()) {
-        EXPECT_FALSE(b.popped);
-        EXPECT_FALSE(b.isBody);
-        EXPECT_EQ(b.obj->alpha, 1);
-    }
-    EXPECT_NEAR(l->bb()[1].group->x, x, 1e-6) << "it comes back where it burst";
-    EXPECT_NEAR(l->bb()[1].group->y, y, 1e-6);
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->bb()[1].group);
-    EXPECT_EQ(l->count(), 1);
-    ASSERT_TRUE(h.waitReady(3000));
-    const int pops = h.countHeard("bbn");
-    expectAutoSolveWin(h, scene);
-    EXPECT_EQ(h.countHeard("bbn"), pops) << "the auto-solve pops without the pop sound";
-    for (const auto& b : l->bb()) EXPECT_EQ(b.obj->alpha, 0);
-}
-
-TEST(LetterBubbleBox, TheRemotePopsEachBubble) {
-    CategoryHarness h("letters", "tvos");
-    auto* l = h.open<BubbleBox>(24);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady()) << i;
-        h.wait(100);
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(l->count(), 3);
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures

@@ -109,19 +109,5 @@ TEST(LetterSequence, AutoSolveFromTheStartFillsEverySlot) {
     expectAutoSolveWin(h, scene);
 }
 
-TEST(LetterSequence, TheRemotePicksEachCardAsItComes) {
-    CategoryHarness h("letters", "tvos");
-    auto* l = h.open<LetterSequence>(58);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    for (std::size_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady(4000)) << i;
-        h.wait(50);
-        EXPECT_EQ(h.focused(), l->cards()[i].group.get()) << i;
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "fixtures/category_harness.hpp"
-#include "lessons/letters/letter_items.hpp"
 #include "lessons/common/train.hpp"
+#include "lessons/letters/letter_items.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -105,33 +105,6 @@ TEST(LetterTrain, ReplayAfterATapRunsTheRideAgainWithEveryLetterBack) {
         h.tapOn(*l->items()[i].group);
     }
     expectCleanWin(h, scene);
-}
-
-TEST(LetterTrain, AutoSolveAfterOneTapNamesTheTwoLeft) {
-    CategoryHarness h("letters");
-    auto* l = h.open<LetterTrain>(59);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->items()[1].group);
-    ASSERT_TRUE(h.waitReady());
-    expectAutoSolveWin(h, scene);
-    for (const auto& it : l->items()) EXPECT_EQ(h.countHeard(letterVoice(it.lt)), 1) << it.lt;
-}
-
-TEST(LetterTrain, TheRemoteTapsEachLetter) {
-    CategoryHarness h("letters", "tvos");
-    auto* l = h.open<LetterTrain>(59);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady()) << i;
-        h.wait(100);
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(l->count(), 3);
-    EXPECT_EQ(h.mascotRight(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whack-a-letter (learn26): consonants rise out of three holes for 16 s; a hit
 // names the letter and its word and refills the hole; the background swings
-// the hammer; Replay, resume, auto-solve, the remote.
+// the hammer; resume, auto-solve. The game's end, Replay and the remote, as
+// the numbers play them too: whack_test.
 #include <map>
 
 #include "fixtures/category_harness.hpp"
@@ -29,35 +30,6 @@ TEST(WhackALetter, WordsAreDrawnFromTheLettersListAndOnlyTheFirstHasOtherLooks) 
     EXPECT_NEAR(seen["bear/"], 1000, 120);
     EXPECT_NEAR(seen["boat/"], 1000, 120);
     EXPECT_EQ(WhackALetter::drawWord(rnd, {}).first, "");
-}
-
-TEST(WhackALetter, WithoutATapTheLettersStayUpAndTheGameEndsAt16Seconds) {
-    CategoryHarness h("letters");
-    const QuestionEntry before = askEntry(h, 26);
-    const int wins = h.g().countWin;
-    auto* l = h.open<WhackALetter>(26);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    const double opened = h.now();
-    expectQuestion(h, before.caption, before.voice);
-    ASSERT_EQ(l->moles().size(), 3u);
-    ASSERT_TRUE(h.waitReady());
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto& m = l->moles()[i];
-        EXPECT_FALSE(Func::isVowel(m.name));
-        EXPECT_EQ(m.id, int(i + 1));
-        EXPECT_TRUE(m.armed);
-        EXPECT_NEAR(m.pic->y, 372, 1e-6) << "risen 28 points above the hole";
-        EXPECT_NEAR(m.pic->x, 220.0 * double(i + 1), 1e-6);
-    }
-    h.wait(14000);
-    EXPECT_EQ(h.scene(), scene);
-    EXPECT_FALSE(l->decided());
-    h.wait(1200);
-    EXPECT_TRUE(l->decided()) << "ended at " << h.now() - opened;
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.g().countWin, wins + 1);
-    EXPECT_EQ(h.mascotRight(), 1);
 }
 
 TEST(WhackALetter, QuickHitsShowTheirWordsAndEachHoleRefillsOnItsOwn) {
@@ -149,31 +121,6 @@ TEST(WhackALetter, TheBackgroundSwingsTheHammerEvenDuringTheQuestion) {
     EXPECT_TRUE(l->moles()[1].armed);
 }
 
-TEST(WhackALetter, ReplayTakesTheOldLettersAndTheirWordsAndCountsAfresh) {
-    CategoryHarness h("letters");
-    auto* l = h.open<WhackALetter>(26);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->moles()[0].pic);
-    h.wait(1500);
-    const lk::ImagePtr word = l->moles()[0].img;
-    ASSERT_GT(word->alpha, 0.9);
-    h.wait(5000);
-    const double replayed = h.now();
-    h.control().pressReplay();
-    EXPECT_TRUE(word->isRemoved()) << "no word is left on the stage";
-    ASSERT_EQ(l->moles().size(), 3u);
-    ASSERT_TRUE(h.waitReady());
-    // The earlier count would have ended the game at 16 s from the first start.
-    h.wait(11000);
-    EXPECT_FALSE(l->decided());
-    while (!l->decided() && h.now() - replayed < 17000) h.wait(lk::Clock::kFrameMs);
-    EXPECT_TRUE(l->decided());
-    EXPECT_NEAR(h.now() - replayed, 16000, 2 * lk::Clock::kFrameMs);
-    expectCleanWin(h, scene);
-}
-
 TEST(WhackALetter, AResumeDoesNotLetTheEarlierStartEndTheGame) {
     CategoryHarness h("letters");
     auto* l = h.open<WhackALetter>(26);
@@ -200,26 +147,6 @@ TEST(WhackALetter, AfterTheAutoSolveNoHitIsTakenAndTheEndTimerStillEndsIt) {
     h.tapOn(*l->moles()[0].pic);
     EXPECT_TRUE(l->moles()[0].armed);
     expectAutoSolveWin(h, scene);
-}
-
-TEST(WhackALetter, TheRemoteHitsTheLettersStillStanding) {
-    CategoryHarness h("letters", "tvos");
-    auto* l = h.open<WhackALetter>(26);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.wait(100);
-    EXPECT_EQ(h.focused(), l->moles()[0].pic.get());
-    h.button("select");
-    EXPECT_FALSE(l->moles()[0].armed);
-    h.wait(6000);
-    // After the refill the focus list holds the standing letters, left to right.
-    ASSERT_EQ(l->moles().size(), 4u);
-    // The new letter at the left hole comes first.
-    EXPECT_EQ(h.focused(), l->moles()[3].pic.get());
-    h.button("select");
-    EXPECT_FALSE(l->moles()[3].armed);
-    expectCleanWin(h, scene);
 }
 
 }  // namespace

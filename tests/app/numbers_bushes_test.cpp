@@ -1,6 +1,7 @@
 // The two bush lessons on the whole app: numbers that come out from behind
 // bushes one at a time, and the pick of the number the mascot thinks of
-// among two that peek out and duck back.
+// among two that peek out and duck back. What both families do in the other
+// categories too: hiding_test and think_bubble_test.
 #include <set>
 
 #include "app/numbers_second_kit.hpp"
@@ -71,55 +72,6 @@ TEST(BushNumbers, TheNumbersComeOutInFrontOfTheFrontBushOneAtATime) {
     }
 }
 
-TEST(BushNumbers, ReplayHidesTheSameNumbersAtTheirFirstPlacesAndTheAutoSolveFindsTheRest) {
-    NumbersKit k("linux", 6);
-    auto* l = k.open<BushNumbers>(32);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(k.waitReady());
-    k.wait(100);
-    std::vector<Point> first;
-    std::vector<int> values;
-    for (const auto& h : l->hiders()) {
-        first.push_back(h.first);
-        values.push_back(std::stoi(h.name));
-    }
-    k.tapOn(*l->hiders()[2].obj);
-    k.wait(3000);
-    ASSERT_TRUE(k.waitReady());
-    k.replay();
-    k.wait(100);
-    EXPECT_EQ(l->count(), 0);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto& h = l->hiders()[i];
-        EXPECT_EQ(std::stoi(h.name), values[i]);
-        EXPECT_FALSE(h.ok);
-        EXPECT_EQ(h.obj->parent(), l->hidingGroup().get());
-        EXPECT_NEAR(h.obj->x, first[i].x, 1e-6);
-        EXPECT_NEAR(h.obj->y, first[i].y, 1e-6);
-    }
-    ASSERT_TRUE(k.waitReady());
-    k.tapOn(*l->hiders()[2].obj);
-    const auto voices = heldVoices(*l);
-    const auto from = k.mark();
-    expectAutoSolveWin(k, k.sceneOf(32));
-    EXPECT_EQ(k.said(2, from), (std::vector<int>{values[0], values[1]}));
-    expectLeftClean(k, voices);
-}
-
-TEST(BushNumbers, OnTheTvTheRemotePressesEachNumberThatComesOut) {
-    NumbersKit k("tvos");
-    auto* l = k.open<BushNumbers>(32);
-    ASSERT_NE(l, nullptr);
-    for (int found = 0; found < 3; ++found) {
-        ASSERT_TRUE(k.waitReady());
-        k.wait(1500);
-        EXPECT_EQ(k.focused(), l->hiders()[std::size_t(2 - found)].obj.get());
-        k.button("select");
-        EXPECT_EQ(l->count(), found + 1);
-    }
-    expectCleanWin(k, k.sceneOf(32));
-}
-
 // Until the two numbers have shown and listen.
 void waitChoosing(NumbersKit& k) {
     ASSERT_TRUE(k.waitReady(15000));
@@ -163,26 +115,14 @@ TEST(ThinkBubblePick, AWrongPickLeavesTheGameAndTheRightOneWins) {
     }
 }
 
-TEST(ThinkBubblePick, TheNumbersPeekInTurnAndTheBubbleSaysItsNumberAgain) {
+// (The peek beat, the bubble's number, the auto-solve and the remote, as
+// the letters and the animals play them too: think_bubble_test.)
+TEST(ThinkBubblePick, ReplayShowsTheSameNumbersAgainAndAHidingOneIsPickedThroughItsBush) {
     NumbersKit k("linux", 2);
     auto* l = k.open<ThinkBubblePick>(35);
     ASSERT_NE(l, nullptr);
     waitChoosing(k);
     const auto& nums = l->peekers();
-    // Each number flips between hiding behind its bush and out in front.
-    std::set<const lk::DisplayObject*> parents;
-    for (int i = 0; i < 30; ++i) {
-        parents.insert(nums[0].pic->parent());
-        k.wait(200);
-    }
-    EXPECT_EQ(parents.size(), 2u);
-    // A hiding number is picked through its bush.
-    const auto from = k.mark();
-    k.tapOn(*l->thought());
-    EXPECT_EQ(k.said(4, from), std::vector<int>{value(nums[l->ran()])});
-    k.tapOn(*nums[l->ran()].pic);  // blocked until the voice has ended
-    EXPECT_FALSE(l->decided());
-    waitChoosing(k);
     // Replay shows everything again 300 ms later, with the same numbers.
     const int values[2] = {value(nums[0]), value(nums[1])};
     const std::size_t right = l->ran();
@@ -199,32 +139,6 @@ TEST(ThinkBubblePick, TheNumbersPeekInTurnAndTheBubbleSaysItsNumberAgain) {
     for (int i = 0; i < 40 && nums[right].pic->parent() != l->hidingGroup().get(); ++i) k.wait(100);
     ASSERT_EQ(nums[right].pic->parent(), l->hidingGroup().get());
     k.tapOn(*nums[right].pic);
-    EXPECT_TRUE(l->decided());
-    expectCleanWin(k, k.sceneOf(35));
-}
-
-TEST(ThinkBubblePick, TheAutoSolvePicksTheRightNumberAndCountsNoWin) {
-    NumbersKit k("linux", 4);
-    auto* l = k.open<ThinkBubblePick>(35);
-    ASSERT_NE(l, nullptr);
-    const auto voices = heldVoices(*l);
-    const int right = value(l->peekers()[l->ran()]);
-    const auto from = k.mark();
-    expectAutoSolveWin(k, k.sceneOf(35));
-    EXPECT_EQ(k.said(4, from), std::vector<int>{right});
-    expectLeftClean(k, voices);
-}
-
-TEST(ThinkBubblePick, OnTheTvTheCursorStepsBetweenTheTwoNumbers) {
-    NumbersKit k("tvos", 3);
-    auto* l = k.open<ThinkBubblePick>(35);
-    ASSERT_NE(l, nullptr);
-    waitChoosing(k);
-    k.wait(200);
-    EXPECT_EQ(k.focused(), l->peekers()[0].pic.get());
-    if (l->ran() == 1) k.button("right");
-    EXPECT_EQ(k.focused(), l->peekers()[l->ran()].pic.get());
-    k.button("select");
     EXPECT_TRUE(l->decided());
     expectCleanWin(k, k.sceneOf(35));
 }

@@ -46,7 +46,7 @@ TEST(MagicBoxCount, OneTapSaysTheNumberAndTheBoxCountsOutThatManyFruitsIntoRows)
         std::vector<int> expect{n};
         for (int i : upTo(n)) expect.push_back(i);
         EXPECT_EQ(k.said(3, from), expect);
-        EXPECT_EQ(k.heardCount("ting1", from), n);
+        EXPECT_EQ(k.countHeard("ting1", from), n);
         k.wait(1600);  // the last fruit lands
         for (int i = 1; i <= n; ++i) {
             const auto& f = l->fruits()[std::size_t(i - 1)];

@@ -70,7 +70,7 @@ TEST(CountUpBubbles, ATapPopsTheBubbleAndCountsUpToItInTheRow) {
         for (int i = 1; i < n; ++i) expect.push_back(i);
         expect.push_back(n);
         EXPECT_EQ(k.said(2, from), expect);
-        EXPECT_GE(k.heardCount("bbn", from), 1);
+        EXPECT_GE(k.countHeard("bbn", from), 1);
         EXPECT_FALSE(l->big()->isBody);
         const Point end = CountUpBubbles::rowPlace(n, n);
         EXPECT_NEAR(l->big()->x, end.x, 1e-6);

@@ -57,7 +57,7 @@ TEST(DotCardMatch, ANumberOrItsCardMakesTheSamePairAndThreePairsWin) {
         expectPaired(pairs[2]);
         EXPECT_EQ(k.said(-1, from),
                   (std::vector<int>{pairs[0].value, pairs[1].value, pairs[2].value}));
-        EXPECT_EQ(k.heardCount("ting4", from), 3);
+        EXPECT_EQ(k.countHeard("ting4", from), 3);
         expectCleanWin(k, k.sceneOf(30));
         EXPECT_EQ(k.g().countWin, wins + 1);
         expectLeftClean(k, voices);

@@ -271,43 +271,6 @@ TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {
     expectReleased(h, held);
 }
 
-TEST(NumberBubbleBox, ReplayAfterAPopBringsEveryBubbleBackWhole) {
-    CategoryHarness h("numbers");
-    auto* l = h.open<NumberBubbleBox>(23);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->bb()[1].group);
-    ASSERT_TRUE(h.waitReady());
-    h.wait(500);
-    EXPECT_EQ(l->count(), 1);
-    h.control().pressReplay();
-    EXPECT_EQ(l->count(), 0);
-    ASSERT_TRUE(h.waitReady());
-    for (const auto& b : l->bb()) {
-        EXPECT_TRUE(b.isBody);
-        EXPECT_DOUBLE_EQ(b.bg->alpha, 1);
-        EXPECT_DOUBLE_EQ(b.obj->alpha, 1);
-    }
-    expectAutoSolveWin(h, scene);
-    // All three are said by the auto-solve after the Replay.
-    for (const auto& b : l->bb()) EXPECT_GE(h.countHeard("number/" + b.name + "."), 1);
-}
-
-TEST(NumberBubbleBox, TheRemotePopsEachBubble) {
-    CategoryHarness h("numbers", "tvos");
-    auto* l = h.open<NumberBubbleBox>(23);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady()) << i;
-        h.wait(100);
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures
 

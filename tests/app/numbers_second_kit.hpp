@@ -20,8 +20,6 @@ class NumbersKit : public CategoryHarness {
                         const std::string& model = "Linux")
         : CategoryHarness("numbers", platform, seed, lk::BackendMode::None, model) {}
 
-    std::size_t mark() const { return events.size(); }
-
     // The numbers said (voices "number/<v>"), optionally on one channel, since `from`.
     std::vector<int> said(int ch = -1, std::size_t from = 0) const {
         std::vector<int> out;
@@ -46,22 +44,6 @@ class NumbersKit : public CategoryHarness {
                 out.push_back(e.value("t", 0.0));
         }
         return out;
-    }
-    // App time of the first sound whose file contains `part` since `from` (-1: none).
-    double firstHeardAt(const std::string& part, std::size_t from = 0) const {
-        for (std::size_t i = from; i < events.size(); ++i)
-            if (events[i].value("ev", "") == "sound" &&
-                events[i].value("file", "").find(part) != std::string::npos)
-                return events[i].value("t", 0.0);
-        return -1;
-    }
-    int heardCount(const std::string& part, std::size_t from = 0) const {
-        int n = 0;
-        for (std::size_t i = from; i < events.size(); ++i)
-            if (events[i].value("ev", "") == "sound" &&
-                events[i].value("file", "").find(part) != std::string::npos)
-                ++n;
-        return n;
     }
 
     // Advances the clock in steps of 100 ms until `done` holds (true) or

@@ -89,20 +89,5 @@ TEST(SequenceSlots, ReplayInTheMiddleSendsEveryCardBackAtItsOwnSize) {
     expectLeftClean(k, voices);
 }
 
-TEST(SequenceSlots, OnTheTvTheRemoteFollowsEachNewCard) {
-    NumbersKit k("tvos");
-    auto* l = k.open<SequenceSlots>(57);
-    ASSERT_NE(l, nullptr);
-    for (std::size_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(k.waitReady()) << i;
-        k.wait(400);
-        EXPECT_EQ(k.focused(), l->cards()[i].group.get()) << i;
-        k.button("select");
-        EXPECT_EQ(l->count(), int(i + 1));
-        k.wait(2000);
-    }
-    expectCleanWin(k, k.sceneOf(57));
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures

@@ -3,6 +3,7 @@
 // to the one below (letters' falling drops, numbers' falling drops, the
 // fruit balloons of verbs and nouns).
 #include <memory>
+#include <ostream>
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/rising_items.hpp"
@@ -18,6 +19,10 @@ struct RisingCase {
     const char* category;
     int lesson;
 };
+
+void PrintTo(const RisingCase& c, std::ostream* os) {
+    *os << c.category << " learn" << c.lesson;
+}
 
 class RisingItemsTaps : public ::testing::TestWithParam<RisingCase> {};
 
@@ -83,10 +88,7 @@ TEST_P(RisingItemsTaps, ATapInTheClearMarginOfOneGoesToTheOneDrawnBelow) {
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingItemsTaps,
                          ::testing::Values(RisingCase{"letters", 4}, RisingCase{"numbers", 5},
                                            RisingCase{"verbs_nouns", 7}),
-                         [](const auto& info) {
-                             return std::string(info.param.category) + "_learn" +
-                                    std::to_string(info.param.lesson);
-                         });
+                         lessonRowName<RisingCase>);
 
 // The four start items wait off the stage, above or below it, each within
 // its width, so that the child sees every one as it comes in.
@@ -114,10 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingStartRow,
                                            RisingCase{"shapes_colors", 12},
                                            RisingCase{"shapes_colors", 13},
                                            RisingCase{"verbs_nouns", 7}),
-                         [](const auto& info) {
-                             return std::string(info.param.category) + "_learn" +
-                                    std::to_string(info.param.lesson);
-                         });
+                         lessonRowName<RisingCase>);
 
 }  // namespace
 }  // namespace lumeko::fixtures

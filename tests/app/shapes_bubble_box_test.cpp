@@ -97,27 +97,6 @@ TEST(BubbleBox, TwoBubblesPoppedInOneFrameAreBothNamed) {
     expectCleanWin(h, scene);
 }
 
-TEST(BubbleBox, ReplayThenAutoSolveAfterOnePop) {
-    ShapesHarness h;
-    auto* l = h.open<BubbleBox>(51);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->bb()[1].group);
-    h.wait(500);
-    h.control().pressReplay();
-    EXPECT_EQ(l->count(), 0);
-    ASSERT_TRUE(h.waitReady());
-    h.wait(100);
-    for (const auto& b : l->bb()) EXPECT_GT(b.group->alpha, 0.99);
-    h.tapOn(*l->bb()[0].group);
-    h.events.clear();
-    expectAutoSolveWin(h, scene);
-    EXPECT_EQ(h.countHeard("shape/" + l->bb()[1].name), 1);
-    EXPECT_EQ(h.countHeard("shape/" + l->bb()[2].name), 1);
-    EXPECT_EQ(h.app().physics().counts().bodies, 0);
-}
-
 TEST(BubbleBox, AutoSolveOfTheAskedBubble) {
     ShapesHarness h;
     auto* l = h.open<BubbleBox>(8);
@@ -128,26 +107,17 @@ TEST(BubbleBox, AutoSolveOfTheAskedBubble) {
 }
 
 TEST(BubbleBox, TheRemotePopsByFocusNeverStartingOnTheAskedBubble) {
-    for (int n : {8, 51}) {
-        ShapesHarness h("tvos");
-        auto* l = h.open<BubbleBox>(n);
-        ASSERT_NE(l, nullptr);
-        const std::string scene = h.scene();
-        ASSERT_TRUE(h.waitReady());
-        h.wait(100);
-        if (n == 8) {
-            EXPECT_NE(h.focused(), l->bb()[0].group.get());
-            while (h.focused() != l->bb()[0].group.get()) h.button("right");
-            h.button("select");
-        } else {
-            for (int i = 0; i < 3; ++i) {
-                ASSERT_TRUE(h.waitReady()) << i;
-                h.button("select");
-            }
-        }
-        expectCleanWin(h, scene);
-        EXPECT_EQ(h.mascotRight(), 1) << n;
-    }
+    ShapesHarness h("tvos");
+    auto* l = h.open<BubbleBox>(8);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.wait(100);
+    EXPECT_NE(h.focused(), l->bb()[0].group.get());
+    while (h.focused() != l->bb()[0].group.get()) h.button("right");
+    h.button("select");
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.mascotRight(), 1);
 }
 
 }  // namespace

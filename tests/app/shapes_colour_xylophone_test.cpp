@@ -80,21 +80,5 @@ TEST(ColourXylophone, ReplayRunsTheIntroductionAgainAndAutoSolveNamesTheRestWith
     EXPECT_FALSE(h.heard("xylophone"));
 }
 
-TEST(ColourXylophone, TheRemotePlaysAllFiveBars) {
-    ShapesHarness h("tvos");
-    auto* l = h.open<ColourXylophone>(52);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.wait(100);
-    EXPECT_EQ(h.focused(), l->bars()[0].obj.get());
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(h.waitReady(3000)) << i;
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures

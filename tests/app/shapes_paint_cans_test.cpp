@@ -60,21 +60,5 @@ TEST(PaintCans, ReplayAfterOnePourBringsTheCansBackAndAutoSolvePoursTheRest) {
     expectReleased(h, held);
 }
 
-TEST(PaintCans, TheRemotePoursEveryCan) {
-    ShapesHarness h("tvos");
-    auto* l = h.open<PaintCans>(55);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.wait(100);
-    EXPECT_EQ(h.focused(), l->cans()[0].group.get());
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady(3000)) << i;
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-}
-
 }  // namespace
 }  // namespace lumeko::fixtures

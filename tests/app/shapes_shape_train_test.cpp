@@ -83,21 +83,6 @@ TEST(ShapeTrain, ReplayRunsTheRideAgainKeepingTheAskedShape) {
     expectAutoSolveWin(h, scene);
 }
 
-TEST(ShapeTrain, AutoSolveAfterTwoTapsPlaysOnlyTheLastShape) {
-    ShapesHarness h;
-    auto* l = h.open<ShapeTrain>(61);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->items()[0].group);
-    ASSERT_TRUE(h.waitReady());
-    h.tapOn(*l->items()[1].group);
-    ASSERT_TRUE(h.waitReady());
-    expectAutoSolveWin(h, scene);
-    EXPECT_EQ(h.countHeard("shape/" + l->items()[2].value), 1);
-    EXPECT_EQ(h.countHeard("shape/" + l->items()[0].value), 1);
-}
-
 TEST(ShapeTrain, TheRemoteStartsBesideTheAskedShapeAndReachesIt) {
     for (int seed : {1, 2, 3, 4}) {
         ShapesHarness h("tvos", std::uint32_t(seed));
@@ -118,20 +103,6 @@ TEST(ShapeTrain, TheRemoteStartsBesideTheAskedShapeAndReachesIt) {
         EXPECT_EQ(h.mascotWrong(), 1);
         EXPECT_EQ(h.mascotRight(), 1);
     }
-}
-
-TEST(ShapeTrain, TheRemoteTapsEachShape) {
-    ShapesHarness h("tvos");
-    auto* l = h.open<ShapeTrain>(61);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h.waitReady()) << i;
-        h.wait(100);
-        h.button("select");
-    }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Think-bubble animal pick (learn33): the mascot thinks of one of two
 // peeking animals; a wrong pick is named and fades after the try-again, the
-// right one is named with its cry and wins.
+// right one is named with its cry and wins. The peek beat and the remote, as
+// the letters and the numbers play them too: think_bubble_test.
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/think_bubble.hpp"
 
@@ -8,14 +9,6 @@ namespace lumeko::fixtures {
 namespace {
 
 using lessons::common::ThinkBubble;
-
-double timeOf(const CategoryHarness& h, const std::string& part, std::size_t from) {
-    for (std::size_t i = from; i < h.events.size(); ++i)
-        if (h.events[i].value("ev", "") == "sound" &&
-            h.events[i].value("file", "").find(part) != std::string::npos)
-            return h.events[i].value("t", 0.0);
-    return -1;
-}
 
 TEST(ThinkBubble, AWrongPickFadesThenTheRightOneWinsAfterItsCry) {
     CategoryHarness h("verbs_nouns");
@@ -40,11 +33,11 @@ TEST(ThinkBubble, AWrongPickFadesThenTheRightOneWinsAfterItsCry) {
     EXPECT_EQ(h.mascotWrong(), 1);
     h.wait(400);
     EXPECT_LT(wrong.pic->alpha, 0.01) << "the wrong animal fades away";
-    const std::size_t from = h.events.size();
+    const std::size_t from = h.mark();
     h.tapOn(*right.pic);
     ASSERT_TRUE(h.waitLeft(h.sceneOf(33)));
-    const double praise = timeOf(h, "tumbi/true/", from);
-    const double cry = timeOf(h, "sound_animal/" + right.name, from);
+    const double praise = h.firstHeardAt("tumbi/true/", from);
+    const double cry = h.firstHeardAt("sound_animal/" + right.name, from);
     ASSERT_GE(praise, 0);
     if (l->targetCries()) {
         ASSERT_GE(cry, 0);
@@ -55,25 +48,6 @@ TEST(ThinkBubble, AWrongPickFadesThenTheRightOneWinsAfterItsCry) {
     EXPECT_EQ(h.problems(), "");
     EXPECT_EQ(h.g().countWin, wins + 1);
     expectReleased(h, held);
-}
-
-TEST(ThinkBubble, TheAnimalsComeAndGoOnTheirOwnBeats) {
-    CategoryHarness h("verbs_nouns");
-    auto* l = h.open<ThinkBubble>(33);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(h.waitReady(20000));
-    for (const auto& a : l->peekers()) EXPECT_FALSE(a.hide) << "both come out when input opens";
-    int changes = 0;
-    bool was = l->peekers()[0].hide;
-    for (int i = 0; i < 200; ++i) {
-        h.wait(50);
-        if (l->peekers()[0].hide != was) {
-            ++changes;
-            was = !was;
-        }
-    }
-    EXPECT_GE(changes, 3) << "in 10 s an animal goes behind and out every 2.1 to 2.5 s";
-    EXPECT_LE(changes, 5);
 }
 
 TEST(ThinkBubble, ReplayBringsBothAnimalsBackAndTheAutoSolveWins) {
@@ -117,23 +91,6 @@ TEST(ThinkBubble, AWrongAnimalStillTakesATapWhileItFades) {
     h.tapOn(*wrong.pic);
     EXPECT_EQ(h.countHeard(name), 2) << "gone, it takes no tap";
     EXPECT_FALSE(l->decided());
-}
-
-TEST(ThinkBubble, TheRemotePicksTheAnimal) {
-    CategoryHarness h("verbs_nouns", "tvos");
-    auto* l = h.open<ThinkBubble>(33);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(h.waitReady(20000));
-    h.wait(100);
-    EXPECT_EQ(h.focused(), l->peekers()[0].pic.get());
-    if (l->ran() == 1) {
-        h.button("right");
-    }
-    h.wait(100);
-    EXPECT_EQ(h.focused(), l->peekers()[l->ran()].pic.get());
-    h.button("select");
-    expectCleanWin(h, h.sceneOf(33));
-    EXPECT_EQ(h.mascotRight(), 1);
 }
 
 }  // namespace
