@@ -117,30 +117,6 @@ TEST_P(Rising, ReplayKeepsTheCountAndTheAutoSolveEndsItWithTheBigLetter) {
     expectAutoSolveWin(h, h.sceneOf(GetParam()));
 }
 
-TEST_P(Rising, OnTheTvTheRemoteCanPopBubblesMadeAfterTheStart) {
-    CategoryHarness h("letters", "tvos", 29);
-    auto* l = h.open<RisingLetters>(GetParam());
-    ASSERT_NE(l, nullptr);
-    // Select whatever is focused, skipping wrong letters, until it is won.
-    for (int i = 0; i < 400 && !l->decided(); ++i) {
-        h.wait(300);
-        if (h.g().isTouch) continue;
-        auto* f = h.focused();
-        if (!f) continue;
-        bool right = false;
-        for (const auto& b : l->items())
-            if (b->group.get() == f && b->isOk && b->listening) right = true;
-        if (right) {
-            h.button("select");
-        } else {
-            h.button("right");
-        }
-    }
-    EXPECT_TRUE(l->decided());
-    EXPECT_EQ(l->count(), l->need()) << "won by the remote, not by the auto-solve";
-    expectCleanWin(h, h.sceneOf(GetParam()));
-}
-
 INSTANTIATE_TEST_SUITE_P(Lessons, Rising, ::testing::Values(3, 4),
                          [](const auto& info) { return "learn" + std::to_string(info.param); });
 

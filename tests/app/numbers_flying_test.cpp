@@ -277,42 +277,6 @@ TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {
 namespace lumeko::fixtures {
 namespace {
 
-// The remote alone pops right balloons until `pops` are popped: select on a
-// right one in the air, else move on to the next.
-void popByRemote(CategoryHarness& h, const RisingNumbers& l, int pops) {
-    const auto& bb = l.items();
-    auto flyingRight = [](const auto& b) { return b->isOk && b->listening && b->live(); };
-    const double end = h.now() + 120000;
-    while (h.now() < end && l.count() < pops && !l.decided()) {
-        if (!h.waitReady()) continue;
-        const lk::DisplayObject* f = h.focused();
-        auto onFocus = [&](const auto& b) { return b->group.get() == f && flyingRight(b); };
-        if (f && std::any_of(bb.begin(), bb.end(), onFocus)) {
-            h.button("select");
-        } else if (std::any_of(bb.begin(), bb.end(), flyingRight)) {
-            h.button("right");
-        } else {
-            h.wait(300);
-        }
-    }
-}
-
-// On the TV platform the remote alone reaches the pop goal: the focus set
-// follows the balloons in the air once the highlighted one has gone.
-TEST(RisingNumbers, TheRemoteAlonePopsThePopGoal) {
-    for (int n : {2, 5}) {
-        CategoryHarness h("numbers", "tvos", 3);
-        auto* l = h.open<lessons::common::RisingItems>(n);
-        ASSERT_NE(l, nullptr);
-        const std::string scene = h.scene();
-        popByRemote(h, *l, l->need());
-        ASSERT_TRUE(l->decided()) << n;
-        EXPECT_EQ(l->count(), l->need()) << "won by the pops, not by the auto-solve";
-        expectCleanWin(h, scene);
-        EXPECT_EQ(h.g().countWin, 1) << n;
-    }
-}
-
 // The last right balloon, popped by the remote just before it leaves the top
 // of the stage, still comes up big in the middle: it stays (out of sight)
 // until its number has been said, instead of leaving an empty stage to win on.

@@ -1,10 +1,14 @@
-// Drops and balloons of the rising items cross one another as they come: a
-// tap in the clear margin of one, where another is drawn below it, belongs
-// to the one below (letters' falling drops, numbers' falling drops, the
-// fruit balloons of verbs and nouns).
+// The rising items in each category that plays them. Drops and balloons
+// cross one another as they come: a tap in the clear margin of one, where
+// another is drawn below it, belongs to the one below (letters' falling
+// drops, numbers' falling drops, the fruit balloons of verbs and nouns). The
+// start row waits within the stage's width, and the remote alone reaches the
+// pop goal.
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "controls/preset_controls.hpp"
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/rising_items.hpp"
 #include "platform/display/image.hpp"
@@ -18,6 +22,7 @@ using RisingItem = RisingItems::Item;
 struct RisingCase {
     const char* category;
     int lesson;
+    std::uint32_t seed = 7;
 };
 
 void PrintTo(const RisingCase& c, std::ostream* os) {
@@ -116,6 +121,50 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingStartRow,
                                            RisingCase{"shapes_colors", 12},
                                            RisingCase{"shapes_colors", 13},
                                            RisingCase{"verbs_nouns", 7}),
+                         lessonRowName<RisingCase>);
+
+// On the TV platform the remote alone reaches the pop goal: the focus set
+// starts on the first item (the asked one) and follows the items in the air,
+// those made after the start too; select on a right one, else right to the
+// next.
+class RisingByRemote : public ::testing::TestWithParam<RisingCase> {};
+
+TEST_P(RisingByRemote, TheRemoteAlonePopsThePopGoal) {
+    const RisingCase c = GetParam();
+    CategoryHarness h(c.category, "tvos", c.seed);
+    auto* l = h.open<RisingItems>(c.lesson);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    PresetControls& pc = *presetControls(h.app());
+    // Offered once the first items are on their way, after the question.
+    for (const double end = h.now() + 20000; h.now() < end && !pc.hasList();)
+        h.wait(lk::Clock::kFrameMs);
+    ASSERT_TRUE(pc.hasList());
+    EXPECT_EQ(pc.typeView(), "zoom2");
+    EXPECT_EQ(pc.focused(), l->items()[0]->group);
+    const int wins = h.g().countWin;
+    popByRemote(h, *l, l->need());
+    ASSERT_TRUE(l->decided());
+    EXPECT_EQ(l->count(), l->need()) << "won by the pops, not by the auto-solve";
+    EXPECT_FALSE(l->spawning());
+    expectCleanWin(h, scene);
+    EXPECT_EQ(h.g().countWin, wins + 1);
+    for (const auto& e : h.events)
+        if (e.value("ev", "") == "sound") {
+            const std::string f = e.value("file", "");
+            EXPECT_TRUE(
+                std::filesystem::exists(std::filesystem::path(LessonHarness::assetDir()) / f))
+                << "not in the asset pack: " << f;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingByRemote,
+                         ::testing::Values(RisingCase{"letters", 3, 29},
+                                           RisingCase{"letters", 4, 29},
+                                           RisingCase{"numbers", 2, 3}, RisingCase{"numbers", 5, 3},
+                                           RisingCase{"shapes_colors", 11},
+                                           RisingCase{"shapes_colors", 12},
+                                           RisingCase{"shapes_colors", 13}),
                          lessonRowName<RisingCase>);
 
 }  // namespace

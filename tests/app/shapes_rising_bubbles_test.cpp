@@ -150,33 +150,6 @@ TEST_P(RisingBubblesTest, ReplayKeepsThePopsAndTheAutoSolveDoesNotCount) {
     k.expectClean();
 }
 
-TEST_P(RisingBubblesTest, OnTheTvTheRemoteAlonePopsEveryTarget) {
-    const RisingCase& c = GetParam();
-    ShapesKit k("tvos");
-    auto* l = k.enter<RisingBubbles>(c.n);
-    ASSERT_NE(l, nullptr);
-    k.wait(4000);
-    ASSERT_TRUE(k.pc().hasList());
-    EXPECT_EQ(k.pc().typeView(), "zoom2");
-    EXPECT_EQ(k.pc().focused(), l->items()[0]->group);
-    const int wins = k.g().countWin;
-    for (int guard = 0; guard < 3000 && !l->decided(); ++guard) {
-        if (!k.g().isTouch && k.pc().hasList()) {
-            auto f = k.pc().focused();
-            bool right = false;
-            for (const auto& b : l->items())
-                if (b->group == f && b->isOk && b->listening) right = true;
-            k.button(right ? "select" : "right");
-        } else {
-            k.wait(100);
-        }
-    }
-    ASSERT_TRUE(l->decided());
-    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(c.n), 15000));
-    EXPECT_EQ(k.g().countWin, wins + 1);
-    k.expectClean();
-}
-
 // Bubbles of one shape share its sound in the shared table: a bubble that
 // leaves the top lets go of it only when no bubble carrying that shape is
 // left on the stage.
