@@ -1,5 +1,6 @@
 // Ball kick letters (learn53): three balls kicked into a row, each tapped once
-// and named; the kick-off lock, one name at a time, Replay, auto-solve, remote.
+// and named; the kick-off lock, one name at a time, Replay. The auto-solve and
+// the remote, as the other each-once games play them too: each_once_test.
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/ball_kick.hpp"
 
@@ -54,9 +55,7 @@ TEST(BallKick, KickOffLocksTapsThenEachBallIsNamedOnceAndTheThirdWins) {
         h.tapOn(*balls[i].group);
     }
     EXPECT_TRUE(l->decided());
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectWonOnce(h, scene, wins);
     const auto ch2 = h.soundsOn(2);
     ASSERT_EQ(ch2.size(), 3u);
     EXPECT_NE(ch2[0].find(letterFile(balls[2].name)), std::string::npos);

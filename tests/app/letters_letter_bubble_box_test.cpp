@@ -1,5 +1,6 @@
 // The letter bubble box (learn24): three consonant bubbles afloat in an unseen
-// box under the physics world; pop all three, one name at a time.
+// box under the physics world; pop all three, one name at a time. Replay and
+// the remote, as the other categories play them too: each_once_test.
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/bubble_box.hpp"
 #include "platform/physics/physics.hpp"
@@ -49,9 +50,7 @@ TEST(LetterBubbleBox, BubblesHangStillWhileTheyFadeInThenFloatAndPopOneNameAtATi
         h.tapOn(*bb[i].group);
     }
     EXPECT_TRUE(l->decided());
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectWonOnce(h, scene, wins);
     EXPECT_EQ(h.soundsOn(3).size(), 3u);
     EXPECT_EQ(h.countHeard("bbn"), 3);
     expectReleased(h, held);

@@ -1,5 +1,6 @@
 // Letter sequence slots (learn58): three cards in alphabet order come one at a
-// time and fly into the slots left to right; Replay, auto-solve, the remote.
+// time and fly into the slots left to right; Replay, auto-solve. The remote,
+// as the numbers play it too: each_once_test.
 #include <cmath>
 
 #include "fixtures/category_harness.hpp"
@@ -51,9 +52,7 @@ TEST(LetterSequence, SlotsComeInOneByOneAndTheCardsFillThemInOrder) {
         EXPECT_NEAR(cards[i].group->xScale, 0.9, 1e-6);
         EXPECT_EQ(slots[i]->alpha, 0) << "the slot faded under its card";
     }
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectWonOnce(h, scene, wins);
     const auto ch2 = h.soundsOn(2);
     ASSERT_EQ(ch2.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)

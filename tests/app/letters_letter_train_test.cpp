@@ -1,5 +1,6 @@
 // The letter train (learn59): three letters in a row of the alphabet ride in;
-// each is tapped once, one name at a time; Replay, auto-solve, the remote.
+// each is tapped once, one name at a time; Replay. The auto-solve and the
+// remote, as the other categories play them too: each_once_test.
 #include <set>
 
 #include "fixtures/category_harness.hpp"

@@ -1,5 +1,7 @@
 // Rising letter bubbles (learn3) and falling drops (learn4): pop the ones
-// that carry the asked consonant; the needed count of right pops wins.
+// that carry the asked consonant; the needed count of right pops wins. The
+// remote and the auto-solve's big letter, as the other categories play them
+// too: rising_items_test.
 #include <cctype>
 #include <set>
 

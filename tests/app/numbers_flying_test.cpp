@@ -1,5 +1,7 @@
 // The number lessons whose numbers move: balloons that rise and drops that
 // fall (learn2, learn5), and the bubble box under the physics world (learn23).
+// What these games do in the other categories too: rising_items_test and
+// each_once_test.
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -148,27 +150,6 @@ TEST_P(RisingNumbersLesson, AnUnpoppedBalloonLeavesTheStageAndIsRemoved) {
     EXPECT_FALSE(l->items()[0]->live());
     EXPECT_EQ(l->items()[0]->group->parent(), nullptr);
     EXPECT_EQ(l->count(), 0);
-}
-
-TEST_P(RisingNumbersLesson, AutoSolveShowsTheAskedNumberBigAtTheCentre) {
-    CategoryHarness h("numbers", "linux", 5);
-    auto* l = h.open<RisingNumbers>(GetParam());
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    ASSERT_TRUE(waitPlaying(h, *l));
-    const double end = h.now() + 40000;
-    while (h.now() < end && !l->decided()) h.wait(100);
-    ASSERT_TRUE(l->decided());
-    h.wait(50);
-    const auto& last = l->items().back();
-    EXPECT_EQ(last->name, l->target());
-    EXPECT_DOUBLE_EQ(last->group->x, 400);
-    EXPECT_DOUBLE_EQ(last->group->y, 240);
-    h.wait(300);
-    ASSERT_EQ(h.scene(), scene);
-    for (std::size_t i = 0; i + 1 < l->items().size(); ++i)
-        EXPECT_FALSE(l->items()[i]->live()) << i;
-    expectAutoSolveWin(h, scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingNumbersLesson, ::testing::Values(2, 5),

@@ -1,6 +1,7 @@
 // The number sequence slots on the whole app: three consecutive numbers come
 // one at a time as cards; each tap says the waiting card and sends it into
-// the next free slot from the left.
+// the next free slot from the left. The remote, as the letters play it too:
+// each_once_test.
 #include "app/numbers_second_kit.hpp"
 #include "lessons/common/sequence_slots.hpp"
 

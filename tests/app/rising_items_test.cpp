@@ -23,6 +23,7 @@ struct RisingCase {
     const char* category;
     int lesson;
     std::uint32_t seed = 7;
+    double bigY = 240;  // where the asked item stands big at the end (< 0: anywhere)
 };
 
 void PrintTo(const RisingCase& c, std::ostream* os) {
@@ -165,6 +166,58 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingByRemote,
                                            RisingCase{"shapes_colors", 11},
                                            RisingCase{"shapes_colors", 12},
                                            RisingCase{"shapes_colors", 13}),
+                         lessonRowName<RisingCase>);
+
+// After a right pop, left alone, the lesson solves itself 30 s after that
+// touch, whatever the count: the asked item comes up big in the middle of
+// the stage, every other one has gone, and no win is counted.
+class RisingAutoSolve : public ::testing::TestWithParam<RisingCase> {};
+
+TEST_P(RisingAutoSolve, EndsWithTheAskedItemBigInTheMiddle) {
+    const RisingCase c = GetParam();
+    CategoryHarness h(c.category, "linux", c.seed);
+    auto* l = h.open<RisingItems>(c.lesson);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    std::shared_ptr<RisingItem> right;
+    for (const double end = h.now() + 30000; h.now() < end && !right;) {
+        h.wait(lk::Clock::kFrameMs);
+        if (h.g().isTouch) continue;
+        for (const auto& x : l->items())
+            if (x->live() && x->listening && x->isOk && wellInsideTheStage(*x)) right = x;
+    }
+    ASSERT_TRUE(right) << "no right item came";
+    h.tapOn(*right->group);
+    ASSERT_EQ(l->count(), 1);
+    ASSERT_TRUE(h.waitReady());
+    const double idleFrom = h.now();
+    for (const double end = idleFrom + 40000; h.now() < end && !l->decided();) h.wait(100);
+    ASSERT_TRUE(l->decided());
+    EXPECT_GE(h.now() - idleFrom, 29000);
+    h.wait(50);
+    const auto& big = l->items().back();
+    EXPECT_TRUE(big->isOk) << big->name;
+    EXPECT_DOUBLE_EQ(big->group->x, 400);
+    if (c.bigY >= 0) {
+        EXPECT_DOUBLE_EQ(big->group->y, c.bigY);
+    }
+    h.wait(350);
+    ASSERT_EQ(h.scene(), scene);
+    EXPECT_GT(big->obj->alpha, 0.99);
+    for (std::size_t i = 0; i + 1 < l->items().size(); ++i) {
+        EXPECT_FALSE(l->items()[i]->live()) << i;
+        EXPECT_FALSE(l->items()[i]->listening) << i;
+    }
+    expectAutoSolveWin(h, scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingAutoSolve,
+                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
+                                           RisingCase{"numbers", 2, 5}, RisingCase{"numbers", 5, 5},
+                                           RisingCase{"shapes_colors", 11},
+                                           RisingCase{"shapes_colors", 12},
+                                           RisingCase{"shapes_colors", 13},
+                                           RisingCase{"verbs_nouns", 7, 7, -1}),
                          lessonRowName<RisingCase>);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The bubble box under the physics world: pop the asked colour and shape
 // (learn8) or pop all three (learn51); the world runs only with the lesson.
+// Replay and the remote over all three, as the other categories play them
+// too: each_once_test.
 #include "lessons/common/bubble_box.hpp"
 #include "platform/physics/physics.hpp"
 #include "shapes_lesson_harness.hpp"
@@ -40,9 +42,7 @@ TEST(BubbleBox, WrongBubbleThenTheAskedOneWinsAndTheWorldStops) {
     EXPECT_EQ(h.mascotWrong(), 1);
     h.tapOn(*bb[0].group);
     EXPECT_TRUE(l->decided());
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectWonOnce(h, scene, wins);
     EXPECT_EQ(h.countHeard("color/" + bb[0].colour), 3) << "question, pop and the big shape";
     EXPECT_EQ(askEntry(h, 4), before);
     // Nothing of the world outlives the lesson.

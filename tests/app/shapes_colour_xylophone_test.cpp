@@ -1,5 +1,6 @@
 // Colour xylophone (learn52): five bars drop in with their own notes; each
 // tap names its colour with the note of the tap's number; the tune, the win.
+// The remote, as the other each-once games play it: each_once_test.
 #include "lessons/shapes_colors/colour_xylophone.hpp"
 #include "shapes_lesson_harness.hpp"
 

@@ -1,4 +1,5 @@
-// Paint cans (learn55): three cans poured into the bucket, in any order.
+// Paint cans (learn55): three cans poured into the bucket, in any order. The
+// remote, as the other each-once games play it: each_once_test.
 #include "lessons/shapes_colors/paint_cans.hpp"
 #include "shapes_lesson_harness.hpp"
 
@@ -31,9 +32,7 @@ TEST(PaintCans, ThreePoursInAnyOrderWinOnceAfterTheLastName) {
     }
     EXPECT_EQ(l->count(), 3);
     for (const auto& b : l->blobs()) EXPECT_GT(b->alpha, 0.99);
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectWonOnce(h, scene, wins);
     for (const auto& c : l->cans()) EXPECT_EQ(h.countHeard("color/" + c.name), 1) << c.name;
 }
 

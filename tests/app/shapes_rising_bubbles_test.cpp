@@ -1,5 +1,7 @@
 // The rising bubbles lessons on the whole app: pop the bubbles that carry a
-// shape (learn11), a colour (learn12) or a shape in a colour (learn13).
+// shape (learn11), a colour (learn12) or a shape in a colour (learn13). The
+// remote and the auto-solve's big bubble, as the other categories play them
+// too: rising_items_test.
 #include <map>
 
 #include "app/shapes_first_kit.hpp"

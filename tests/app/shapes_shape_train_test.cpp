@@ -1,5 +1,7 @@
 // The shape train: find the asked shape (learn4), or tap each of the three
-// (learn61); the ride, wrong and right taps, auto-solve, Replay, the remote.
+// (learn61); the ride, wrong and right taps, Replay, the remote finding the
+// asked one. Tapping each by remote and the auto-solve after some taps, as
+// the other categories play them too: each_once_test.
 #include "lessons/common/train.hpp"
 #include "shapes_lesson_harness.hpp"
 
@@ -41,9 +43,7 @@ TEST(ShapeTrain, FindTheAskedShapeAfterAWrongOne) {
     }
     EXPECT_EQ(h.mascotWrong(), 2);
     h.tapOn(*items[std::size_t(l->asked())].group);
-    expectCleanWin(h, scene);
-    EXPECT_EQ(h.mascotRight(), 1);
-    EXPECT_EQ(h.g().countWin, wins + 1);
+    expectWonOnce(h, scene, wins);
     EXPECT_EQ(askEntry(h, 3), before) << "the caption is put back";
 }
 

@@ -1,7 +1,8 @@
 // Rising fruit balloons (learn7): the question names a fruit, balloons carry
 // fruits up across the stage, and N right pops (5 to 10) end the lesson with
 // the fruit big in the middle. Wrong fruits bring the try-again; Replay keeps
-// the count; the auto-solve ends it at once.
+// the count. The auto-solve's big fruit and the remote, as the other
+// categories play them too: rising_items_test.
 #include <algorithm>
 #include <set>
 
@@ -105,9 +106,7 @@ TEST(RisingBalloons, AWrongFruitThenNRightPopsWin) {
             << (b->group->parent() != nullptr) << " saying " << b->saying << " y " << b->group->y;
     h.wait(3000);
     EXPECT_EQ(l->items().size(), made) << "no new balloon after the last pop";
-    expectCleanWin(h, h.sceneOf(7));
-    EXPECT_EQ(h.g().countWin, wins + 1);
-    EXPECT_EQ(h.mascotRight(), 1);
+    expectWonOnce(h, h.sceneOf(7), wins);
 }
 
 TEST(RisingBalloons, ReplayKeepsTheCountAndWaitsForTheFirstNewBalloon) {
@@ -126,27 +125,6 @@ TEST(RisingBalloons, ReplayKeepsTheCountAndWaitsForTheFirstNewBalloon) {
     EXPECT_EQ(l->count(), 2);
     ASSERT_TRUE(popRight(h, *l, l->need() - 2));
     expectCleanWin(h, h.sceneOf(7));
-}
-
-TEST(RisingBalloons, TheAutoSolveEndsWithTheFruitBigWhateverTheCount) {
-    CategoryHarness h("verbs_nouns");
-    auto* l = h.open<RisingBalloons>(7);
-    ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(h.waitReady(20000));
-    ASSERT_TRUE(popRight(h, *l, 1));
-    ASSERT_TRUE(h.waitReady());
-    const double idleFrom = h.now();
-    const double end = idleFrom + 40000;
-    while (h.now() < end && !l->decided()) h.wait(lk::Clock::kFrameMs);
-    ASSERT_TRUE(l->decided());
-    EXPECT_GE(h.now() - idleFrom, 29000);
-    h.wait(400);
-    const auto& big = l->items().back();
-    EXPECT_EQ(big->name, l->target());
-    EXPECT_NEAR(big->group->x, 400, 1);
-    EXPECT_GT(big->obj->alpha, 0.99);
-    for (std::size_t k = 0; k + 1 < l->items().size(); ++k) EXPECT_FALSE(l->items()[k]->listening);
-    expectAutoSolveWin(h, h.sceneOf(7));
 }
 
 // Replay while the question still plays runs the first start.
