@@ -38,6 +38,67 @@ TEST(ShapeBoard, EachShapeCountsOnceAndTheSecondWins) {
     EXPECT_EQ(h.g().countWin, wins + 1);
 }
 
+// When the fireworks and the mascot's praise of a win begin (app ms; -1: not
+// within the lesson). The praise is timed by its voice, which the mascot
+// begins 100 ms into its reaction.
+struct ShapeBoardPace {
+    double fireworks = -1, praise = -1;
+};
+ShapeBoardPace paceOfWin(ShapesHarness& h, Lesson& l, const std::string& scene) {
+    ShapeBoardPace p;
+    const double end = h.now() + 60000;
+    while (h.now() < end && h.scene() == scene && (p.fireworks < 0 || p.praise < 0)) {
+        if (p.fireworks < 0 && l.group().geff->numChildren() > 0) p.fireworks = h.now();
+        for (const auto& e : h.events)
+            if (p.praise < 0 && e.value("ev", "") == "sound" &&
+                e.value("file", "").find("tumbi/true/") != std::string::npos)
+                p.praise = e.value("t", 0.0) - 100;
+        h.wait(lk::Clock::kFrameMs);
+    }
+    return p;
+}
+
+TEST(ShapeBoard, TheFireworksStartAtTheSecondTapAndThePraiseOnceItsNameIsSaid) {
+    ShapesHarness h;
+    auto* l = h.open<ShapeBoard>(7);
+    ASSERT_NE(l, nullptr);
+    const std::string scene = h.scene();
+    ASSERT_TRUE(h.waitReady());
+    h.wait(500);
+    h.tapOn(*l->shapes()[0]);
+    ASSERT_TRUE(h.waitReady());
+    const double said = h.g().audio.length(l->shapes()[1]->name);
+    ASSERT_GT(said, 300);
+    h.tapOn(*l->shapes()[1]);
+    const double tapped = h.now();
+    const ShapeBoardPace p = paceOfWin(h, *l, scene);
+    EXPECT_NEAR(p.fireworks, tapped, lk::Clock::kFrameMs);
+    EXPECT_NEAR(p.praise, tapped + said, 2 * lk::Clock::kFrameMs);
+}
+
+TEST(ShapeBoard, LeftAloneThePraiseFollowsTheFireworks600MsLater) {
+    ShapesHarness h;
+    auto* l = h.open<ShapeBoard>(7);
+    ASSERT_NE(l, nullptr);
+    const ShapeBoardPace p = paceOfWin(h, *l, h.scene());
+    ASSERT_GT(p.fireworks, 0);
+    EXPECT_NEAR(p.praise - p.fireworks, 600, 2 * lk::Clock::kFrameMs);
+}
+
+TEST(ShapeBoard, AShapeTappedAsItLandsStillLeavesTheBoard) {
+    ShapesHarness h;
+    auto* l = h.open<ShapeBoard>(7);
+    ASSERT_NE(l, nullptr);
+    // The first tap the lesson takes comes while both shapes still pulse
+    // from their landing.
+    ASSERT_TRUE(h.waitReady());
+    h.tapOn(*l->shapes()[0]);
+    EXPECT_EQ(l->count(), 1);
+    h.wait(1500);
+    EXPECT_LT(l->shapes()[0]->alpha, 0.01);
+    EXPECT_GT(l->shapes()[1]->alpha, 0.99);
+}
+
 TEST(ShapeBoard, AutoSolveAfterOneTapNamesOnlyTheOtherShape) {
     ShapesHarness h;
     auto* l = h.open<ShapeBoard>(7);

@@ -80,10 +80,17 @@ void ShapeBoard::nameAndLeave(std::size_t i) {
     app.audio().stop(2);
     click();
     playSound(global().audio.get(s->name), 2);
-    app.animation().doScale(s, {.onComplete = bind([this, i] {
-                                    app.animation().hide(
-                                        shapes_[i], {.name = "topAlpha", .time = 500, .len = 200});
-                                })});
+    auto rise = [this, i] {
+        app.animation().hide(shapes_[i], {.name = "topAlpha", .time = 500, .len = 200});
+    };
+    // A pulse asked for while the landing's pulse still runs is skipped, and
+    // its end never comes: the shape then rises when a pulse would have ended.
+    if (Animation::ani(*s).isAni) {
+        app.animation().doScale(s);
+        after(300, rise);
+    } else {
+        app.animation().doScale(s, {.onComplete = bind(rise)});
+    }
 }
 
 bool ShapeBoard::onTap(std::size_t i) {
@@ -93,7 +100,7 @@ bool ShapeBoard::onTap(std::size_t i) {
     nameAndLeave(i);
     if (countTap(2)) {
         // The fireworks at once, the praise when the name has had its length.
-        win(global().audio.length(shapes_[i]->name));
+        win(0, global().audio.length(shapes_[i]->name));
     } else {
         global().isTouch = false;
     }
@@ -108,7 +115,7 @@ void ShapeBoard::autoSolve() {
         after(t, [this, i] { nameAndLeave(i); });
         t += global().audio.length(shapes_[i]->name);
     }
-    after(t, [this] { win(600); });
+    after(t, [this] { win(0, 600); });
 }
 
 }  // namespace lumeko::lessons::shapes_colors
