@@ -92,21 +92,19 @@ bool ConsonantPair::onTap(std::size_t i) {
 }
 
 void ConsonantPair::autoSolve() {
-    after(10, [this] { sayStillShown(0); });
-}
-
-// Says the letters still on show, one after another, each rising away.
-void ConsonantPair::sayStillShown(std::size_t from) {
-    for (std::size_t i = from; i < items_.size(); ++i) {
-        Item& it = items_[i];
-        if (it.pic->alpha <= 0.5) continue;
-        app.audio().stop(2);
-        const double len = playSound(it.sound, 2);
-        app.animation().hide(it.pic, {.name = "topAlpha", .time = 300, .len = 70});
-        after(len, [this, i] { sayStillShown(i + 1); });
-        return;
+    // The letters still on show, one after another, each rising away.
+    double t = 10;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].pic->alpha <= 0.5) continue;
+        after(t, [this, i] {
+            Item& it = items_[i];
+            app.audio().stop(2);
+            playSound(it.sound, 2);
+            app.animation().hide(it.pic, {.name = "topAlpha", .time = 300, .len = 70});
+        });
+        t += global().audio.length(items_[i].name);
     }
-    win(0, 600);
+    after(t, [this] { win(0, 600); });
 }
 
 }  // namespace lumeko::lessons::letters

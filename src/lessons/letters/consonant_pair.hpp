@@ -28,7 +28,6 @@ class ConsonantPair : public Lesson {
 
   private:
     bool onTap(std::size_t i);
-    void sayStillShown(std::size_t from);
 
     std::array<Item, 2> items_;
 };

@@ -96,9 +96,10 @@ void ShapeBoard::nameAndLeave(std::size_t i) {
 bool ShapeBoard::onTap(std::size_t i) {
     if (tapped_[i] || !acceptTouch()) return false;
     tapped_[i] = true;
+    const bool last = countTap(2);
     sparkleAt(shapes_[i], {.img = "star1", .len = 70, .sl = 8});
     nameAndLeave(i);
-    if (countTap(2)) {
+    if (last) {
         // The fireworks at once, the praise when the name has had its length.
         win(0, global().audio.length(shapes_[i]->name));
     } else {
