@@ -10,6 +10,7 @@
 #include "fixtures/category_harness.hpp"
 #include "framework/page.hpp"
 #include "lessons/common/ball_kick.hpp"
+#include "lessons/common/tap_pair.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
@@ -20,6 +21,7 @@ namespace {
 
 using namespace lessons::numbers;
 using lessons::common::BallKick;
+using lessons::common::TapPair;
 using NumberTrain = lessons::common::Train;
 
 // Sounds of number voices heard on a channel, as the values said, in order.
@@ -59,15 +61,14 @@ const TapCase kTapCases[] = {
      }},
     {4,
      [](CategoryHarness& h, lk::Scene* s) {
-         auto* l = dynamic_cast<TwoNumbers*>(s);
+         auto* l = dynamic_cast<TapPair*>(s);
          ASSERT_NE(l, nullptr);
          h.wait(450);  // the numbers take taps 400 ms after they have landed
-         tapAll(h, {l->numbers()[1].pic.get(), l->numbers()[0].pic.get()});
+         tapAll(h, {l->items()[1].pic.get(), l->items()[0].pic.get()});
      },
      [](lk::Scene* s) {
-         auto* l = dynamic_cast<TwoNumbers*>(s);
-         return std::vector<std::string>{std::to_string(l->numbers()[0].value),
-                                         std::to_string(l->numbers()[1].value)};
+         auto* l = dynamic_cast<TapPair*>(s);
+         return std::vector<std::string>{l->items()[0].name, l->items()[1].name};
      }},
     {38,
      [](CategoryHarness& h, lk::Scene* s) {
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, NumbersTapLesson, ::testing::ValuesIn(kTapCase
 
 // ---- two numbers, one named ---------------------------------------------------------
 
-TEST(TwoNumbers, NamedAWrongTapOnlyCostsATryAndTheTargetIsSaidTwiceInTheMiddle) {
+TEST(TwoNumbers, AWrongTapOnlyCostsATryAndTheTargetIsSaidTwiceInTheMiddle) {
     CategoryHarness h("numbers");
     auto* l = h.open<TwoNumbers>(1);
     ASSERT_NE(l, nullptr);
@@ -233,32 +234,6 @@ TEST(TwoNumbers, TheNamedTargetStandsLeftOrRightAndTheRemoteStartsOnIt) {
         EXPECT_EQ(h.focused(), l->numbers()[0].pic.get()) << seed;
     }
     EXPECT_EQ(places, (std::set<double>{280, 630}));
-}
-
-// ---- two numbers, both tapped -------------------------------------------------------
-
-TEST(TwoNumbers, BothReplayAfterOneTapNeedsBothAgainAndAutoSolvePlaysOnlyWhatIsLeft) {
-    CategoryHarness h("numbers");
-    auto* l = h.open<TwoNumbers>(4);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    const auto& n = l->numbers();
-    ASSERT_TRUE(h.waitReady());
-    // The numbers take taps only 400 ms after input is free.
-    h.wait(450);
-    h.tapOn(*n[0].pic);
-    h.tapOn(*n[1].pic);  // while the first is said: nothing
-    EXPECT_EQ(l->count(), 1);
-    ASSERT_TRUE(h.waitReady());
-    h.control().pressReplay();
-    EXPECT_EQ(l->count(), 0);
-    ASSERT_TRUE(h.waitReady());
-    h.wait(450);
-    EXPECT_GT(n[0].pic->alpha, 0.99) << "the tapped number came back";
-    h.tapOn(*n[1].pic);
-    ASSERT_TRUE(h.waitReady());
-    expectAutoSolveWin(h, scene);
-    EXPECT_EQ(saidOn(h, 2), (std::vector<int>{n[0].value, n[1].value, n[0].value}));
 }
 
 // ---- hanging tags -------------------------------------------------------------------

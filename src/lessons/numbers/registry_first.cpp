@@ -2,6 +2,7 @@
 #include "lessons/common/ball_kick.hpp"
 #include "lessons/common/bubble_box.hpp"
 #include "lessons/common/rising_items.hpp"
+#include "lessons/common/tap_pair.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/numbers/count_up_row.hpp"
 #include "lessons/numbers/hanging_tags.hpp"
@@ -13,8 +14,14 @@ namespace lumeko::lessons::numbers {
 
 void addFirstShare(LessonTable& table) {
     auto& t = table.lessons;
-    t.push_back({1, family<TwoNumbers>(TwoNumbersParams{.named = true})});
-    t.push_back({4, family<TwoNumbers>(TwoNumbersParams{.named = false})});
+    t.push_back({1, family<TwoNumbers>()});
+    t.push_back({4, family<common::TapPair>(common::TapPairParams{
+                        .build = drawTwoNumbers,
+                        .offerWhenBuilt = true,
+                        .tapsFromOffer = true,
+                        .next = common::TapPairParams::Next::WhenSaidLocked,
+                        .solve = {.sparkle = true, .click = true, .gapMs = 300},
+                    })});
     t.push_back({38, family<HangingTags>()});
     t.push_back({54, family<common::BallKick>(common::BallKickParams{
                          .kind = common::BallKick::Kind::Numbers, .pool = kit::numberNames})});

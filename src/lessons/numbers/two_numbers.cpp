@@ -10,71 +10,49 @@ namespace lumeko::lessons::numbers {
 
 using namespace kit;
 
-TwoNumbers::TwoNumbers(App& a, LessonInfo info, TwoNumbersParams params)
-    : LessonOf(a, std::move(info), params) {
+std::vector<common::TapPairItem> drawTwoNumbers(App& app, Global& g) {
+    std::vector<int> pool = numberValues(g);
+    std::vector<common::TapPairItem> out;
+    for (const double x : {280.0, 630.0}) {
+        const int v = takeOne(g.random, pool);
+        auto pic = numberPicture(app, v, 0.9);
+        pic->x = x;
+        pic->y = 270;
+        out.push_back({.pic = pic, .name = numberText(v), .voice = numberVoiceName(v)});
+    }
+    return out;
+}
+
+TwoNumbers::TwoNumbers(App& a, LessonInfo info) : Lesson(a, std::move(info)) {
     fadeOutOnLeave();
 }
 
 lk::GroupPtr TwoNumbers::buildContent() {
     auto view = lk::Group::create();
-    std::vector<int> pool = numberValues(global());
     number_.clear();
-    count_ = 0;
-    places_ = {280, 630};
-    for (std::size_t i = 0; i < 2; ++i) {
-        Item it;
-        it.value = takeOne(global().random, pool);
-        it.isOk = params().named && i == 0;
-        it.pic = numberPicture(app, it.value, 0.9);
-        it.pic->alpha = 0;
-        it.pic->x = places_[i];
-        it.pic->y = 270;
-        // Each tap says its own number: both voices under the numbers' keys.
-        if (!params().named) loadShared(numberText(it.value), numberVoiceName(it.value));
-        view->insert(it.pic);
-        onTouchBegan(*it.pic, [this, i] { return onTap(i); });
-        number_.push_back(it);
+    places_.clear();
+    for (const common::TapPairItem& made : drawTwoNumbers(app, global())) {
+        const std::size_t i = number_.size();
+        made.pic->alpha = 0;
+        places_.push_back(made.pic->x);
+        view->insert(made.pic);
+        onTouchBegan(*made.pic, [this, i] { return onTap(i); });
+        number_.push_back({.pic = made.pic, .value = std::stoi(made.name), .isOk = i == 0});
     }
-    if (params().named) {
-        soundNumber_ = loadSound(numberVoiceName(number_[0].value));
-        editQuestion().appendCaption(" " + numberText(number_[0].value));
-        followQuestionWith({soundNumber_});
-    } else {
-        registerBoth();
-    }
+    soundNumber_ = loadSound(numberVoiceName(number_[0].value));
+    editQuestion().appendCaption(" " + numberText(number_[0].value));
+    followQuestionWith({soundNumber_});
     return view;
-}
-
-void TwoNumbers::registerBoth() {
-    offerToRemote(std::vector<lk::ImagePtr>{number_[0].pic, number_[1].pic});
-}
-
-void TwoNumbers::start() {
-    if (params().named) {
-        dropTogether();
-    } else {
-        dropInTurn();
-    }
 }
 
 bool TwoNumbers::onTap(std::size_t i) {
     if (!number_[i].armed || !acceptTouch()) return false;
     control().hideMenu(true);
     click();
-    return params().named ? pick(i) : takeEach(i);
+    return pick(i);
 }
 
-void TwoNumbers::autoSolve() {
-    if (params().named) {
-        solveNamed();
-    } else {
-        solveBoth();
-    }
-}
-
-// ---- named ----------------------------------------------------------------------------
-
-void TwoNumbers::dropTogether() {
+void TwoNumbers::start() {
     std::vector<double> free = places_;
     for (std::size_t i = 0; i < number_.size(); ++i) {
         Item& it = number_[i];
@@ -91,7 +69,7 @@ void TwoNumbers::dropTogether() {
                                                                   })});
     }
     after(500, [this] {
-        registerBoth();
+        offerToRemote(number_, &Item::pic);
         ready();
     });
 }
@@ -116,7 +94,7 @@ bool TwoNumbers::pick(std::size_t i) {
 }
 
 void TwoNumbers::toMiddle() {
-    const lk::ImagePtr& pic = number_[0].pic;
+    const lk::DisplayPtr& pic = number_[0].pic;
     const auto at = GFunc::getGlobalXY(pic);
     const double d = at ? 400 - at->x : 400 - pic->x;
     tween(*pic, {{lk::Prop::X, pic->x + d}}, {.time = 300, .onComplete = [this] {
@@ -125,81 +103,14 @@ void TwoNumbers::toMiddle() {
                                               }});
 }
 
-void TwoNumbers::solveNamed() {
+void TwoNumbers::autoSolve() {
     for (auto& it : number_) it.armed = false;
     app.animation().hide(number_[1].pic, {.name = "alpha", .time = 300});
-    const lk::ImagePtr& pic = number_[0].pic;
+    const lk::DisplayPtr& pic = number_[0].pic;
     app.animation().doScale(pic);
     sparkle(app, group(), {pic->x + 10, pic->y});
     app.audio().stop(2);
     playSound(soundNumber_, 2, [this] { toMiddle(); });
-}
-
-// ---- both -----------------------------------------------------------------------------
-
-void TwoNumbers::dropInTurn() {
-    count_ = 0;
-    for (auto& it : number_) {
-        it.pic->alpha = 0;
-        it.pic->y = 270;
-        it.armed = false;
-        it.tapped = false;
-    }
-    auto dropIn = [this](std::size_t i, std::function<void()> landed) {
-        app.animation().show(number_[i].pic,
-                             {.name = "topAlpha", .time = 300, .len = 200, .onComplete = landed});
-    };
-    dropIn(0, bind([this, dropIn] {
-               dropIn(1, bind([this] {
-                          for (auto& it : number_) app.animation().doShake(it.pic);
-                          ready();
-                          after(400, [this] {
-                              for (auto& it : number_) it.armed = true;
-                              registerBoth();
-                          });
-                      }));
-           }));
-}
-
-bool TwoNumbers::takeEach(std::size_t i) {
-    Item& it = number_[i];
-    ++count_;
-    it.armed = false;
-    it.tapped = true;
-    sparkle(app, group(), {it.pic->x + 10, it.pic->y});
-    app.animation().doScale(it.pic, {.onComplete = bind([this, i] {
-                                         app.animation().hide(
-                                             number_[i].pic,
-                                             {.name = "topAlpha", .time = 300, .len = 200});
-                                     })});
-    app.audio().stop(2);
-    if (count_ < 2) {
-        playSound(global().audio.get(numberText(it.value)), 2, [this] { takeNextTap(); });
-        return true;
-    }
-    finalAnswer();
-    // The fireworks start at once; the praise waits for the number.
-    win(0, playSound(global().audio.get(numberText(it.value)), 2));
-    return true;
-}
-
-void TwoNumbers::solveBoth() {
-    double t = 10;
-    for (std::size_t i = 0; i < number_.size(); ++i) {
-        if (number_[i].tapped) continue;
-        number_[i].armed = false;
-        number_[i].tapped = true;
-        after(t, [this, i] {
-            Item& it = number_[i];
-            app.audio().stop(2);
-            sparkleOn(app, group(), it.pic);
-            click();
-            playSound(global().audio.get(numberText(it.value)), 2);
-            app.animation().hide(it.pic, {.name = "topAlpha", .time = 300, .len = 70});
-        });
-        t += global().audio.length(numberText(number_[i].value)) + 300;
-    }
-    after(t, [this] { win(0, 600); });
 }
 
 }  // namespace lumeko::lessons::numbers
