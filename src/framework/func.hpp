@@ -288,6 +288,10 @@ class BoardGroup : public lk::Group {
     lk::ImagePtr obj1;  // the frame "play/bang21.png"
     // Tints the face anew; nothing without a colour.
     void setColor(std::optional<Rgb> color);
+    // The part of the face that the frame's opening shows, on the stage: the
+    // face picture reaches under the wood, so what lies within its box can
+    // still lie on the frame.
+    lk::Bounds face() const;
 };
 using BoardPtr = std::shared_ptr<BoardGroup>;
 

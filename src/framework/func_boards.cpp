@@ -19,6 +19,16 @@ void BoardGroup::setColor(std::optional<Rgb> color) {
     if (color && obj2) obj2->tint = tintOf(*color);
 }
 
+lk::Bounds BoardGroup::face() const {
+    if (!obj1) return {};
+    // The pack cuts the opening out of the frame's picture at these shares
+    // of it, and draws a dark line 4 of its 720 x 430 pixels wide on its edge.
+    const lk::Bounds f = obj1->contentBounds();
+    const double lx = 2.0 / 720 * f.width(), ly = 2.0 / 430 * f.height();
+    return {f.xMin + 0.035 * f.width() + lx, f.yMin + 0.06 * f.height() + ly,
+            f.xMax - 0.035 * f.width() - lx, f.yMin + 0.81 * f.height() - ly};
+}
+
 BoardPtr Func::c_bang2(BoardOptions options) {
     auto g = std::make_shared<BoardGroup>();
     g->obj2 = picture("play/bang22.png");

@@ -167,23 +167,45 @@ INSTANTIATE_TEST_SUITE_P(Lessons, CloseUpExploreTest,
 
 const int kCloseUps[] = {5, 6, 7, 29, 8, 10};
 
+// Whether anything of a picture is drawn on its outermost pixels: a part
+// cut off by the edge of the picture it is drawn in.
+bool drawnToItsEdge(const lk::Image& pic) {
+    const lk::PixelBuffer px = pic.texture() ? pic.texture()->pixels() : lk::PixelBuffer();
+    for (int x = 0; x < px.width; ++x)
+        if (px.at(x, 0).a > 64 || px.at(x, px.height - 1).a > 64) return true;
+    for (int y = 0; y < px.height; ++y)
+        if (px.at(0, y).a > 64 || px.at(px.width - 1, y).a > 64) return true;
+    return false;
+}
+
 // Each point sits on the part it names: under its centre the part's picture
 // (and in the plural lesson the plural picture) is drawn, and the point lies
-// on the stage clear of the question bar.
+// on the stage clear of the question bar, whole on its board's cream face
+// (the shelf board's face: 0.05 to 0.95 of its width, 0.08 to 0.92 of its
+// height). The part, lit, is drawn whole: nothing of it runs to the edge of
+// its picture, where it would be cut off.
 TEST(CloseUpPoints, EachSitsOnItsPart) {
     for (int n : kCloseUps) {
         CategoryHarness h("body_parts");
         auto* l = h.open<CloseUpLesson>(n);
         ASSERT_NE(l, nullptr) << n;
         ASSERT_TRUE(h.waitReady(8000));
+        const lk::Bounds bb = l->board()->contentBounds();
+        const lk::Bounds face{bb.xMin + 0.05 * bb.width(), bb.yMin + 0.08 * bb.height(),
+                              bb.xMax - 0.05 * bb.width(), bb.yMax - 0.08 * bb.height()};
         for (const auto& p : l->points()) {
             const lk::Bounds b = p.point->contentBounds();
             EXPECT_TRUE(onStage(b) && b.yMin > 53) << "learn" << n << " " << p.name;
+            EXPECT_TRUE(b.xMin >= face.xMin && b.yMin >= face.yMin && b.xMax <= face.xMax &&
+                        b.yMax <= face.yMax)
+                << "learn" << n << " the " << p.name << " point lies over the board's frame";
             for (const auto& pic : {p.obj, p.obj2}) {
                 if (!pic) continue;
                 const PictureProbe probe(*pic);
                 EXPECT_GT(probe.at(b.centerX(), b.centerY()).a, 128)
                     << "learn" << n << " the " << p.name << " point is off its part";
+                EXPECT_FALSE(drawnToItsEdge(*pic))
+                    << "learn" << n << " the " << p.name << " is cut off at its picture's edge";
             }
         }
         EXPECT_EQ(h.problems(), "");

@@ -190,6 +190,29 @@ void expectLooseApart(const std::vector<lessons::puzzles::PuzzlePiece*>& pieces,
     EXPECT_NEAR(all.centerY(), room.centerY(), room.height() / 10) << "the pieces to one side";
 }
 
+// The opening of a board's frame on the stage, read from the frame picture's
+// pixels: from the middle of each edge inwards, past what is clear outside
+// the frame (below it the legs stand apart from the middle) and past the
+// wood, to the first clear pixel.
+lk::Bounds openingOf(const lk::Image& frame) {
+    const lk::PixelBuffer px = frame.texture() ? frame.texture()->pixels() : lk::PixelBuffer();
+    if (px.empty()) return {};
+    const auto clear = [&](int x, int y) { return px.at(x, y).a < 64; };
+    const int mx = px.width / 2, my = px.height / 2;
+    int l = 0, r = px.width - 1, t = 0, b = px.height - 1;
+    while (l < mx && clear(l, my)) ++l;
+    while (l < mx && !clear(l, my)) ++l;
+    while (r > mx && clear(r, my)) --r;
+    while (r > mx && !clear(r, my)) --r;
+    while (t < my && clear(mx, t)) ++t;
+    while (t < my && !clear(mx, t)) ++t;
+    while (b > my && clear(mx, b)) --b;
+    while (b > my && !clear(mx, b)) --b;
+    const lk::Bounds f = frame.contentBounds();
+    const double sx = f.width() / px.width, sy = f.height() / px.height;
+    return {f.xMin + l * sx, f.yMin + t * sy, f.xMin + (r + 1) * sx, f.yMin + (b + 1) * sy};
+}
+
 // The loose pieces of every picture, however many are dealt and in whatever
 // order, lie apart from one another: the six-piece ones on the board's face,
 // clear of the slots and below the question bar, the four-piece ones beside
@@ -235,7 +258,10 @@ TEST(Jigsaw, LoosePiecesOfEveryPictureLieApartBesideTheSlots) {
         for (const bool corrected : {false, true}) {
             {
                 auto board = buildSixPieceBoard(f, corrected, tablet);
-                const lk::Bounds face = board->bang->obj2->contentBounds();
+                // What the frame's opening shows of the face: the face
+                // picture reaches under the wood.
+                const lk::Bounds face = openingOf(*board->bang->obj1);
+                ASSERT_GT(face.width(), 0);
                 for (const auto& name : sixPiecePictures()) {
                     SCOPED_TRACE(name + aspect + (corrected ? " corrected" : "") +
                                  (tablet ? " tablet" : ""));
@@ -243,6 +269,8 @@ TEST(Jigsaw, LoosePiecesOfEveryPictureLieApartBesideTheSlots) {
                     const lk::Bounds slots = c.view->contentBounds();
                     EXPECT_GE(slots.xMin, face.xMin) << "the slots over the board's frame";
                     EXPECT_LE(slots.yMax, face.yMax) << "the slots over the board's frame";
+                    EXPECT_GE(slots.yMin, std::max(face.yMin, kQuestionBarBottom))
+                        << "the slots under the frame or the question bar";
                     EXPECT_GE(c.room.xMin, slots.xMax);
                     EXPECT_GE(c.room.yMin, std::max(face.yMin, kQuestionBarBottom));
                     EXPECT_LE(c.room.xMax, face.xMax);

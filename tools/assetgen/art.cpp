@@ -1688,7 +1688,7 @@ std::map<std::string, Part> closeupParts(const std::string& which, float w, floa
         // A face turned a little to the right: the far ear sits close to the
         // cheek, the eyes and the nose a little right of the face's middle.
         m["face"].pieces = {{E(160, 165, 118, 132), kSkin}};
-        m["ear"].pieces = {{E(30, 190, 24, 36), kSkinDark}};
+        m["ear"].pieces = {{E(33, 190, 24, 36), kSkinDark}};
         m["ear2"].pieces = {{E(290, 186, 24, 36), kSkinDark}};
         m["hair"].pieces = {{subtract(E(160, 100, 130, 90), E(160, 160, 122, 70)), kHair}};
         m["eye"].pieces = eye(232);
@@ -1704,27 +1704,30 @@ std::map<std::string, Part> closeupParts(const std::string& which, float w, floa
                                 m["ear2"].pieces.end());
     } else if (which == "arm") {
         // An arm held out sideways: shoulder at the left, hand at the right.
-        m["upper"].pieces = {{Cap(60, 120, 180, 190, 52), rgb(77, 171, 247)}};
-        m["shoulder"].pieces = {{C(62, 118, 62), rgb(77, 171, 247)}};
+        // The shoulder and the fingers keep clear of the frame's edges, lit too.
+        m["upper"].pieces = {{Cap(66, 122, 180, 190, 52), rgb(77, 171, 247)}};
+        m["shoulder"].pieces = {{C(70, 120, 56), rgb(77, 171, 247)}};
         m["elbow"].pieces = {{C(182, 192, 44), kSkinDark}};
         m["lower"].pieces = {{Cap(182, 192, 275, 160, 38), kSkin}};
-        m["hand"].pieces = {{E(290, 150, 48, 40), kSkin},
-                            {Cap(300, 120, 332, 100, 12), kSkin},
-                            {Cap(310, 135, 338, 128, 11), kSkin}};
+        m["hand"].pieces = {{E(284, 150, 44, 38), kSkin},
+                            {Cap(294, 122, 322, 106, 11), kSkin},
+                            {Cap(302, 136, 324, 130, 10), kSkin}};
         m["shoulders"].pieces = m["shoulder"].pieces;
         m["elbows"].pieces = m["elbow"].pieces;
         m["hands"].pieces = m["hand"].pieces;
     } else {
-        // A bare leg kicking up: the knee in the bottom right corner (the
-        // thigh beyond the board's frame), the shin rising to the left, the
-        // foot bent up at the ankle with its toes spread across the tip.
+        // A bare leg kicking up: the knee whole in the bottom right corner,
+        // lit too (the thigh below it runs out at the frame's lower edge,
+        // which the picture's lower edge meets), the shin rising to the left,
+        // the foot bent up at the ankle with its toes spread across the tip.
         // Outlines keep the foot, the toes and the knee apart from the shin.
         const Rgba line = rgb(200, 140, 100);
         auto outlined = [&](const Shape& sh, Rgba fill) {
             return std::vector<std::pair<Shape, Rgba>>{{inset(sh, -3 * k), line}, {sh, fill}};
         };
-        m["shin"].pieces = outlined(Cap(418, 342, 245, 264, 34), kSkin);
-        m["knee"].pieces = outlined(E(414, 338, 42, 38), kSkinDark);
+        m["thigh"].pieces = outlined(Cap(394, 316, 400, 420, 30), kSkin);
+        m["shin"].pieces = outlined(Cap(394, 316, 245, 264, 30), kSkin);
+        m["knee"].pieces = outlined(E(394, 316, 34, 31), kSkinDark);
         m["foot"].pieces =
             outlined(unite(Cap(239.5f, 252, 159.5f, 168, 40), C(253.5f, 274, 30)), kSkin);
         // Five toes across the foot's tip, the big toe at the top, each with
@@ -1759,7 +1762,7 @@ Canvas recipeBody(Painter&, const Params& p) {
         static const std::map<std::string, std::vector<std::string>> order = {
             {"head", {"ear", "ear2", "face", "hair", "eye", "eye2", "nose", "mouth"}},
             {"arm", {"upper", "shoulder", "lower", "elbow", "hand"}},
-            {"leg", {"shin", "knee", "foot", "toes"}}};
+            {"leg", {"thigh", "shin", "knee", "foot", "toes"}}};
         if (part.empty()) {
             for (const auto& name : order.at(order.count(which) ? which : "leg"))
                 if (parts.count(name)) drawPart(c, parts[name], false);

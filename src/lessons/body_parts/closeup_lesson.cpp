@@ -79,8 +79,10 @@ lk::GroupPtr CloseUpLesson::buildCloseUp(const std::function<void()>& extraPoint
             f.ScalseObj(*cp.point);
             const double pw = cp.point->width() * cp.point->xScale;
             const double ph = cp.point->height() * cp.point->yScale;
-            // The first two parts by the picture's centre, the others by its
-            // bottom right corner.
+            // The first two parts by the picture's centre, the others in its
+            // bottom right corner: on the part drawn whole there, and the
+            // point whole on the board's face (the picture's corner meets
+            // the frame).
             if (i == 0) {
                 cp.point->x = picture_->x - 1.3 * pw;
                 cp.point->y = picture_->y;
@@ -88,8 +90,8 @@ lk::GroupPtr CloseUpLesson::buildCloseUp(const std::function<void()>& extraPoint
                 cp.point->x = picture_->x - 1.9 * pw;
                 cp.point->y = picture_->y - 0.9 * ph;
             } else {
-                cp.point->x = pic.xMax - 0.3 * pw;
-                cp.point->y = pic.yMax - 0.3 * ph;
+                cp.point->x = pic.xMax - 1.05 * pw;
+                cp.point->y = pic.yMax - 1.1 * ph;
             }
             cp.point->alpha = 0;
             cp.point->setField<lk::DisplayRef>("obj", cp.obj->ref());

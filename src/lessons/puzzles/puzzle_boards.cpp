@@ -216,7 +216,7 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
     c.view->y += d.y;
     // The joined slots, and the picture they turn into, within the board's
     // face: set from the stage's middle they reach over its left frame.
-    const lk::Bounds face = board.bang->obj2->contentBounds();
+    const lk::Bounds face = board.bang->face();
     const lk::Bounds slots = c.view->contentBounds();
     const double top = std::max(face.yMin, kQuestionBarBottom) + kLooseGap;
     Point in{std::max(0.0, face.xMin + kLooseGap - slots.xMin), 0};
@@ -233,7 +233,7 @@ SixPieceContent buildSixPieceContent(Func& f, const std::string& name,
 }
 
 lk::Bounds looseRoom(const SixPieceBoard& board, const lk::Bounds& slots) {
-    const lk::Bounds face = board.bang->obj2->contentBounds();
+    const lk::Bounds face = board.bang->face();
     return {std::max(face.xMin, slots.xMax) + kLooseGap,
             std::max(face.yMin, kQuestionBarBottom) + kLooseGap, face.xMax - kLooseGap,
             face.yMax - kLooseGap};
