@@ -12,6 +12,8 @@
 //                                             then every lesson entered once
 //   bench_frame_bench --soak-ms 60000         a shorter memory run
 //   bench_frame_bench --lessons , --soak-ms 0 every lesson entered once alone
+//   bench_frame_bench --lessons , --soak-ms 0 --every-shown 400
+//                                             ... and every scene change it made
 //   bench_frame_bench --scan                  every lesson briefly, costliest first
 //   bench_frame_bench --lessons script.letters.learn26,script.numbers.learn3
 //   bench_frame_bench --lessons , --soak-ms 0 --no-every --menu-frames 3000
@@ -265,9 +267,8 @@ std::vector<std::string> split(const std::string& s) {
 // counts up to the engine's tidy after the scene settled; its way home is a
 // change of its own. The worst few are printed with the main thread's CPU in
 // that update, which tells work from waiting.
-void everyLesson(Bench& b, const std::vector<std::string>& all) {
+void everyLesson(Bench& b, const std::vector<std::string>& all, std::size_t shown) {
     constexpr int kAfterArrival = 60;  // past the tidy a scene change schedules
-    constexpr std::size_t kShown = 8;
     std::vector<Bench::Change> changes;
     const double w0 = wallMs();
     b.takeWorst();
@@ -288,7 +289,7 @@ void everyLesson(Bench& b, const std::vector<std::string>& all) {
               [](const auto& x, const auto& y) { return x.wall > y.wall; });
     std::printf("every lesson entered once (%zu, %.0f s): the longest updates at a scene change\n",
                 all.size(), (wallMs() - w0) / 1000);
-    for (std::size_t i = 0; i < std::min(kShown, changes.size()); ++i) {
+    for (std::size_t i = 0; i < std::min(shown, changes.size()); ++i) {
         std::printf("  %5.1f ms (%4.1f ms CPU of the main thread)  %s\n", changes[i].wall,
                     changes[i].cpu, changes[i].into.c_str());
     }
@@ -344,6 +345,7 @@ int main(int argc, char** argv) {
     double soakMs = 15 * 60 * 1000;
     bool scan = false, everyPass = true;
     int menuFrames = 300;
+    std::size_t everyShown = 8;
     std::vector<std::string> lessons = kCostliest;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -351,6 +353,8 @@ int main(int argc, char** argv) {
             soakMs = std::atof(argv[++i]);
         } else if (a == "--menu-frames" && i + 1 < argc) {
             menuFrames = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--every-shown" && i + 1 < argc) {
+            everyShown = std::size_t(std::max(1, std::atoi(argv[++i])));
         } else if (a == "--no-every") {
             everyPass = false;
         } else if (a == "--scan") {
@@ -359,7 +363,7 @@ int main(int argc, char** argv) {
             lessons = split(argv[++i]);
         } else {
             std::cerr << "usage: bench_frame_bench [--scan] [--lessons a,b] [--soak-ms MS] "
-                         "[--menu-frames N] [--no-every]\n";
+                         "[--menu-frames N] [--no-every] [--every-shown N]\n";
             return 2;
         }
     }
@@ -435,7 +439,7 @@ int main(int argc, char** argv) {
 
     const auto all = allLessons(engine);
     if (soakMs > 0) soak(engine, b, all, soakMs);
-    if (everyPass) everyLesson(b, all);
+    if (everyPass) everyLesson(b, all, everyShown);
     booted.reset();
     return 0;
 }
