@@ -1,8 +1,11 @@
 // Silhouette puzzle (learn48): four pieces fly onto a dark silhouette, which
 // shows its colours only in the finale, moves to the middle and says its word.
 #include "fixtures/category_harness.hpp"
+#include "fixtures/held_workers.hpp"
 #include "framework/func.hpp"
 #include "lessons/verbs_nouns/silhouette_puzzle.hpp"
+#include "platform/display/mask.hpp"
+#include "platform/display/texture.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -46,6 +49,41 @@ TEST(SilhouettePuzzle, FourPiecesFlyOnAndTheFinaleNamesTheWord) {
     expectCleanWin(h, h.sceneOf(48));
     EXPECT_EQ(h.g().countWin, wins + 1);
     expectReleased(h, held);
+}
+
+// Every pixel of the mask shows as much as the other's, and both draw the
+// same coverage.
+void expectSameMask(const lk::Mask& got, const lk::Mask& want) {
+    ASSERT_EQ(got.width(), want.width());
+    ASSERT_EQ(got.height(), want.height());
+    int differ = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x) differ += got.valueAt(x, y) != want.valueAt(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(got.coverage()->pixels().pixels, want.coverage()->pixels().pixels);
+}
+
+// The pieces' masks are made from their pictures on the workers, or where
+// they are first read when no worker has begun them: made either way, each
+// is the mask made at once from its picture's pixels.
+TEST(SilhouettePuzzle, ItsMasksAreTheSameMadeOnAWorkerOrInPlace) {
+    CategoryHarness h("verbs_nouns");
+    auto* l = h.open<SilhouettePuzzle>(48);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->pieces().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string path = h.g().imagePath("play/mask" + std::to_string(i + 1) + ".png");
+        SCOPED_TRACE(path);
+        const lk::MaskPtr want = lk::Mask::fromPixels(lk::TextureCache::load(path)->pixels());
+        ASSERT_GT(want->width(), 0);
+        ASSERT_NE(l->pieces()[i].pic->mask, nullptr);
+        expectSameMask(*l->pieces()[i].pic->mask, *want);  // as the lesson's build made it
+        const lk::MaskPtr aside = lk::Mask::load(path);
+        drainWorkers();
+        expectSameMask(*aside, *want);
+        HeldWorkers held;
+        expectSameMask(*lk::Mask::load(path), *want);
+    }
 }
 
 TEST(SilhouettePuzzle, ReplayPutsThePiecesBackAndTheAutoSolveFliesTheRest) {

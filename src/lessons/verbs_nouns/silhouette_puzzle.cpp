@@ -68,12 +68,17 @@ lk::GroupPtr SilhouettePuzzle::buildContent() {
     view->insert(garr_);
     arr_.clear();
     count_ = 0;
+    // All four asked for before the first is read, so that they are made
+    // side by side.
+    std::vector<lk::MaskPtr> masks;
+    for (std::size_t i = 0; i < 4; ++i)
+        masks.push_back(lk::Mask::load(g.imagePath("play/mask" + std::to_string(i + 1) + ".png")));
     for (std::size_t i = 0; i < 4; ++i) {
         Piece p;
         p.group = lk::Group::create();
         p.pic = scaledPicture(file, 1.2);
         // The mask lies centred on the picture and covers it whatever its size.
-        auto mask = lk::Mask::load(g.imagePath("play/mask" + std::to_string(i + 1) + ".png"));
+        const lk::MaskPtr& mask = masks[i];
         p.pic->setMask(mask);
         if (mask->width() > 0 && mask->height() > 0) {
             p.pic->maskScaleX = p.pic->width() / mask->width();

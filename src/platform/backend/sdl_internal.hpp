@@ -56,17 +56,21 @@ struct TextureData {
     void measureOutline();
     static Outline outlineOf(SDL_Surface* rgba);
     // What a worker hands back: the pixels (null when the file could not be
-    // decoded) and their outline, measured there too.
+    // decoded, or a remade picture's stand-in then) and their outline,
+    // measured there too.
     struct Decoded {
         SDL_Surface* surface = nullptr;
         Outline outline;
+        bool failed = false;
     };
     // Pixels being decoded on a worker (see display/decoding.hpp), and the
     // frame start by which they are taken whether or not they are needed.
     Job<Decoded> decoding;
     long decodeDeadline = 0;
-    // The worker could not decode the file; reported when finished.
+    // The worker could not decode the file; reported when finished, naming
+    // `file` (also for a remade picture, which has no source to read again).
     bool decodeFailed = false;
+    std::string file;
     ~TextureData();
     // The surface, read from `source` again when it was released.
     bool ensurePixels();

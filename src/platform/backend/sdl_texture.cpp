@@ -178,13 +178,37 @@ std::set<detail::TextureData*>& decodingData() {
 // Go-tos begun so far (beginSceneChange).
 long gSceneChanges = 0;
 
-// The file's pixels and outline, decoded on a worker.
-Job<detail::TextureData::Decoded> decodeAside(const std::string& file) {
+SDL_Surface* whiteSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_FillRect(s, nullptr, 0xffffffffu);
+    return s;
+}
+
+void remakeSurface(SDL_Surface* s, PixelRemake remake) {
+    if (!s || !remake) return;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        remake(reinterpret_cast<Rgba*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch), s->w);
+    SDL_UnlockSurface(s);
+}
+
+// The file's pixels (remade, when a remake is given) and their outline,
+// decoded on a worker. A remade picture's file that cannot be decoded gives
+// the remake of white pixels of the size its header gave.
+Job<detail::TextureData::Decoded> decodeAside(const std::string& file, PixelRemake remake = nullptr,
+                                              int w = 0, int h = 0) {
     ensureImageLib();
     ++gBackgroundStarted;
-    return Workers::post([file] {
+    return Workers::post([file, remake, w, h] {
         detail::TextureData::Decoded d;
         d.surface = toRgba(IMG_Load(file.c_str()));
+        if (remake) {
+            if (!d.surface) {
+                d.failed = true;
+                d.surface = whiteSurface(w, h);
+            }
+            remakeSurface(d.surface, remake);
+        }
         d.outline = detail::TextureData::outlineOf(d.surface);
         // A failed decode leaves SDL an error buffer for this thread, which
         // SDL frees only for threads it started itself (the main thread's,
@@ -357,8 +381,9 @@ bool TextureData::attachIfDecoded(bool wait) {
         return false;
     }
     if (decoding.valid()) {
-        surface = takeDecoded().surface;
-        decodeFailed = surface == nullptr;
+        const Decoded d = takeDecoded();
+        surface = d.surface;
+        decodeFailed = d.failed || !surface;
     }
     if (decodeFailed && !wait) return false;  // reported when needed or at its deadline
     finishDecoding();
@@ -368,11 +393,17 @@ bool TextureData::attachIfDecoded(bool wait) {
 void TextureData::finishDecoding() {
     if (!decoding.valid() && !decodeFailed) return;
     decodingData().erase(this);
-    if (decoding.valid()) surface = takeDecoded().surface;
+    if (decoding.valid()) {
+        const Decoded d = takeDecoded();
+        surface = d.surface;
+        decodeFailed = d.failed || !surface;
+    }
+    if (decodeFailed) {
+        Log::error("missing picture: " + file + " (could not be decoded)");
+        Log::event("missing", {{"file", file}});
+    }
     decodeFailed = false;
     if (!surface) {
-        Log::error("missing picture: " + source + " (could not be decoded)");
-        Log::event("missing", {{"file", source}});
         surface = placeholderSurface();
         source.clear();  // keeps the placeholder's pixels
     }
@@ -590,6 +621,7 @@ TexturePtr makeTexture(SDL_Surface* s, std::string path, bool placeholder) {
     data->w = w;
     data->h = h;
     if (!placeholder) data->source = path;
+    data->file = path;
     allData().insert(data.get());
     return std::make_shared<Texture>(Texture::Private{}, std::move(data), w, h, std::move(path),
                                      placeholder);
@@ -602,6 +634,7 @@ TexturePtr makeDecodingTexture(Job<TextureData::Decoded> pixels, int w, int h, s
     data->w = w;
     data->h = h;
     data->source = path;
+    data->file = path;
     data->decoding = std::move(pixels);
     data->decodeDeadline = gFrameStarts + kDecodeFrames;
     allData().insert(data.get());
@@ -675,6 +708,13 @@ long Texture::pixelCopies() {
     return gPixelCopies;
 }
 
+std::uint8_t Texture::alphaAt(int x, int y) const {
+    data_->finishDecoding();
+    const SDL_Surface* s = data_->surface;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    return static_cast<const std::uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+}
+
 PixelBox Texture::drawnBox() const {
     // Kept from the first decode: a picture decoded again after its pixels
     // went need not be waited for.
@@ -726,6 +766,12 @@ std::size_t releaseUndrawnPixels() {
 // --- TextureCache -----------------------------------------------------------------
 
 namespace {
+void reportMissing(const std::string& path) {
+    Log::error("missing picture: " + path +
+               (path.empty() ? "" : std::string(" (") + IMG_GetError() + ")"));
+    Log::event("missing", {{"file", path}});
+}
+
 void remember(const std::string& path, const TexturePtr& t) {
     CacheEntry& e = cache()[path];
     e.weak = t;
@@ -766,15 +812,35 @@ TexturePtr TextureCache::load(const std::string& path) {
     SDL_Surface* s = path.empty() ? nullptr : loadSurface(path);
     bool placeholder = false;
     if (!s) {
-        Log::error("missing picture: " + path +
-                   (path.empty() ? "" : std::string(" (") + IMG_GetError() + ")"));
-        Log::event("missing", {{"file", path}});
+        reportMissing(path);
         s = placeholderSurface();
         placeholder = true;
     }
     auto t = detail::makeTexture(s, path, placeholder);
     // Placeholders are cached too, so a missing file is reported once while in use.
     remember(path, t);
+    return t;
+}
+
+TexturePtr TextureCache::loadRemade(const std::string& path, PixelRemake remake) {
+    if (!path.empty()) {
+        const std::string file = Assets::resolve(path);
+        int w = 0, h = 0;
+        if (headerSize(file, w, h)) {
+            auto t = detail::makeDecodingTexture(decodeAside(file, remake, w, h), w, h, path);
+            t->data().source.clear();  // keeps its pixels: the file cannot give them again
+            return t;
+        }
+    }
+    SDL_Surface* s = path.empty() ? nullptr : loadSurface(path);
+    const bool missing = s == nullptr;
+    if (missing) {
+        reportMissing(path);
+        s = whiteSurface(64, 64);
+    }
+    remakeSurface(s, remake);
+    auto t = detail::makeTexture(s, path, missing);
+    t->data().source.clear();
     return t;
 }
 

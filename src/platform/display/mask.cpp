@@ -5,45 +5,35 @@
 namespace lk {
 
 namespace {
-PixelBuffer coverageOf(const PixelBuffer& src) {
-    PixelBuffer out(src.width, src.height);
-    for (size_t i = 0; i < src.pixels.size(); ++i) {
-        const Rgba p = src.pixels[i];
-        // Luminance (Rec. 601) times alpha: white shows, black and clear hide.
-        const int lum = (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
-        out.pixels[i] = {255, 255, 255, std::uint8_t(lum * p.a / 255)};
-    }
-    return out;
+// Luminance (Rec. 601) times alpha: white shows, black and clear hide.
+Rgba coverageOf(Rgba p) {
+    const int lum = (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
+    return {255, 255, 255, std::uint8_t(lum * p.a / 255)};
+}
+
+void coverageRow(Rgba* row, int width) {
+    for (int x = 0; x < width; ++x) row[x] = coverageOf(row[x]);
 }
 }  // namespace
 
 std::shared_ptr<const Mask> Mask::load(const std::string& path) {
-    auto tex = TextureCache::load(path);
-    if (tex->isPlaceholder()) {
-        // A missing mask hides nothing of its box rather than drawing checks.
-        return fromPixels(PixelBuffer(tex->width(), tex->height(), {255, 255, 255, 255}));
-    }
-    return fromPixels(tex->pixels());
+    // Made on a worker from the file's pixels; what needs the coverage
+    // (drawing, a hit test) waits for it there, or makes it where it is
+    // asked when no worker has begun it. A missing file shows all of its box.
+    return std::make_shared<const Mask>(TextureCache::loadRemade(path, coverageRow));
 }
 
 std::shared_ptr<const Mask> Mask::fromPixels(const PixelBuffer& pixels) {
-    PixelBuffer coverage = coverageOf(pixels);
-    auto texture = TextureCache::fromPixels(coverage);
-    // A lesson builds several masks in one update: copying each coverage
-    // back out of its picture cost a fifth of a millisecond apiece.
-    return std::make_shared<const Mask>(std::move(texture), std::move(coverage));
+    PixelBuffer coverage(pixels.width, pixels.height);
+    std::transform(pixels.pixels.begin(), pixels.pixels.end(), coverage.pixels.begin(), coverageOf);
+    return std::make_shared<const Mask>(TextureCache::fromPixels(coverage));
 }
 
-Mask::Mask(TexturePtr coverage) : coverage_(std::move(coverage)) {
-    values_ = coverage_->pixels();
-}
-
-Mask::Mask(TexturePtr coverage, PixelBuffer values)
-    : coverage_(std::move(coverage)), values_(std::move(values)) {}
+Mask::Mask(TexturePtr coverage) : coverage_(std::move(coverage)) {}
 
 double Mask::valueAt(int px, int py) const {
-    if (px < 0 || py < 0 || px >= values_.width || py >= values_.height) return 0;
-    return values_.at(px, py).a / 255.0;
+    // The coverage keeps its pixels: it is read in place, never copied out.
+    return coverage_->alphaAt(px, py) / 255.0;
 }
 
 }  // namespace lk

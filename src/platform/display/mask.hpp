@@ -16,15 +16,16 @@ namespace lk {
 
 class Mask {
   public:
-    // A missing file logs as for a picture and gives a mask that shows all of
-    // its 64 x 64 box.
+    // Its size is known at once; the coverage is made on a worker (see
+    // TextureCache::loadRemade). A missing file logs as for a picture and
+    // gives a mask that shows all of its 64 x 64 box (of the size the file
+    // gave, when its pixels cannot be decoded).
     static std::shared_ptr<const Mask> load(const std::string& path);
     // From pixels; the luminance times the alpha of each pixel is how much shows.
     static std::shared_ptr<const Mask> fromPixels(const PixelBuffer& pixels);
 
+    // A coverage that keeps its pixels (made from pixels, or remade from a file).
     explicit Mask(TexturePtr coverage);
-    // With the coverage's pixels as made, so they are not read back.
-    Mask(TexturePtr coverage, PixelBuffer values);
     int width() const { return coverage_->width(); }
     int height() const { return coverage_->height(); }
     // White pixels with alpha = how much shows (what the renderer blends with).
@@ -34,7 +35,6 @@ class Mask {
 
   private:
     TexturePtr coverage_;
-    PixelBuffer values_;
 };
 using MaskPtr = std::shared_ptr<const Mask>;
 

@@ -23,6 +23,10 @@ namespace lk {
 // of a soft edge or a shadow is not what a child takes for the picture.
 constexpr std::uint8_t kDrawnAlpha = 64;
 
+// Remakes a row of pixels in place (a mask's coverage from its picture's
+// colours). It runs on a worker thread: it touches nothing but the row.
+using PixelRemake = void (*)(Rgba* row, int width);
+
 // A box of a picture's pixels: x0..x1 by y0..y1, x1 and y1 past its end.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -57,6 +61,11 @@ class Texture {
     // pixels (it waits for a decode still under way on first use); the
     // whole picture when it was never measured.
     PixelBox drawnBox() const;
+    // The alpha (0..255) of pixel (x, y), without copying: for a picture that
+    // keeps its pixels (made from pixels, or remade from a file), waiting for
+    // its decode on first use. 0 outside the picture, and for a picture from
+    // a file once its pixels went after the upload.
+    std::uint8_t alphaAt(int x, int y) const;
     // Times pixels() has copied a picture's pixels, for tests that a path
     // reads none.
     static long pixelCopies();
@@ -91,6 +100,13 @@ class TextureCache {
     static bool exists(const std::string& path);
     // A picture made from pixels (filters, captures). Not cached.
     static TexturePtr fromPixels(const PixelBuffer& pixels);
+    // A file's picture with its pixels remade by `remake`: decoded and remade
+    // on a worker as load() decodes (see decoding.hpp), so its size (the
+    // file's) is known now and its pixels follow. It keeps its pixels, as a
+    // made picture does (the file cannot give them again), and is not cached.
+    // A file that cannot be read is reported as load() reports it, and gives
+    // `remake` of white pixels: of the size its header gave, else 64 x 64.
+    static TexturePtr loadRemade(const std::string& path, PixelRemake remake);
     // Number of paths held in the cache right now (in use or idle).
     static int cachedCount();
     // How many holders a cached path has besides the cache (0 when none).

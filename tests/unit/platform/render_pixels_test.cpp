@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>  // fixture pictures only (a JPEG to load)
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures/held_workers.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/display/assets.hpp"
 #include "platform/display/capture.hpp"
@@ -930,6 +932,71 @@ TEST_F(RenderPixels, AFileThatFailsToDecodeAsideIsReportedWhenNeededOrByItsDeadl
     good.reset();
     lk::TextureCache::dropIdle();
     backend_->invalidate();
+}
+
+std::atomic<int> gRemadeRows{0};
+void countRow(lk::Rgba*, int) {
+    ++gRemadeRows;
+}
+
+// A picture remade from a file (a mask's coverage) is made on a worker:
+// given up before any worker began it, it is never made; made and never
+// taken, its pixels go with it (the fixture's count and the leak check).
+TEST_F(RenderPixels, ARemadePictureIsMadeAsideOrNotAtAll) {
+    using lumeko::fixtures::drainWorkers;
+    gRemadeRows = 0;
+    {
+        lumeko::fixtures::HeldWorkers held;
+        auto dropped = lk::TextureCache::loadRemade("image/halves.png", countRow);
+        EXPECT_EQ(dropped->width(), 40);  // from the header, before any decoding
+        EXPECT_EQ(dropped->height(), 20);
+    }
+    drainWorkers();
+    EXPECT_EQ(gRemadeRows.load(), 0);
+    auto made = lk::TextureCache::loadRemade("image/halves.png", countRow);
+    drainWorkers();
+    EXPECT_EQ(gRemadeRows.load(), 20);  // a row at a time, on a worker
+    made.reset();
+    // Asked for while every worker is busy, it is made where it is asked.
+    lumeko::fixtures::HeldWorkers held;
+    auto here = lk::TextureCache::loadRemade("image/halves.png", countRow);
+    EXPECT_EQ(here->alphaAt(0, 0), 255);
+    EXPECT_EQ(gRemadeRows.load(), 40);
+}
+
+// A mask's file that cannot be decoded is reported when the mask is first
+// read, not before, and the mask shows all of the box its header gave; a
+// missing one is reported at once and shows all of 64 x 64. Reading a mask
+// copies no picture's pixels.
+TEST_F(RenderPixels, AMaskWhoseFileFailsShowsAllOfItsBox) {
+    {
+        std::ifstream in((dir_ / "image/halves.png").string(), std::ios::binary);
+        char head[33];
+        in.read(head, sizeof head);
+        std::ofstream((dir_ / "image/cutmask.png").string(), std::ios::binary).write(head, 33);
+    }
+    std::vector<std::string> reported;
+    lk::Log::setSink([&](const nlohmann::json& e) {
+        if (e.value("ev", "") == "missing") reported.push_back(e.value("file", ""));
+    });
+    const long copies = lk::Texture::pixelCopies();
+    auto cut = lk::Mask::load("image/cutmask.png");
+    EXPECT_EQ(cut->width(), 40);
+    EXPECT_EQ(cut->height(), 20);
+    lumeko::fixtures::drainWorkers();
+    lk::attachBackgroundDecodes();
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(cut->valueAt(39, 19), 1.0);
+    EXPECT_EQ(cut->valueAt(40, 0), 0.0);
+    EXPECT_EQ(reported, std::vector<std::string>{"image/cutmask.png"});
+    auto missing = lk::Mask::load("image/nope/mask.png");
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_EQ(missing->width(), 64);
+    EXPECT_EQ(missing->valueAt(63, 63), 1.0);
+    EXPECT_EQ(missing->valueAt(64, 0), 0.0);
+    EXPECT_EQ(lk::Texture::pixelCopies(), copies);
+    lk::attachBackgroundDecodes();  // nothing more is said of either
+    EXPECT_EQ(reported.size(), 2u);
 }
 
 TEST_F(RenderPixels, CachedPicturesOutliveTheirHoldersWithinTheBudget) {
