@@ -95,30 +95,6 @@ TEST_P(Rising, WrongPopsTryAgainAndTheNeededRightPopsWin) {
     EXPECT_EQ(h.g().countWin, wins + 1);
 }
 
-TEST_P(Rising, ReplayKeepsTheCountAndTheAutoSolveEndsItWithTheBigLetter) {
-    CategoryHarness h("letters", "linux", 19);
-    auto* l = h.open<RisingLetters>(GetParam());
-    ASSERT_NE(l, nullptr);
-    auto right = waitBubble(h, *l, true);
-    ASSERT_NE(right, nullptr);
-    h.tapOn(*right->group);
-    ASSERT_EQ(l->count(), 1);
-    h.wait(2000);
-    h.replay();
-    h.wait(200);
-    EXPECT_EQ(l->count(), 1);
-    for (const auto& b : l->items()) EXPECT_FALSE(b->listening) << "what moved has burst";
-    h.wait(2400);
-    EXPECT_TRUE(l->spawning());
-    EXPECT_FALSE(h.g().isTouch) << "the new spawner's first tick frees input";
-    h.wait(31000);
-    EXPECT_TRUE(l->decided());
-    const auto& last = l->items().back();
-    EXPECT_EQ(last->name, l->target());
-    EXPECT_NEAR(last->group->x, 400, 1e-6);
-    expectAutoSolveWin(h, h.sceneOf(GetParam()));
-}
-
 INSTANTIATE_TEST_SUITE_P(Lessons, Rising, ::testing::Values(3, 4),
                          [](const auto& info) { return "learn" + std::to_string(info.param); });
 

@@ -115,32 +115,6 @@ TEST_P(RisingNumbersLesson, PoppingThePopGoalWinsWithTheBigNumberInTheMiddle) {
     }
 }
 
-TEST_P(RisingNumbersLesson, ReplayClearsTheSkyAndNeedsTheWholeGoalAgain) {
-    CategoryHarness h("numbers");
-    auto* l = h.open<RisingNumbers>(GetParam());
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    const int goal = l->need();
-    const int asked = std::stoi(l->target());
-    ASSERT_TRUE(waitPlaying(h, *l));
-    popRight(h, *l, 1);
-    ASSERT_EQ(l->count(), 1);
-    ASSERT_TRUE(h.waitReady());
-    h.control().pressReplay();
-    EXPECT_EQ(l->count(), 0);
-    h.wait(300);
-    for (const auto& b : l->items()) EXPECT_FALSE(b->live());
-    // The first tick of the new spawner frees input; the game is the same.
-    ASSERT_TRUE(h.waitReady(4000));
-    EXPECT_EQ(l->need(), goal);
-    EXPECT_EQ(std::stoi(l->target()), asked);
-    h.wait(3000);
-    EXPECT_TRUE(std::any_of(l->items().begin(), l->items().end(), [](const auto& b) {
-        return b->live();
-    })) << "the spawner runs again";
-    expectAutoSolveWin(h, scene);
-}
-
 TEST_P(RisingNumbersLesson, AnUnpoppedBalloonLeavesTheStageAndIsRemoved) {
     CategoryHarness h("numbers");
     auto* l = h.open<RisingNumbers>(GetParam());

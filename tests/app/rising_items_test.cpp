@@ -4,6 +4,7 @@
 // drops, numbers' falling drops, the fruit balloons of verbs and nouns). The
 // start row waits within the stage's width, and the remote alone reaches the
 // pop goal.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -23,7 +24,8 @@ struct RisingCase {
     const char* category;
     int lesson;
     std::uint32_t seed = 7;
-    double bigY = 240;  // where the asked item stands big at the end (< 0: anywhere)
+    double bigY = 240;             // where the asked item stands big at the end (< 0: anywhere)
+    bool replayKeepsCount = true;  // the numbers need the whole goal again
 };
 
 void PrintTo(const RisingCase& c, std::ostream* os) {
@@ -35,6 +37,17 @@ class RisingItemsTaps : public ::testing::TestWithParam<RisingCase> {};
 bool wellInsideTheStage(const RisingItem& x) {
     const lk::Bounds b = x.group->contentBounds();
     return b.xMin > 210 && b.xMax < 790 && b.yMin > 80 && b.yMax < 420;
+}
+
+// Every sound the lesson played is a file of the asset pack.
+void expectSoundsInPack(const CategoryHarness& h) {
+    for (const auto& e : h.events)
+        if (e.value("ev", "") == "sound") {
+            const std::string f = e.value("file", "");
+            EXPECT_TRUE(
+                std::filesystem::exists(std::filesystem::path(LessonHarness::assetDir()) / f))
+                << "not in the asset pack: " << f;
+        }
 }
 
 bool coversPoint(const lk::Bounds& b, double x, double y) {
@@ -150,13 +163,7 @@ TEST_P(RisingByRemote, TheRemoteAlonePopsThePopGoal) {
     EXPECT_FALSE(l->spawning());
     expectCleanWin(h, scene);
     EXPECT_EQ(h.g().countWin, wins + 1);
-    for (const auto& e : h.events)
-        if (e.value("ev", "") == "sound") {
-            const std::string f = e.value("file", "");
-            EXPECT_TRUE(
-                std::filesystem::exists(std::filesystem::path(LessonHarness::assetDir()) / f))
-                << "not in the asset pack: " << f;
-        }
+    expectSoundsInPack(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingByRemote,
@@ -168,32 +175,63 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingByRemote,
                                            RisingCase{"shapes_colors", 13}),
                          lessonRowName<RisingCase>);
 
-// After a right pop, left alone, the lesson solves itself 30 s after that
-// touch, whatever the count: the asked item comes up big in the middle of
-// the stage, every other one has gone, and no win is counted.
+// An item that takes taps and stands well inside the stage, right or wrong.
+std::shared_ptr<RisingItem> waitItem(CategoryHarness& h, const RisingItems& l, bool right) {
+    for (const double end = h.now() + 30000; h.now() < end; h.wait(lk::Clock::kFrameMs)) {
+        if (h.g().isTouch) continue;
+        for (const auto& x : l.items())
+            if (x->live() && x->listening && x->isOk == right && wellInsideTheStage(*x)) return x;
+    }
+    return nullptr;
+}
+
+// After a right pop, Replay clears the sky (the pop still counts, but for
+// the numbers) and a new spawner frees input; then, left alone 30 s after a
+// touch, the lesson solves itself whatever the count: the asked item comes
+// up big in the middle of the stage, every other one has gone, and no win
+// is counted.
 class RisingAutoSolve : public ::testing::TestWithParam<RisingCase> {};
 
-TEST_P(RisingAutoSolve, EndsWithTheAskedItemBigInTheMiddle) {
+TEST_P(RisingAutoSolve, AfterAReplayEndsWithTheAskedItemBigInTheMiddle) {
     const RisingCase c = GetParam();
     CategoryHarness h(c.category, "linux", c.seed);
     auto* l = h.open<RisingItems>(c.lesson);
     ASSERT_NE(l, nullptr);
     const std::string scene = h.scene();
-    std::shared_ptr<RisingItem> right;
-    for (const double end = h.now() + 30000; h.now() < end && !right;) {
-        h.wait(lk::Clock::kFrameMs);
-        if (h.g().isTouch) continue;
-        for (const auto& x : l->items())
-            if (x->live() && x->listening && x->isOk && wellInsideTheStage(*x)) right = x;
-    }
+    const auto right = waitItem(h, *l, true);
     ASSERT_TRUE(right) << "no right item came";
     h.tapOn(*right->group);
     ASSERT_EQ(l->count(), 1);
+    h.wait(1000);
     ASSERT_TRUE(h.waitReady());
+    const int goal = l->need();
+    const std::string target = l->target();
+    h.replay();
+    h.wait(300);
+    EXPECT_TRUE(h.g().isTouch);
+    for (const auto& x : l->items()) {
+        EXPECT_FALSE(x->live()) << "what moved has burst";
+        EXPECT_FALSE(x->listening);
+    }
+    EXPECT_EQ(l->count(), c.replayKeepsCount ? 1 : 0);
+    ASSERT_TRUE(h.waitReady(2400)) << "the new spawner's first tick frees input";
+    EXPECT_TRUE(l->spawning());
+    EXPECT_EQ(l->need(), goal);
+    EXPECT_EQ(l->target(), target);
+    h.wait(3000);
+    EXPECT_TRUE(std::any_of(l->items().begin(), l->items().end(), [](const auto& x) {
+        return x->live();
+    })) << "the spawner runs again";
+    // A wrong one tapped re-arms the idle timers.
+    const auto wrong = waitItem(h, *l, false);
+    ASSERT_TRUE(wrong) << "no wrong item came";
+    h.tapOn(*wrong->group);
     const double idleFrom = h.now();
-    for (const double end = idleFrom + 40000; h.now() < end && !l->decided();) h.wait(100);
-    ASSERT_TRUE(l->decided());
-    EXPECT_GE(h.now() - idleFrom, 29000);
+    const int wins = h.g().countWin;
+    h.wait(29000);
+    EXPECT_FALSE(l->decided());
+    h.wait(2000);
+    ASSERT_TRUE(l->decided()) << h.now() - idleFrom << " ms after the touch";
     h.wait(50);
     const auto& big = l->items().back();
     EXPECT_TRUE(big->isOk) << big->name;
@@ -208,12 +246,16 @@ TEST_P(RisingAutoSolve, EndsWithTheAskedItemBigInTheMiddle) {
         EXPECT_FALSE(l->items()[i]->live()) << i;
         EXPECT_FALSE(l->items()[i]->listening) << i;
     }
+    EXPECT_FALSE(l->spawning());
     expectAutoSolveWin(h, scene);
+    EXPECT_EQ(h.g().countWin, wins);
+    expectSoundsInPack(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingAutoSolve,
                          ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
-                                           RisingCase{"numbers", 2, 5}, RisingCase{"numbers", 5, 5},
+                                           RisingCase{"numbers", 2, 7, 240, false},
+                                           RisingCase{"numbers", 5, 7, 240, false},
                                            RisingCase{"shapes_colors", 11},
                                            RisingCase{"shapes_colors", 12},
                                            RisingCase{"shapes_colors", 13},

@@ -114,44 +114,6 @@ TEST_P(RisingBubblesTest, AWrongPopThenNTargetPopsWin) {
     k.expectClean();
 }
 
-TEST_P(RisingBubblesTest, ReplayKeepsThePopsAndTheAutoSolveDoesNotCount) {
-    const RisingCase& c = GetParam();
-    ShapesKit k;
-    auto* l = k.enter<RisingBubbles>(c.n);
-    ASSERT_NE(l, nullptr);
-    k.wait(4000);
-    // Pop the start target, then Replay.
-    BubblePtr t;
-    for (int i = 0; i < 100 && !(t = findBubble(*l, true)); ++i) k.wait(100);
-    ASSERT_TRUE(t);
-    k.tapOn(*t->group);
-    k.wait(1000);
-    ASSERT_EQ(l->count(), 1);
-    k.replay();
-    k.wait(200);
-    EXPECT_TRUE(k.g().isTouch);
-    int live = 0;
-    for (const auto& b : l->items()) live += b->live();
-    EXPECT_EQ(live, 0);
-    EXPECT_EQ(l->count(), 1);
-    k.wait(2500);
-    EXPECT_FALSE(k.g().isTouch);
-    // Untouched: a tap re-arms the idle timers, then 30 s pass.
-    BubblePtr w;
-    for (int i = 0; i < 100 && !(w = findBubble(*l, false)); ++i) k.wait(100);
-    ASSERT_TRUE(w);
-    k.tapOn(*w->group);
-    const int wins = k.g().countWin;
-    k.wait(29000);
-    EXPECT_FALSE(l->decided());
-    k.wait(2000);
-    EXPECT_TRUE(l->decided());
-    EXPECT_FALSE(l->spawning());
-    ASSERT_TRUE(k.waitLeave(ShapesKit::sceneOf(c.n), 15000));
-    EXPECT_EQ(k.g().countWin, wins);
-    k.expectClean();
-}
-
 // Bubbles of one shape share its sound in the shared table: a bubble that
 // leaves the top lets go of it only when no bubble carrying that shape is
 // left on the stage.
