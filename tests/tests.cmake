@@ -125,4 +125,5 @@ lumeko_test_group(shell LINK lumeko_app
            app/setup_*_test.cpp app/parental_*_test.cpp app/sticker_*_test.cpp
            app/tv_*_test.cpp app/more_apps*_test.cpp app/newapp*_test.cpp
            app/social_*_test.cpp)
-lumeko_test_group(app_runs LINK lumeko_app PATTERNS app/*_test.cpp)
+lumeko_test_group(app_runs LINK lumeko_app PATTERNS app/*_test.cpp
+  SOURCES tools/soundcheck/sound_check.cpp)

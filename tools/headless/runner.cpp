@@ -82,6 +82,9 @@ std::string Runner::outPath(const std::string& name, const std::string& ext) con
 }
 
 void Runner::tapAt(double x, double y) {
+    // The child's own doings are in the log, so a sound check can tell a
+    // sound cut by a newer tap from one cut by the app.
+    lk::Log::event("tap", {{"x", x}, {"y", y}});
     auto& in = engine_.input();
     in.touch(lk::TouchPhase::Began, x, y, 0);
     engine_.step(1);
@@ -168,6 +171,7 @@ bool Runner::runLine(const std::string& raw, int lineNo) {
     } else if (cmd == "drag") {
         double x1, y1, x2, y2, ms;
         if (need(5) && num(1, x1) && num(2, y1) && num(3, x2) && num(4, y2) && num(5, ms)) {
+            lk::Log::event("drag", {{"x", x1}, {"y", y1}, {"toX", x2}, {"toY", y2}});
             auto& in = engine_.input();
             in.touch(lk::TouchPhase::Began, x1, y1, 0);
             int frames = std::max(1, int(std::ceil(ms / lk::Clock::kFrameMs - 1e-6)));
@@ -209,6 +213,7 @@ bool Runner::runLine(const std::string& raw, int lineNo) {
         }
     } else if (cmd == "key") {
         if (need(1)) {
+            lk::Log::event("key", {{"name", w[1]}});
             engine_.input().key(w[1], "down");
             engine_.step(1);
             engine_.input().key(w[1], "up");

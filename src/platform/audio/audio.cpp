@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -176,7 +177,10 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
         deliver(earlier);
         Channel& again = slot(ch);
         if (again.active && again.sound == sound && again.startMs == now()) {
-            Log::event("sound", {{"ch", ch}, {"file", file}, {"loops", options.loops}});
+            Log::event("sound", {{"ch", ch},
+                                 {"file", file},
+                                 {"loops", options.loops},
+                                 {"ms", std::round(getDuration(sound))}});
             again.serial = ++serial_;
             again.onComplete = std::move(options.onComplete);
             return ch;
@@ -193,7 +197,12 @@ int Audio::play(const SoundPtr& sound, PlayOptions options) {
             ch = 0;
         }
     }
-    Log::event("sound", {{"ch", ch}, {"file", file}, {"loops", options.loops}});
+    // The length of one play goes with it, so a log tells a sound cut short
+    // from one heard to its end.
+    Log::event("sound", {{"ch", ch},
+                         {"file", file},
+                         {"loops", options.loops},
+                         {"ms", std::round(getDuration(sound))}});
     if (ch == 0) {
         if (options.channel == 0) Log::error("No free sound channel for \"" + file + "\"");
         pending_.push_back({SoundEvent{0, file, false}, std::move(options.onComplete)});

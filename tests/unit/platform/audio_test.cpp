@@ -275,6 +275,8 @@ TEST_F(AudioTest, StopAndCompletionOrderInTheLog) {
                                              "soundEnd 1 @400", "sound 1 @500"}));
     EXPECT_EQ(log[0]["file"], "a.mp3");
     EXPECT_EQ(log[0]["loops"], 0);
+    // Each play's length is logged with it (b lasts 300 ms, from 100 to 400).
+    EXPECT_EQ(log[2]["ms"], 300);
 }
 
 TEST_F(AudioTest, PlayingOnABusyChannelCutsTheOldSoundFirst) {
