@@ -337,6 +337,37 @@ TEST_F(AssetPack, TheColoursTheLessonsAskForStandOutOfTheBackgrounds) {
     }
 }
 
+// The things a child looks at are drawn whole in their pictures: nothing of
+// them runs into the picture's top or side edges, where it shows cut off (a
+// basket's handle, a flower's top petals cut flat). What stands on the
+// ground may reach the lower edge.
+TEST_F(AssetPack, ThingsAreDrawnWholeInTheirPictures) {
+    std::vector<std::string> files = {"image/play/gio1.png", "image/play/gio3_1.png"};
+    for (int k = 1; k <= 4; ++k) {
+        files.push_back("image/play/cao" + std::to_string(k) + ".png");
+        files.push_back("image/play/thap" + std::to_string(k) + ".png");
+    }
+    for (const auto& f : files) {
+        SDL_Surface* raw = IMG_Load((packDir() / f).string().c_str());
+        ASSERT_NE(raw, nullptr) << f;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        const auto drawn = [&](int x, int y) {
+            return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] > 64;
+        };
+        int top = 0, left = 0, right = 0;
+        for (int x = 0; x < s->w; ++x) top += drawn(x, 0);
+        for (int y = 0; y < s->h; ++y) {
+            left += drawn(0, y);
+            right += drawn(s->w - 1, y);
+        }
+        SDL_FreeSurface(s);
+        EXPECT_EQ(top, 0) << f << " is cut off at its top edge";
+        EXPECT_EQ(left, 0) << f << " is cut off at its left edge";
+        EXPECT_EQ(right, 0) << f << " is cut off at its right edge";
+    }
+}
+
 // Jigsaw pieces laid out by the boards' slot rules come together as the whole
 // picture: each slot's centre, relative to slot 1, is where that piece's part of
 // the picture lies.

@@ -1463,7 +1463,8 @@ bool extraProp(Painter& pt, const std::string& kind, const Params& p, Canvas& c)
         Rgba b = rgb(214, 150, 80), bd = rgb(170, 110, 50);
         if (p.get("part") == "back") {
             c.fill(ellipse(cx, h * 0.3f, w * 0.46f, h * 0.14f), bd);
-            c.fill(subtract(ring(ellipse(cx, h * 0.3f, w * 0.36f, h * 0.5f), 8),
+            // The handle's arc keeps below the picture's top edge.
+            c.fill(subtract(ring(ellipse(cx, h * 0.3f, w * 0.36f, h * 0.26f), 8),
                             roundRect(0, h * 0.3f, w, h, 0)),
                    bd);
         } else {
@@ -1552,15 +1553,18 @@ bool extraProp(Painter& pt, const std::string& kind, const Params& p, Canvas& c)
             c.fill(ellipse(cx, h * 0.08f, w * 0.08f, h * 0.07f), rgb(255, 169, 77));
             c.fill(ellipse(cx, h * 0.1f, w * 0.04f, h * 0.04f), rgb(255, 230, 120));
         } else {
-            c.fill(capsule(cx, h * 0.25f, cx, h - 4, 5), rgb(80, 160, 70));
+            // The flower's head whole below the picture's top edge, also on
+            // the short stem.
+            const float head = std::max(h * 0.16f, w * 0.27f + 4);
+            c.fill(capsule(cx, head, cx, h - 4, 5), rgb(80, 160, 70));
             c.fill(ellipse(cx + w * 0.12f, h * 0.6f, w * 0.12f, h * 0.04f), rgb(100, 185, 85));
             for (int i = 0; i < 6; ++i) {
                 float a = i * kPi / 3;
-                c.fill(circle(cx + std::cos(a) * w * 0.15f, h * 0.16f + std::sin(a) * w * 0.15f,
+                c.fill(circle(cx + std::cos(a) * w * 0.15f, head + std::sin(a) * w * 0.15f,
                               w * 0.12f),
                        rgb(255, 212, 59));
             }
-            c.fill(circle(cx, h * 0.16f, w * 0.1f), rgb(255, 146, 43));
+            c.fill(circle(cx, head, w * 0.1f), rgb(255, 146, 43));
         }
         return true;
     }
