@@ -216,6 +216,55 @@ bool frameAt(const Frame& f, double sx, double sy) {
     return !(u >= f.faced->x0 && u <= f.faced->x1 && v >= f.faced->y0 && v <= f.faced->y1);
 }
 
+// Where a picture is cut off by its own edge: what it draws runs straight
+// into the top or a side of its picture (a cut, where a round edge would
+// only touch it), along less than half of that side (a side drawn flat on
+// purpose, a card's or a board's, runs along most of it), where that side
+// lies in view, on the stage and off every board's frame. The side's name,
+// or "" when it is whole. (Its lower side may stand on the ground.)
+std::string cutSide(const lk::Image& img, const std::vector<Frame>& frames) {
+    const lk::PixelBuffer* px = pixelsOf(img);
+    const lk::Affine m = img.worldMatrix();
+    if (!px || img.mask || std::abs(m.b) > 1e-6 || std::abs(m.c) > 1e-6) return "";
+    const lk::Bounds box = img.contentBounds();
+    const bool mirrored = m.a < 0;
+    const auto drawnAt = [&](int x, int y) { return px->at(x, y).a > 128; };
+    struct Side {
+        const char* name;
+        bool row;  // along a row of pixels (the top), else a column
+        int at, in;  // the outermost row or column, and one three pixels in
+    };
+    const int w = px->width, h = px->height;
+    if (w < 8 || h < 8) return "";
+    const Side sides[] = {{"top", true, 0, 3},
+                          {mirrored ? "right" : "left", false, 0, 3},
+                          {mirrored ? "left" : "right", false, w - 1, w - 4}};
+    for (const Side& sd : sides) {
+        const int n = sd.row ? w : h;
+        int edge = 0, inside = 0, inView = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool e = sd.row ? drawnAt(i, sd.at) : drawnAt(sd.at, i);
+            inside += sd.row ? drawnAt(i, sd.in) : drawnAt(sd.in, i);
+            if (!e) continue;
+            ++edge;
+            const double f = (i + 0.5) / n;
+            double x, y;
+            if (sd.row) {
+                x = mirrored ? box.xMax - f * box.width() : box.xMin + f * box.width();
+                y = box.yMin + 0.5;
+            } else {
+                x = std::string(sd.name) == "left" ? box.xMin + 0.5 : box.xMax - 0.5;
+                y = box.yMin + f * box.height();
+            }
+            bool onFrame = false;
+            for (const auto& fr : frames) onFrame = onFrame || frameAt(fr, x, y);
+            if (x > 1 && x < 799 && y > 1 && y < 479 && !onFrame) ++inView;
+        }
+        if (edge >= 6 && edge < n / 2 && edge >= 0.7 * inside && inView > edge / 2) return sd.name;
+    }
+    return "";
+}
+
 // The share of what `a` shows (within its drawn box b) at the points where
 // `hides` holds, and where those points lie (their mean); sampled on a grid.
 struct Share {
@@ -584,6 +633,10 @@ class LayoutCheck {
                                         return frameAt(fr, x, y);
                                     }).share;
                 if (over > kTenth) report(it, "over its board's frame " + pct(over));
+            }
+            if (auto* img = dynamic_cast<const lk::Image*>(it.obj)) {
+                const std::string side = cutSide(*img, frames);
+                if (!side.empty()) report(it, "cut off at its own " + side + " edge");
             }
             // What hangs on a tag and fits on it lies on it: on the tag its
             // middle lies on, else the tag it hangs under (its middle less

@@ -874,7 +874,8 @@ Canvas recipeBalloon(Painter&, const Params& p) {
     auto [w, h] = dims(p, {130, 200});
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     Rgba col = colourParam(p, "color", rgb(255, 107, 107));
-    float cx = w / 2, r = w * 0.46f, cy = r + 2;
+    // The balloon is taller than round: its top whole below the picture's top edge.
+    float cx = w / 2, r = w * 0.46f, cy = r * 1.12f + 2;
     // String first so the knot covers it.
     for (int i = 0; i < 6; ++i) {
         float y0 = cy + r * 1.1f + i * (h - cy - r * 1.1f) / 6, y1 = y0 + (h - cy - r * 1.1f) / 6;
