@@ -4,7 +4,8 @@
 // tree, whatever the child must see or touch lies on the stage and is covered
 // by at most a tenth by the question bar, the overlay's button, the mascot or
 // another such item, and on the stage mid-task what takes touches stands out
-// from what lies behind it. Placements that lessons make so on purpose are listed in
+// from what lies behind it, and no picture is cut off by its own edge.
+// Placements that lessons make so on purpose are listed in
 // kExceptions with their reason; any other fault fails the check.
 #include <gtest/gtest.h>
 
