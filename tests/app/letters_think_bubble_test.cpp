@@ -1,8 +1,8 @@
 // Think-bubble letter pick (learn34): the mascot thinks of one of two
 // consonants that peek out from behind bushes; wrong and right picks, the
-// word pictures. The peek beat, the bubble letter, the auto-solve and the
-// remote, as the numbers and the animals play them too: think_bubble_test.
-#include <set>
+// thought bubble over the mascot. The peek beat, the bubble letter, the word
+// pictures, the auto-solve and the remote, as the numbers and the animals
+// play them too: think_bubble_test.
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/think_bubble.hpp"
@@ -58,19 +58,6 @@ TEST(ThinkBubblePick, AWrongPickLeavesTheRightOneOpenAndTheRightOneWins) {
     EXPECT_EQ(h.mascotRight(), 1);
     EXPECT_EQ(h.g().countWin, wins + 1);
     EXPECT_EQ(h.countHeard("alp_voc/" + ls[right].name + "_" + l->word()), 1);
-}
-
-TEST(ThinkBubblePick, WordPicturesComeInEveryLook) {
-    std::set<std::string> looks;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        CategoryHarness h("letters", "linux", seed);
-        auto* l = h.open<ThinkBubblePick>(34);
-        ASSERT_NE(l, nullptr);
-        const std::string file = l->vocabulary()->fileImage;
-        const char look = file.size() > 5 ? file[file.size() - 5] : ' ';
-        looks.insert(look == '1' || look == '2' ? std::string(1, look) : "plain");
-    }
-    EXPECT_GE(looks.size(), 2u) << "plain and variant pictures";
 }
 
 }  // namespace

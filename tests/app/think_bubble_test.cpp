@@ -4,6 +4,7 @@
 // and the auto-solve picks the right one.
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct ThinkRow {
     std::vector<std::uint32_t> remoteSeeds = {7};
     std::uint32_t seed = 7;
     bool wrongFirst = false;  // a letter is picked wrong first, without an input lock
+    bool looks = false;       // the word pictures come in more than one look
 };
 
 void PrintTo(const ThinkRow& r, std::ostream* os) {
@@ -29,7 +31,11 @@ void PrintTo(const ThinkRow& r, std::ostream* os) {
 }
 
 const ThinkRow kThinkRows[] = {
-    {"letters", 34, "letter/", {1, 2, 3, 4, 5, 6}},
+    {.category = "letters",
+     .lesson = 34,
+     .voice = "letter/",
+     .remoteSeeds = {1, 2, 3, 4, 5, 6},
+     .looks = true},
     {"numbers", 35, "number/", {3}},
     {"verbs_nouns", 33, "vocabulary/"},
 };
@@ -81,13 +87,20 @@ TEST_P(ThinkBubblePeeks, EachOnItsOwnBeat) {
 }
 
 // The focus starts on the left one; right steps to the other; select picks.
+// (A letter's word picture comes plain or in a variant look.)
 TEST_P(ThinkBubblePeeks, TheRemoteStepsToTheOneThoughtOfAndPicksIt) {
     const ThinkRow& r = GetParam();
+    std::set<std::string> looks;
     for (std::uint32_t seed : r.remoteSeeds) {
         CategoryHarness h(r.category, "tvos", seed);
         auto* l = h.open<ThinkBubble>(r.lesson);
         ASSERT_NE(l, nullptr);
         const std::string scene = h.scene();
+        if (r.looks) {
+            const std::string file = l->vocabulary()->fileImage;
+            const char look = file.size() > 5 ? file[file.size() - 5] : ' ';
+            looks.insert(look == '1' || look == '2' ? std::string(1, look) : "plain");
+        }
         ASSERT_TRUE(h.waitReady(20000)) << seed;
         h.wait(200);
         EXPECT_EQ(h.focused(), l->peekers()[0].pic.get()) << seed;
@@ -99,27 +112,36 @@ TEST_P(ThinkBubblePeeks, TheRemoteStepsToTheOneThoughtOfAndPicksIt) {
         EXPECT_EQ(h.mascotWrong(), 0) << seed;
         EXPECT_EQ(h.mascotRight(), 1) << seed;
     }
+    if (r.looks) {
+        EXPECT_GE(looks.size(), 2u) << "plain and variant word pictures";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, ThinkBubblePeeks, ::testing::ValuesIn(kThinkRows),
                          lessonRowName<ThinkRow>);
 
 // The letters and the numbers: a tap on the bubble says its name again on
-// channel 4, and no pick is taken until it has been said.
+// channel 4, and no pick is taken until it has been said. Then, left alone
+// (a letter after a wrong pick), the lesson picks the right one: its name is
+// the last said on channel 4, a letter's word is not shown, no win is counted
+// and every name's sound goes with the lesson.
 const ThinkRow kBubbleSaysRows[] = {
     {.category = "letters", .lesson = 34, .voice = "letter/", .wrongFirst = true},
-    {.category = "numbers", .lesson = 35, .voice = "number/", .seed = 2},
+    {.category = "numbers", .lesson = 35, .voice = "number/", .seed = 4},
 };
 
 class ThinkBubbleSays : public ::testing::TestWithParam<ThinkRow> {};
 
-TEST_P(ThinkBubbleSays, ATapOnTheBubbleSaysItsNameAgainAndHoldsThePicks) {
+TEST_P(ThinkBubbleSays, ItsNameAgainOnATapThenTheAutoSolvePicksTheRightOneWithoutItsWord) {
     const ThinkRow& r = GetParam();
     CategoryHarness h(r.category, "linux", r.seed);
     auto* l = h.open<ThinkBubble>(r.lesson);
     ASSERT_NE(l, nullptr);
-    ASSERT_TRUE(h.waitReady(15000));
+    const std::string scene = h.scene();
     const auto& right = l->peekers()[l->ran()];
+    std::vector<lk::SoundPtr> voices;
+    for (const auto& p : l->peekers()) voices.push_back(p.sound);
+    ASSERT_TRUE(h.waitReady(15000));
     EXPECT_EQ(l->thought()->name, right.name);
     const std::size_t from = h.mark();
     if (r.wrongFirst) {
@@ -130,45 +152,18 @@ TEST_P(ThinkBubbleSays, ATapOnTheBubbleSaysItsNameAgainAndHoldsThePicks) {
     h.tapOn(*l->thought());
     EXPECT_TRUE(h.g().isTouch);
     const auto ch4 = h.soundsOn(4, from);
-    ASSERT_EQ(ch4.size(), r.wrongFirst ? 2u : 1u);
+    ASSERT_EQ(ch4.size(), r.wrongFirst ? 2u : 1u) << "the wrong pick, then the bubble";
     EXPECT_NE(ch4.back().find(r.voice + right.name + "."), std::string::npos);
     EXPECT_EQ(h.soundsOn(4, said).size(), 1u);
     h.tapOn(*right.pic);  // held until the name has been said
     EXPECT_FALSE(l->decided());
     ASSERT_TRUE(h.waitReady(3000)) << "free again when the name has been said";
     EXPECT_FALSE(l->decided());
-}
-
-INSTANTIATE_TEST_SUITE_P(Lessons, ThinkBubbleSays, ::testing::ValuesIn(kBubbleSaysRows),
-                         lessonRowName<ThinkRow>);
-
-// Left alone (a letter after a wrong pick), the lesson picks the right one:
-// its name is the last said on channel 4, a letter's word is not shown, no
-// win is counted and every name's sound goes with the lesson.
-const ThinkRow kThinkAutoRows[] = {
-    {.category = "letters", .lesson = 34, .voice = "letter/", .wrongFirst = true},
-    {.category = "numbers", .lesson = 35, .voice = "number/", .seed = 4},
-};
-
-class ThinkBubbleAutoSolve : public ::testing::TestWithParam<ThinkRow> {};
-
-TEST_P(ThinkBubbleAutoSolve, PicksTheRightOneWithoutItsWord) {
-    const ThinkRow& r = GetParam();
-    CategoryHarness h(r.category, "linux", r.seed);
-    auto* l = h.open<ThinkBubble>(r.lesson);
-    ASSERT_NE(l, nullptr);
-    const std::string scene = h.scene();
-    const std::string right = l->peekers()[l->ran()].name;
-    std::vector<lk::SoundPtr> voices;
-    for (const auto& p : l->peekers()) voices.push_back(p.sound);
-    if (r.wrongFirst) {
-        ASSERT_TRUE(h.waitReady());
-        h.tapOn(*l->peekers()[1 - l->ran()].pic);
-    }
+    const std::size_t solved = h.mark();
     expectAutoSolveWin(h, scene);
-    const auto ch4 = h.soundsOn(4);
-    ASSERT_EQ(ch4.size(), r.wrongFirst ? 2u : 1u) << "the wrong pick, then the right one";
-    EXPECT_NE(ch4.back().find(r.voice + right + "."), std::string::npos);
+    const auto last = h.soundsOn(4, solved);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_NE(last[0].find(r.voice + right.name + "."), std::string::npos);
     EXPECT_EQ(h.countHeard("alp_voc/"), 0);
     if (l->vocabulary()) {
         EXPECT_EQ(l->vocabulary()->alpha, 0);
@@ -176,7 +171,7 @@ TEST_P(ThinkBubbleAutoSolve, PicksTheRightOneWithoutItsWord) {
     for (const auto& s : voices) EXPECT_FALSE(s->loaded()) << s->file() << " outlived its lesson";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, ThinkBubbleAutoSolve, ::testing::ValuesIn(kThinkAutoRows),
+INSTANTIATE_TEST_SUITE_P(Lessons, ThinkBubbleSays, ::testing::ValuesIn(kBubbleSaysRows),
                          lessonRowName<ThinkRow>);
 
 }  // namespace
