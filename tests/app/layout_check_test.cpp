@@ -477,6 +477,15 @@ class LayoutCheck {
         }
         return false;
     }
+    // Until the question's bar has faded in (a lesson that takes taps
+    // during its question is ready before the bar is shown).
+    void waitQuestionShown(double maxMs) {
+        const double end = h_.engine().clock().now() + maxMs;
+        Control& c = h_.app().control();
+        while (h_.engine().clock().now() < end && c.title && c.title->worldVisible() &&
+               c.title->worldAlpha() < 0.99)
+            h_.wait(lk::Clock::kFrameMs);
+    }
     Lesson* lesson() { return dynamic_cast<Lesson*>(h_.engine().scenes().currentScene()); }
     // The win: the lesson solved by its own auto-solve, a while after its
     // win sequence began, while its page has not turned yet. False when the
@@ -879,6 +888,7 @@ TEST_P(LessonLayout, EverySceneClean) {
             for (auto& f : check.faults(moment, true, contrast)) all.push_back(f);
             check.shot(scene + "-" + moment);
         };
+        check.waitQuestionShown(2000);
         at("question");
         check.h().wait(2500);
         if (check.lesson() && check.lesson()->decided()) {
