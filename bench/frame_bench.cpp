@@ -105,9 +105,10 @@ class Bench {
 
     // One frame as the window's loop runs it; returns the update's wall time.
     double frame() {
-        const double t0 = wallMs(), c0 = threadCpuMs();
+        const double t0 = wallMs(), c0 = threadCpuMs(), p0 = cpuMs();
         engine_.step(1);
-        const double update = wallMs() - t0, updateCpu = threadCpuMs() - c0;
+        const double update = wallMs() - t0, updateCpu = threadCpuMs() - c0,
+                     updateProcess = cpuMs() - p0;
         engine_.drawFrame();
         const double whole = wallMs() - t0;
         changed_ += engine_.backend()->stats().lastChangedFraction;
@@ -120,7 +121,8 @@ class Bench {
         if (changing_ || sceneChangeFrames_ > 0) {
             if (update > longestChange_) longestAt_ = engine_.scenes().current();
             longestChange_ = std::max(longestChange_, update);
-            if (update > worst_.wall) worst_ = {engine_.scenes().current(), update, updateCpu};
+            if (update > worst_.wall)
+                worst_ = {engine_.scenes().current(), update, updateCpu, updateProcess};
             longestChangeFrame_ = std::max(longestChangeFrame_, whole);
             if (sceneChangeFrames_ > 0) --sceneChangeFrames_;
         }
@@ -220,10 +222,10 @@ class Bench {
     void resetLongestChange() { longestChange_ = longestChangeFrame_ = 0; }
 
     // The longest update of the scene changes since the last take, with the
-    // main thread's CPU in it.
+    // main thread's CPU in it, and the whole process's (the workers' too).
     struct Change {
         std::string into;
-        double wall = 0, cpu = 0;
+        double wall = 0, cpu = 0, process = 0;
     };
     Change takeWorst() { return std::exchange(worst_, {}); }
 
@@ -266,7 +268,8 @@ std::vector<std::string> split(const std::string& s) {
 // again: the soak's run of lessons reaches only a third of them. Each entry
 // counts up to the engine's tidy after the scene settled; its way home is a
 // change of its own. The worst few are printed with the main thread's CPU in
-// that update, which tells work from waiting.
+// that update, which tells work from waiting, and the whole process's, which
+// holds what the workers did meanwhile.
 void everyLesson(Bench& b, const std::vector<std::string>& all, std::size_t shown) {
     constexpr int kAfterArrival = 60;  // past the tidy a scene change schedules
     std::vector<Bench::Change> changes;
@@ -290,8 +293,8 @@ void everyLesson(Bench& b, const std::vector<std::string>& all, std::size_t show
     std::printf("every lesson entered once (%zu, %.0f s): the longest updates at a scene change\n",
                 all.size(), (wallMs() - w0) / 1000);
     for (std::size_t i = 0; i < std::min(shown, changes.size()); ++i) {
-        std::printf("  %5.1f ms (%4.1f ms CPU of the main thread)  %s\n", changes[i].wall,
-                    changes[i].cpu, changes[i].into.c_str());
+        std::printf("  %5.1f ms (%4.1f ms CPU of the main thread, %4.1f of the process)  %s\n",
+                    changes[i].wall, changes[i].cpu, changes[i].process, changes[i].into.c_str());
     }
 }
 
