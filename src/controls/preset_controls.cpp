@@ -60,6 +60,37 @@ lk::Bounds drawnPart(const lk::DisplayObject& obj) {
     return r.xMax > r.xMin ? r : obj.contentBounds();
 }
 
+double area(const lk::Bounds& b) {
+    return std::max(0.0, b.width()) * std::max(0.0, b.height());
+}
+
+lk::Bounds intersect(const lk::Bounds& a, const lk::Bounds& b) {
+    return {std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
+            std::min(a.yMax, b.yMax)};
+}
+
+// The boxes of what an object draws, in stage space: each shown picture's
+// drawn part and each shape's or text's box (a nearly clear hit area draws
+// nothing).
+void drawnBoxes(const lk::DisplayObject& obj, double alpha, std::vector<lk::Bounds>& out) {
+    if (!obj.isVisible) return;
+    alpha *= obj.alpha;
+    if (auto* g = dynamic_cast<const lk::Group*>(&obj)) {
+        for (const auto& c : g->children()) drawnBoxes(*c, alpha, out);
+        return;
+    }
+    if (alpha <= 0.02) return;
+    const lk::Bounds b = obj.contentBounds();
+    auto* img = dynamic_cast<const lk::Image*>(&obj);
+    out.push_back(img ? img->drawnBounds() : b);
+}
+
+bool inside(const lk::DisplayObject& obj, const lk::DisplayObject* group) {
+    for (const lk::DisplayObject* p = &obj; p; p = p->parent())
+        if (p == group) return true;
+    return false;
+}
+
 // Less growth than this does not show: such an item pulses its alpha instead.
 constexpr double kVisibleGrowth = 1.04;
 
@@ -165,12 +196,15 @@ PresetControls::PresetControls(App& app) : app_(app) {
     deviceListener_ = controllers_->addDeviceListener(
         [this](const lk::InputDevice& d, bool connected) { onDevice(d, connected); });
     startListener();
+    // The layer's own, for the whole run: no sweep cancels it.
+    sightWatch_ = engine.motion().onEnterFrame([this](const lk::FrameEvent&) { watchSight(); });
     registerSelectPlayerDevice(app_);
     registerSetupControls(app_);
     lk::Log::info("----------========== END CONTROL ==========----------");
 }
 
 PresetControls::~PresetControls() {
+    sightWatch_.cancel();
     stopListener();
     for (auto& [action, kf] : keyFunctions_) kf->removeKeyFunction();
     keyFunctions_.clear();
@@ -576,6 +610,8 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
     typeChoice_ = options.typeChoice == "selectOnce" ? "selectOnce" : "multi";
     back_ = std::move(options.back);
     const std::vector<lk::DisplayRef> mine = list_;
+    markHidden_ = waitsForSight_ = false;
+    markAt_.reset();
     focusPending_ = true;
     pendingIndex_ = std::clamp(options.focusAt, 1, std::max(1, int(list_.size())));
     later(1, [this, mine] {
@@ -586,6 +622,7 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
         }
         focusPending_ = false;
         focusIndex_ = pendingIndex_;
+        waitsForSight_ = true;
         updateHighlight();
     });
 }
@@ -606,6 +643,8 @@ void PresetControls::removeControls() {
     back_.reset();
     hasList_ = false;
     focusPending_ = false;
+    markHidden_ = waitsForSight_ = false;
+    markAt_.reset();
 }
 
 bool PresetControls::pressBack() {
@@ -631,6 +670,8 @@ void PresetControls::loadControls() {
         list_ = snapshot_->button;
         hasList_ = true;
         focusPending_ = false;
+        markHidden_ = waitsForSight_ = false;
+        markAt_.reset();
         numberRow_ = snapshot_->numberRow;
         focusIndex_ = snapshot_->focusIndex;
         typeView_ = snapshot_->typeView;
@@ -639,6 +680,7 @@ void PresetControls::loadControls() {
             if (!snapshot_ || !hasList_) return;
             // A snapshot of a list that has since shrunk keeps a focus inside it.
             focusIndex_ = std::min(snapshot_->focusIndex, int(list_.size()));
+            waitsForSight_ = true;
             updateHighlight();
         });
     });
@@ -657,16 +699,44 @@ lk::DisplayPtr PresetControls::objectAt(int index) const {
 }
 
 lk::DisplayPtr PresetControls::focused() const {
-    return hasList_ ? objectAt(focusIndex_) : nullptr;
+    if (!hasList_) return nullptr;
+    // A list offered in this frame is focused a frame later, where the mark
+    // will stand.
+    if (focusPending_) {
+        const int at = list_.empty() ? 0 : settledIndex(pendingIndex_, true);
+        return at > 0 ? objectAt(at) : nullptr;
+    }
+    return markHidden_ ? nullptr : objectAt(focusIndex_);
 }
 
 bool PresetControls::inSight(const lk::DisplayObject& o) const {
     if (!o.worldVisible() || o.worldAlpha() <= 0) return false;
-    // Off the stage is off the screen: an item that has risen past the top
-    // or not yet come up from below would take the mark out of sight.
-    const lk::Bounds b = o.contentBounds();
-    const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
-    return cx >= 0 && cx <= config::kStageWidth && cy >= 0 && cy <= config::kStageHeight;
+    // Off the stage is off the screen, and what passes behind the question
+    // bar is hidden by it: an item that has risen past the top, not yet
+    // come up from below or floats under the bar would take the mark out of
+    // sight. The overlay's own buttons stand above the bar.
+    std::vector<lk::Bounds> boxes;
+    drawnBoxes(o, 1, boxes);
+    if (boxes.empty()) boxes.push_back(o.contentBounds());
+    const lk::Bounds stage{0, 0, config::kStageWidth, config::kStageHeight};
+    std::optional<lk::Bounds> bar;
+    const Control& c = app_.control();
+    if (c.title && c.title->worldVisible() && c.title->worldAlpha() >= 0.5 &&
+        !inside(o, c.group.get()))
+        bar = drawnPart(*c.title);
+    double all = 0, seen = 0;
+    for (const lk::Bounds& b : boxes) {
+        all += area(b);
+        const lk::Bounds on = intersect(b, stage);
+        seen += area(on) - (bar ? area(intersect(on, *bar)) : 0);
+    }
+    if (all <= 0) {
+        // Nothing with an area (a line, a point): its middle decides.
+        const lk::Bounds b = o.contentBounds();
+        const double cx = b.centerX(), cy = b.centerY();
+        return stage.contains(cx, cy) && !(bar && bar->contains(cx, cy));
+    }
+    return seen >= all / 2;
 }
 
 bool PresetControls::focusable(int index) const {
@@ -714,13 +784,16 @@ void PresetControls::moveFocus(const std::string& action) {
         return;
     }
     focusIndex_ = next;
+    waitsForSight_ = false;
     updateHighlight();
 }
 
 // ---- the press --------------------------------------------------------------------------------
 
 void PresetControls::pressFocused() {
-    if (!hasList_ || focusIndex_ < 1) return;
+    // With the mark hidden nothing in sight is chosen.
+    if (!hasList_ || focusIndex_ < 1 || markHidden_) return;
+    waitsForSight_ = false;
     const std::vector<lk::DisplayRef> before = list_;
     const int index = focusIndex_;
     if (auto o = objectAt(index)) {
@@ -752,6 +825,7 @@ void PresetControls::pressMarked(const lk::DisplayRef& marked) {
     if (at == list_.end()) return;
     // A list offered since is focused now, on that item.
     focusPending_ = false;
+    markHidden_ = false;
     focusIndex_ = int(at - list_.begin()) + 1;
     pressFocused();
 }
@@ -884,9 +958,63 @@ void PresetControls::clearHighlight() {
     if (typeView_ == "moveUp") restMoveUp(focusIndex_);
 }
 
+int PresetControls::settledIndex(int from, bool waiting) const {
+    auto f = objectAt(from);
+    if (f && inSight(*f)) return from;
+    // A list's first focus is its object whether or not the child sees it
+    // yet (items still on their way in): the mark shows when it does.
+    if (waiting && f) return 0;
+    // Else the nearest in sight: from where the item stands now, or where the
+    // mark last stood when the item is gone.
+    std::optional<std::pair<double, double>> at = markAt_;
+    if (f) {
+        const lk::Bounds b = f->contentBounds();
+        at = std::pair{b.centerX(), b.centerY()};
+    }
+    int best = 0;
+    double bestD = 0;
+    for (int i = 1; i <= int(list_.size()); ++i) {
+        auto o = objectAt(i);
+        if (!o || !inSight(*o)) continue;
+        double d = std::abs(i - from);  // nothing to measure from: by list order
+        if (at) {
+            const lk::Bounds b = o->contentBounds();
+            d = std::hypot(b.centerX() - at->first, b.centerY() - at->second);
+        }
+        if (best == 0 || d < bestD) {
+            best = i;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void PresetControls::settleMark() {
+    if (!hasList_ || focusIndex_ < 1) return;
+    const int at = settledIndex(focusIndex_, waitsForSight_);
+    markHidden_ = at == 0;
+    if (markHidden_) return;
+    focusIndex_ = at;
+    waitsForSight_ = false;
+    const lk::Bounds b = objectAt(at)->contentBounds();
+    markAt_ = std::pair{b.centerX(), b.centerY()};
+}
+
+void PresetControls::watchSight() {
+    if (!hasList_ || focusPending_ || focusIndex_ < 1) return;
+    const int at = settledIndex(focusIndex_, waitsForSight_);
+    if (markHidden_ ? at > 0 : at != focusIndex_) {
+        updateHighlight();
+    } else if (at > 0) {
+        const lk::Bounds b = objectAt(at)->contentBounds();
+        markAt_ = std::pair{b.centerX(), b.centerY()};
+    }
+}
+
 void PresetControls::updateHighlight() {
     if (!hasList_) return;
     lk::Log::debug("---- Update");
+    settleMark();
     if (cursor_) cursor_->isVisible = false;
     clearPictures();
     const std::string& style = typeView_;
@@ -922,7 +1050,7 @@ void PresetControls::updateHighlight() {
     for (int i = 1; i <= int(list_.size()); ++i) {
         auto o = objectAt(i);
         if (!o) continue;
-        const bool isFocused = i == focusIndex_;
+        const bool isFocused = i == focusIndex_ && !markHidden_;
         if (style == "cursor") {
             if (!isFocused || !cursor_) continue;
             // At the top edge of the object, in stage points: the cursor

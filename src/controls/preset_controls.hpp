@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app_parts.hpp"
@@ -157,12 +158,11 @@ class PresetControls : public FocusPort, public AppModule {
                             .typeChoice = how.typeChoice,
                             .focusAt = how.focusAt});
     }
-    // A list offered in this frame focuses its object a frame later: that
-    // one is what the remote is on, not the object at the old index.
-    lk::DisplayPtr focusedItem() const override {
-        if (focusPending_ && hasList_ && !list_.empty()) return objectAt(pendingIndex_);
-        return focused();
-    }
+    // What the remote is on: a list offered in this frame focuses its object
+    // a frame later, and that one is meant, not the object at the old index.
+    lk::DisplayPtr focusedItem() const override { return focused(); }
+    // Shown, and at least half of what it draws on the stage and clear of
+    // the question bar (what lies under the bar the child cannot see).
     bool inSight(const lk::DisplayObject& obj) const override;
     void saveControls() override;
     void loadControls() override;
@@ -189,6 +189,8 @@ class PresetControls : public FocusPort, public AppModule {
     const std::string& typeView() const { return typeView_; }
     const std::string& typeChoice() const { return typeChoice_; }
     std::vector<lk::DisplayPtr> focusObjects() const;
+    // The focused object (none while the mark is hidden); for a list offered
+    // in this frame, the one it will focus.
     lk::DisplayPtr focused() const;
     bool hasSnapshot() const { return snapshot_.has_value(); }
     const lk::ImagePtr& cursor() const { return cursor_; }
@@ -210,6 +212,8 @@ class PresetControls : public FocusPort, public AppModule {
     // pressed, and neither is whatever took its place.
     void pressMarked(const lk::DisplayRef& marked);
     // The highlight update and the clearing of the focused object's highlight.
+    // The mark stands only on an object in sight: off one that is not, it
+    // moves to the nearest one in sight (hidden while none is).
     void updateHighlight();
     void clearHighlight();
 
@@ -254,6 +258,16 @@ class PresetControls : public FocusPort, public AppModule {
     void clearPictures();
     void undoStyle(lk::DisplayObject& obj, int index);
     void deliverPress(lk::DisplayObject& obj);
+    // Puts the focus index on an object in sight, or hides the mark.
+    void settleMark();
+    // Where the mark stands when the object at `from` is to have it: there
+    // while the child sees it, else on the nearest object in sight; 0 while
+    // none is in sight, or while `waiting` for a list's first focus to come
+    // into sight.
+    int settledIndex(int from, bool waiting) const;
+    // Once a frame: the focused object gone out of sight, or one come into
+    // sight while the mark is hidden, runs the highlight update.
+    void watchSight();
 
     App& app_;
     std::unique_ptr<lk::Controllers> ownControllers_;
@@ -268,6 +282,12 @@ class PresetControls : public FocusPort, public AppModule {
     bool focusPending_ = false;  // the list's object at pendingIndex_ is focused a frame later
     int pendingIndex_ = 1;
     int focusIndex_ = 0;
+    bool markHidden_ = false;
+    // The focus of a list just offered or restored, not yet seen.
+    bool waitsForSight_ = false;
+    // Where the focused object stood when last in sight, in stage points.
+    std::optional<std::pair<double, double>> markAt_;
+    lk::FrameHandle sightWatch_;
     int numberRow_ = 1;
     std::string typeView_ = "cursor";
     std::string typeChoice_ = "multi";

@@ -232,9 +232,10 @@ TEST(NumberBubbleBox, ThreePopsWinAndTheWorldIsLeftEmpty) {
 namespace lumeko::fixtures {
 namespace {
 
-// The last right balloon, popped by the remote just before it leaves the top
-// of the stage, still comes up big in the middle: it stays (out of sight)
-// until its number has been said, instead of leaving an empty stage to win on.
+// The last right balloon, popped by the remote the moment before it passes
+// out of the child's sight at the top of the stage, still comes up big in
+// the middle: it rises on while its number is said and stays, instead of
+// leaving an empty stage to win on.
 TEST(RisingNumbers, TheLastBalloonPoppedAsItLeavesStillComesUpBig) {
     CategoryHarness h("numbers", "tvos", 3);
     auto* l = h.open<lessons::common::RisingItems>(2);
@@ -269,21 +270,32 @@ TEST(RisingNumbers, TheLastBalloonPoppedAsItLeavesStillComesUpBig) {
         }
     }
     ASSERT_TRUE(last);
-    const double height = last->group->contentBounds().height();
-    while (last->live() && last->group->y > -height + 20) h.wait(lk::Clock::kFrameMs);
+    // Followed up to the last frames in which the mark is still on it.
+    PresetControls& pc = *presetControls(h.app());
+    const double y0 = last->group->y;
+    h.wait(lk::Clock::kFrameMs);
+    const double rise = y0 - last->group->y;  // its way in a frame
+    auto seenHigher = [&](double dy) {
+        const double y = last->group->y;
+        last->group->y = y - dy;
+        const bool seen = pc.inSight(*last->group);
+        last->group->y = y;
+        return seen;
+    };
+    while (last->live() && seenHigher(3 * rise)) h.wait(lk::Clock::kFrameMs);
     ASSERT_TRUE(last->live());
     ASSERT_EQ(h.focused(), last->group.get());
+    const double poppedAt = last->group->y;
     h.button("select");
     ASSERT_TRUE(l->decided());
     ASSERT_EQ(l->count(), l->need());
-    // Its number is longer than what was left of its way.
     double highest = last->group->y;
     end = h.now() + 3000;
     while (h.now() < end && !(last->group->x == 400 && last->obj->alpha > 0.99)) {
         if (last->group->x != 400) highest = std::min(highest, last->group->y);
         h.wait(lk::Clock::kFrameMs);
     }
-    EXPECT_LE(highest, -height + 5) << "it went off the top while its number was said";
+    EXPECT_LT(highest, poppedAt) << "it rose on while its number was said";
     EXPECT_TRUE(last->live()) << "the last balloon is on the stage";
     EXPECT_EQ(last->group->x, 400);
     EXPECT_GT(last->obj->alpha, 0.99) << "its number shows big";

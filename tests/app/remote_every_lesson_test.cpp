@@ -139,7 +139,7 @@ TEST_P(RemoteWalksLiveItems, RightGoesOnToTheNextItemOnTheRight) {
         h.wait(2700);
         const auto shown = inSight();
         const lk::DisplayPtr from = pc->focused();
-        if (shown.size() < 3 || !from || !pc->inSight(*from)) continue;
+        if (shown.size() < 2 || !from || !pc->inSight(*from)) continue;
         const double x = centreX(*from);
         const lk::DisplayObject* next = nullptr;
         const lk::DisplayObject* leftmost = nullptr;

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "controls/preset_controls.hpp"
 #include "fixtures/category_harness.hpp"
+#include "framework/control.hpp"
 #include "lessons/common/rising_items.hpp"
 #include "platform/display/image.hpp"
 
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingStartRow,
                          lessonRowName<RisingCase>);
 
 // On the TV platform the remote alone reaches the pop goal: the focus set
-// starts on the first item (the asked one) and follows the items in the air,
+// starts on the first item (the asked one, marked once it comes into
+// sight) and follows the items in the air,
 // those made after the start too; select on a right one, else right to the
 // next.
 class RisingByRemote : public ::testing::TestWithParam<RisingCase> {};
@@ -155,6 +158,9 @@ TEST_P(RisingByRemote, TheRemoteAlonePopsThePopGoal) {
         h.wait(lk::Clock::kFrameMs);
     ASSERT_TRUE(pc.hasList());
     EXPECT_EQ(pc.typeView(), "zoom2");
+    // The mark shows as the first comes into sight.
+    for (const double end = h.now() + 5000; h.now() < end && !pc.focused();)
+        h.wait(lk::Clock::kFrameMs);
     EXPECT_EQ(pc.focused(), l->items()[0]->group);
     const int wins = h.g().countWin;
     popByRemote(h, *l, l->need());
@@ -260,6 +266,88 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingAutoSolve,
                                            RisingCase{"shapes_colors", 12},
                                            RisingCase{"shapes_colors", 13},
                                            RisingCase{"verbs_nouns", 7, 7, -1}),
+                         lessonRowName<RisingCase>);
+
+// On the TV the remote's mark rides an item only while the child can see
+// it: one that floats under the question bar or off the stage hands the
+// mark on to an item in sight, and with none in sight no item is marked
+// until one comes. Only the marked item pulses. Judged here by where the
+// middle of an item's balloon, bubble or drop lies.
+class RisingMark : public ::testing::TestWithParam<RisingCase> {};
+
+TEST_P(RisingMark, NeverRestsOnAnItemTheChildCannotSee) {
+    const RisingCase c = GetParam();
+    CategoryHarness h(c.category, "tvos", 5);
+    auto* l = h.open<RisingItems>(c.lesson);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(h.waitReady(20000));
+    PresetControls* pc = presetControls(h.app());
+    ASSERT_NE(pc, nullptr);
+    const Control& ctl = h.app().control();
+    auto barBox = [&]() -> std::optional<lk::Bounds> {
+        if (!ctl.title || !ctl.title->worldVisible() || ctl.title->worldAlpha() < 0.9) return {};
+        for (const auto& part : ctl.title->children())
+            if (auto* pic = dynamic_cast<const lk::Image*>(part.get())) return pic->drawnBounds();
+        return {};
+    };
+    auto itemOf = [&](const lk::DisplayObject* o) -> const RisingItem* {
+        for (const auto& x : l->items())
+            if (x->group.get() == o) return x.get();
+        return nullptr;
+    };
+    // +1 plainly in sight, -1 plainly out of it, 0 on the way.
+    auto sight = [&](const RisingItem& x) {
+        const lk::Bounds b = x.bg->drawnBounds();
+        const double cx = b.centerX(), cy = b.centerY(), m = b.height() / 4;
+        const auto bar = barBox();
+        const bool overBar = bar && cx > bar->xMin && cx < bar->xMax;
+        if (x.group->worldAlpha() <= 0.02 || cx < -m || cx > 800 + m || cy < -m || cy > 480 + m ||
+            (overBar && cy < bar->yMax - m))
+            return -1;
+        if (x.group->worldAlpha() > 0.3 && cx > m && cx < 800 - m && cy > m && cy < 480 - m &&
+            !(overBar && cy < bar->yMax + m))
+            return 1;
+        return 0;
+    };
+    int handed = 0, unmarked = 0;
+    const lk::DisplayObject* before = nullptr;
+    for (const double end = h.now() + 20000; h.now() < end && !l->decided();) {
+        h.wait(lk::Clock::kFrameMs);
+        if (!pc->hasList() || h.g().isTouch) continue;
+        const lk::DisplayObject* on = h.focused();
+        if (on) {
+            const RisingItem* x = itemOf(on);
+            ASSERT_NE(x, nullptr);
+            EXPECT_NE(sight(*x), -1) << "the mark on an item out of sight at " << h.now();
+            if (before && on != before) ++handed;
+            unmarked = 0;
+        } else {
+            // A list's first item may come into sight a few frames after
+            // another; else no mark means nothing in sight.
+            bool shown = false;
+            for (const auto& o : pc->focusObjects())
+                if (const RisingItem* x = o ? itemOf(o.get()) : nullptr) shown |= sight(*x) == 1;
+            unmarked = shown ? unmarked + 1 : 0;
+            EXPECT_LT(unmarked, 20) << "no mark with an item in sight at " << h.now();
+        }
+        for (const auto& o : pc->focusObjects()) {
+            if (o && o.get() != on) {
+                EXPECT_FALSE(PresetControls::isPulsing(*o));
+            }
+        }
+        before = on;
+    }
+    EXPECT_GT(handed, 0) << "the marked item never left the child's sight";
+    EXPECT_FALSE(l->decided());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingMark,
+                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
+                                           RisingCase{"numbers", 2}, RisingCase{"numbers", 5},
+                                           RisingCase{"shapes_colors", 11},
+                                           RisingCase{"shapes_colors", 12},
+                                           RisingCase{"shapes_colors", 13},
+                                           RisingCase{"verbs_nouns", 7}),
                          lessonRowName<RisingCase>);
 
 }  // namespace

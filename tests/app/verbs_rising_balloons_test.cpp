@@ -146,7 +146,9 @@ TEST(RisingBalloons, TheRemoteStartsOnTheTargetBalloon) {
     auto* l = h.open<RisingBalloons>(7);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady(20000));
-    h.wait(100);
+    // The balloons rise in from below the stage together: the mark shows as
+    // they come into sight, on the target.
+    for (int k = 0; k < 150 && !h.focused(); ++k) h.wait(lk::Clock::kFrameMs);
     EXPECT_EQ(h.focused(), l->items()[0]->group.get());
     h.button("select");
     h.wait(200);

@@ -125,6 +125,84 @@ TEST_F(Focus, ItemsOffTheStageAreSkipped) {
     EXPECT_EQ(pc->focusIndex(), 3);
 }
 
+// The mark stays only on what the child sees: an item that floats off the
+// stage between two presses hands it to the nearest item in sight; with
+// none in sight it is hidden and a press presses nothing, until one comes
+// back. An item fading in keeps it.
+TEST_F(Focus, TheMarkLeavesAnItemGoneOutOfSightForTheNearestInSight) {
+    make(3);  // at x 100, 200, 300 on one row
+    int pressed = 0;
+    for (auto& i : items)
+        h.engine().input().addTouchListener(*i, [&pressed](const lk::TouchEvent& e) {
+            if (e.phase == lk::TouchPhase::Began) ++pressed;
+            return true;
+        });
+    registerAll({.typeView = "zoom2"});
+    focusOn(2);
+    frame();
+    ASSERT_TRUE(PresetControls::isPulsing(*items[1]));
+    // Risen past the top, nearer the third than the first.
+    items[1]->x = 270;
+    items[1]->y = -200;
+    frame();
+    EXPECT_EQ(pc->focused(), items[2]);
+    EXPECT_TRUE(PresetControls::isPulsing(*items[2]));
+    EXPECT_FALSE(PresetControls::isPulsing(*items[1]));
+    // None in sight: no mark, and a press presses nothing.
+    items[0]->y = items[2]->y = 600;
+    frame();
+    EXPECT_EQ(pc->focused(), nullptr);
+    for (auto& i : items) EXPECT_FALSE(PresetControls::isPulsing(*i));
+    keyUp("f");
+    h.wait(100);
+    EXPECT_EQ(pressed, 0);
+    // The first comes back: the mark with it.
+    items[0]->y = 100;
+    frame();
+    EXPECT_EQ(pc->focused(), items[0]);
+    EXPECT_TRUE(PresetControls::isPulsing(*items[0]));
+    keyUp("f");
+    h.wait(100);
+    EXPECT_EQ(pressed, 1);
+    // One focused while it still fades in keeps the mark; faded out, it hands it on.
+    items[2]->y = 100;
+    items[1]->x = 200;
+    items[1]->y = 100;
+    items[1]->alpha = 0;
+    h.engine().motion().to(*items[1], {{lk::Prop::Alpha, 1}}, {.time = 300});
+    pc->addControls(refs(), {.typeView = "zoom2", .focusAt = 2});
+    frame();
+    frame();
+    EXPECT_EQ(pc->focused(), items[1]);
+    h.wait(400);
+    EXPECT_EQ(pc->focused(), items[1]);
+    items[1]->alpha = 0;
+    frame();
+    EXPECT_NE(pc->focused(), items[1]);
+    EXPECT_NE(pc->focused(), nullptr);
+}
+
+// What floats behind the question bar is hidden by it.
+TEST_F(Focus, AnItemBehindTheQuestionBarIsOutOfSight) {
+    make(2);
+    Control& c = h.app().control();
+    c.show();
+    c.c_title_text(h.app().global().ask.at("letters").at("learn3"));
+    h.wait(1000);
+    ASSERT_TRUE(c.title && c.title->worldAlpha() > 0.9);
+    const lk::Bounds bar = c.title->contentBounds();
+    registerAll({.typeView = "zoom2"});
+    EXPECT_EQ(pc->focused(), items[0]);
+    items[0]->x = bar.centerX();
+    items[0]->y = bar.centerY();
+    EXPECT_FALSE(pc->inSight(*items[0]));
+    frame();
+    EXPECT_EQ(pc->focused(), items[1]);
+    // Half below its lower edge the child sees it.
+    items[0]->y = bar.yMax + 5;
+    EXPECT_TRUE(pc->inSight(*items[0]));
+}
+
 TEST_F(Focus, ThePressReachesAnObjectInEachOfItsFourWays) {
     std::vector<std::string> seen;
     auto viaField = lk::Rect::create(100, 100, 80, 80);

@@ -60,6 +60,8 @@ TEST(Shadow, TheFocusedObjectGetsItBehindItAndLosesItWithTheFocus) {
     auto inner = lk::Image::create("control/cursor.png");
     b->insert(inner);
     b->setField<lk::DisplayRef>("image", inner->ref());
+    a->x = 100;
+    a->y = b->y = 100;  // on the stage, where the child sees them
     b->x = 300;
     board->insert(a);
     board->insert(b);
