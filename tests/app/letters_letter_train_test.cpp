@@ -2,10 +2,12 @@
 // each is tapped once, one name at a time; Replay. The auto-solve and the
 // remote, as the other categories play them too: each_once_test.
 #include <set>
+#include <utility>
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/train.hpp"
 #include "lessons/letters/letter_items.hpp"
+#include "platform/display/texture.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -106,6 +108,51 @@ TEST(LetterTrain, ReplayAfterATapRunsTheRideAgainWithEveryLetterBack) {
         h.tapOn(*l->items()[i].group);
     }
     expectCleanWin(h, scene);
+}
+
+// In every train lesson each thing rides on a car of its own: once the
+// train halts, the drawn part of each of the three things lies, left to
+// right, over one of the three cars of the train's picture (the locomotive
+// is the first run of the picture's body along the cars' row), clear of
+// the gaps between the cars.
+TEST(LetterTrain, EveryTrainLessonCarriesEachThingOnACarOfItsOwn) {
+    const std::pair<const char*, int> kTrainLessons[] = {
+        {"letters", 59}, {"numbers", 60}, {"shapes_colors", 4}, {"shapes_colors", 61}};
+    for (const auto& [category, number] : kTrainLessons) {
+        SCOPED_TRACE(std::string(category) + " " + std::to_string(number));
+        CategoryHarness h(category);
+        auto* l = h.open<LetterTrain>(number);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        const lk::Image& body = *l->train()->train;
+        ASSERT_NE(body.texture(), nullptr);
+        const lk::PixelBuffer px = body.texture()->pixels();
+        ASSERT_FALSE(px.empty());
+        // The runs of the body along the cars' row, in the picture's pixels.
+        const int row = int(0.73 * px.height);
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < px.width; ++x) {
+            if (px.at(x, row).a <= 64) continue;
+            if (runs.empty() || runs.back().second < x - 1) runs.push_back({x, x});
+            runs.back().second = x;
+        }
+        ASSERT_EQ(runs.size(), 4u) << "the locomotive and three cars";
+        // A stage x in the picture's pixels.
+        auto toPixel = [&](double sx, double sy) {
+            double lx, ly;
+            body.stageToLocal(sx, sy, lx, ly);
+            return (lx + body.anchorX * body.width()) / body.width() * px.width;
+        };
+        for (std::size_t i = 0; i < l->items().size(); ++i) {
+            const auto& thing = *l->items()[i].num;
+            const auto* img = dynamic_cast<const lk::Image*>(&thing);
+            const lk::Bounds d = img ? img->drawnBounds() : thing.contentBounds();
+            const double x0 = toPixel(d.xMin, d.centerY()), x1 = toPixel(d.xMax, d.centerY());
+            const auto& car = runs[i + 1];
+            EXPECT_GE(x0, car.first) << "thing " << i << " starts before its car";
+            EXPECT_LE(x1, car.second) << "thing " << i << " ends past its car";
+        }
+    }
 }
 
 }  // namespace

@@ -964,17 +964,21 @@ Canvas recipeTrain(Painter&, const Params& p) {
         }
         c.fill(roundRect(0, baseY - 26, w, 14, 6), kInk);
     } else {
-        float loco = 150;
+        // The train lessons set their three things 160 (or 175) points apart
+        // from a point 50 (or 60) left of the train's centre, and the train
+        // is drawn at 1.1: each car lies under one of them (in shares of the
+        // width, the middle of each car), the locomotive before the first.
+        const float carMid[3] = {0.43f, 0.634f, 0.838f};
+        const float cw = 0.187f * w;
+        float loco = carMid[0] * w - cw / 2 - 14 - 10;
         c.fill(roundRect(10, baseY - 120, loco, 100, 14), colours[3]);
-        c.fill(roundRect(60, baseY - 180, 90, 70, 12), darker(colours[3], 0.1f));
-        c.fill(roundRect(74, baseY - 168, 62, 40, 8), rgb(220, 240, 255));
-        c.fill(roundRect(24, baseY - 160, 26, 45, 6), kInk);
-        float x = 10 + loco + 14;
+        c.fill(roundRect(10 + loco - 100, baseY - 180, 90, 70, 12), darker(colours[3], 0.1f));
+        c.fill(roundRect(10 + loco - 86, baseY - 168, 62, 40, 8), rgb(220, 240, 255));
+        c.fill(roundRect(30, baseY - 160, 26, 45, 6), kInk);
         for (int i = 0; i < 3; ++i) {
-            float cw = (w - 10 - x - (2 - i) * 14) / (3 - i);
+            const float x = carMid[i] * w - cw / 2;
             c.fill(roundRect(x - 16, baseY - 60, 18, 10, 4), kInk);
             c.fill(roundRect(x, baseY - 80, cw, 60, 12), colours[(i * 2) % 5]);
-            x += cw + 14;
         }
         c.fill(roundRect(0, baseY - 24, w, 12, 5), kInk);
     }
