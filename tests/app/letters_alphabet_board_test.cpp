@@ -70,6 +70,35 @@ bool onStage(const Drop& d) {
     return d.live() && d.listening && b.yMin > 0 && b.yMax < 475 && b.xMax < 800 && !byTheMascot;
 }
 
+// The drops fall beside the board, never over it: while the board is
+// filled, no falling drop's picture meets the board's, and every drop
+// keeps on the stage from side to side (the start drops and those the
+// spawner brings, on the stage and on the tablet).
+TEST(AlphabetBoard, TheDropsFallBesideTheBoardAndOnTheStage) {
+    for (const char* model : {"Linux", "iPad"}) {
+        SCOPED_TRACE(model);
+        CategoryHarness h("letters", "linux", 4, lk::BackendMode::None, model);
+        auto* l = h.open<AlphabetBoard>(8);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        const auto& board = *l->board()->child(0);
+        std::size_t seen = 0;
+        for (double end = h.now() + 20000; h.now() < end; h.wait(200)) {
+            const lk::Bounds bb = board.contentBounds();
+            for (const auto& d : l->drops()) {
+                if (!d->live() || !d->falling) continue;
+                ++seen;
+                const lk::Bounds b = d->bg->contentBounds();
+                EXPECT_TRUE(b.xMin >= bb.xMax || b.yMax <= bb.yMin || b.yMin >= bb.yMax)
+                    << d->name << " [" << b.xMin << "," << b.yMin << "," << b.xMax << ","
+                    << b.yMax << "] over the board, whose right edge is " << bb.xMax;
+                EXPECT_LE(b.xMax, 800) << d->name;
+            }
+        }
+        EXPECT_GT(seen, 100u);
+    }
+}
+
 TEST(AlphabetBoard, ALetterCountsOnceEvenWhenTwoOfItsDropsAreTappedBeforeItLands) {
     // Two drops of one letter on the stage at once, neither placed yet, the
     // second high enough to be still on the stage once the first has been

@@ -5,6 +5,7 @@
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
 #include "framework/lib/gfunc.hpp"
+#include "lessons/common/loose_grid.hpp"
 #include "lessons/letters/kit.hpp"
 
 namespace lumeko::lessons::letters {
@@ -14,8 +15,11 @@ constexpr double kFallMs = 10000;
 constexpr double kSpawnMs = 1800;
 constexpr int kPerRow = 6;
 constexpr double kMargin = 25;
-// Where the board hangs while the drops fall.
-const lk::Bounds kBoardRoom{-10, 58, 400, 330};
+// Where the board hangs while the drops fall; the drops fall to its right,
+// between kDropsFrom and kDropsTo, so that none passes over its letters.
+const lk::Bounds kBoardRoom{-10, 58, 300, 330};
+const double kDropsFrom = kBoardRoom.xMax + 10;
+constexpr double kDropsTo = 790;
 }  // namespace
 
 AlphabetBoard::AlphabetBoard(App& a, LessonInfo info) : LetterLesson(a, std::move(info)) {
@@ -110,21 +114,26 @@ lk::GroupPtr AlphabetBoard::buildContent() {
     firstStarted_ = false;
     ending_ = false;
     pool_ = consonants(g);
-    double left = 300;
+    // The four start drops in a row beside the board, 20 points apart,
+    // closed up (and made smaller only if need be) to keep within it.
+    double widths = 0;
     for (int i = 0; i < 4; ++i) {
         auto d = makeDrop(takeOne(g.random, pool_));
+        widths += d->group->contentBounds().width();
+        view->insert(d->group);
+    }
+    const common::RowFit fit = common::fitRow(widths, bb_.size(), kDropsTo - kDropsFrom, 20, 6);
+    double left = kDropsFrom;
+    for (auto& d : bb_) {
+        d->group->xScale *= fit.scale;
+        d->group->yScale *= fit.scale;
         const lk::Bounds b = d->group->contentBounds();
         d->group->x = left + b.width() / 2;
         d->group->y = -b.height() / 2;
         d->group->alpha = 0;
         startSlots_.push_back({d->group->x, d->group->y});
-        left += b.width() + 20;
-        view->insert(d->group);
+        left += b.width() + fit.gap;
     }
-    std::vector<lk::GroupPtr> row;
-    for (auto& d : bb_) row.push_back(d->group);
-    keepRowOnStage(row);
-    for (std::size_t i = 0; i < startSlots_.size(); ++i) startSlots_[i].x = bb_[i]->group->x;
     return view;
 }
 
@@ -250,7 +259,11 @@ void AlphabetBoard::spawn() {
     auto d = makeDrop(takeOne(g.random, pool_));
     d->bg->alpha = 0.5;
     const lk::Bounds b = d->group->contentBounds();
-    d->group->x = g.random.range(300, 700) + b.width() / 2;
+    // A left edge drawn from 300 to 700, as wide a spread as the room beside
+    // the board gives.
+    const double share = (g.random.range(300, 700) - 300) / 400.0;
+    d->group->x = kDropsFrom + share * std::max(0.0, kDropsTo - b.width() - kDropsFrom) +
+                  b.width() / 2;
     d->group->y = -b.height() / 2;
     group().insert(d->group);
     listen(d);

@@ -38,18 +38,6 @@ inline void rescale(App& app, lk::DisplayObject& obj, double scale) {
     app.func().ScalseObj(obj);
 }
 
-// A row of items laid out from the left that reaches past the stage's
-// right edge moves left (as far as its first item allows), so that every
-// item can be seen; the items' positions change.
-inline void keepRowOnStage(const std::vector<lk::GroupPtr>& row, double rightEdge = 790) {
-    if (row.empty()) return;
-    const double overflow = row.back()->contentBounds().xMax - rightEdge;
-    if (overflow <= 0) return;
-    const double room = row.front()->contentBounds().xMin - 10;
-    const double shift = std::min(overflow, std::max(0.0, room));
-    for (const auto& item : row) item->x -= shift;
-}
-
 // What several letters families share beyond the lesson base: a question
 // that names its letter, and a spawner that keeps bringing new items.
 class LetterLesson : public Lesson {
