@@ -465,6 +465,11 @@ class Func {
     // taller. Both are read as they lie now, in the same root's space.
     static void hangOnTag(lk::DisplayObject& thing, const lk::DisplayObject& tag,
                           double hiddenAbove = -1e9);
+    // Lays a picture on the face of one of the pack's frames or cards (inside
+    // its rim, 8% of its size each side): smaller only where it would run
+    // over the rim, its drawn part centred. Both are read as they lie now, in
+    // the same space, the picture's parent unscaled.
+    static void lieOnFace(lk::Image& pic, const lk::DisplayObject& frame);
     FramedPicturePtr c_khungpic(const std::string& word);
     BodyPtr c_body(const std::string& name);
     HammerPtr c_bua();

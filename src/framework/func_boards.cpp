@@ -104,14 +104,12 @@ void Func::hangOnTag(lk::DisplayObject& thing, const lk::DisplayObject& tag, dou
 
 // --- framed picture ---------------------------------------------------------------
 
-namespace {
-
 // A framed picture lies on the frame's face, clear of its wood: the pack's
 // pictures differ in their margins, so at one scale a wide apple or a tall
 // egg ran over the frame while a small one sat off centre. Made smaller only
 // where it must be, and its drawn part centred on the face.
-void lieOnFace(lk::Image& pic, const lk::DisplayObject& frame) {
-    constexpr double kWood = 0.08;  // of the frame's size, each side (the pack's frame)
+void Func::lieOnFace(lk::Image& pic, const lk::DisplayObject& frame) {
+    constexpr double kWood = 0.08;  // of the frame's size, each side (the pack's frames and cards)
     constexpr double kGap = 3;
     const lk::Bounds f = frame.contentBounds();
     const lk::Bounds face{f.xMin + kWood * f.width() + kGap, f.yMin + kWood * f.height() + kGap,
@@ -125,8 +123,6 @@ void lieOnFace(lk::Image& pic, const lk::DisplayObject& frame) {
     pic.x += face.centerX() - s.centerX();
     pic.y += face.centerY() - s.centerY();
 }
-
-}  // namespace
 
 FramedPicturePtr Func::c_khungpic(const std::string& word) {
     auto g = std::make_shared<FramedPictureGroup>();

@@ -2,6 +2,8 @@
 // time and fly into the slots left to right; Replay, auto-solve. The remote,
 // as the numbers play it too: each_once_test.
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "fixtures/category_harness.hpp"
 #include "lessons/common/sequence_slots.hpp"
@@ -11,9 +13,42 @@ namespace {
 
 using LetterSequence = lessons::common::SequenceSlots;
 
-double distance(const lk::DisplayObject& a, const lk::DisplayObject& b) {
+// How far a card (its picture, without the letter on it) lies from a slot.
+double distance(const lk::Group& card, const lk::DisplayObject& b) {
+    const lk::DisplayObject& a = *card.child(0);
     const lk::Bounds p = a.contentBounds(), q = b.contentBounds();
     return std::hypot(p.centerX() - q.centerX(), p.centerY() - q.centerY());
+}
+
+// A card's letter or number lies on the card's face, inside its blue rim:
+// the tall letters (a "j" reaches from its dot to below the line) ran over
+// the rim at the card's one scale. Every run of the letters is drawn in
+// turn, and the numbers' cards too.
+TEST(LetterSequence, EachCardsLetterOrNumberLiesInsideTheCardsRim) {
+    std::set<std::string> seen;
+    for (const auto& [category, number, seeds] :
+         {std::tuple{"letters", 58, 80}, std::tuple{"numbers", 57, 6}}) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+            CategoryHarness h(category, "linux", std::uint32_t(seed));
+            auto* l = h.open<LetterSequence>(number);
+            ASSERT_NE(l, nullptr);
+            for (const auto& c : l->cards()) {
+                SCOPED_TRACE(c.value);
+                seen.insert(c.value);
+                ASSERT_EQ(c.group->numChildren(), 2);
+                const lk::Bounds card = c.group->child(0)->contentBounds();
+                const double rim = 0.08 * card.width();
+                const auto* pic = dynamic_cast<const lk::Image*>(c.group->child(1).get());
+                ASSERT_NE(pic, nullptr);
+                const lk::Bounds d = pic->drawnBounds();
+                EXPECT_GE(d.xMin, card.xMin + rim - 0.5);
+                EXPECT_GE(d.yMin, card.yMin + rim - 0.5);
+                EXPECT_LE(d.xMax, card.xMax - rim + 0.5);
+                EXPECT_LE(d.yMax, card.yMax - rim + 0.5);
+            }
+        }
+    }
+    EXPECT_TRUE(seen.count("j")) << "a run with the j was drawn";
 }
 
 TEST(LetterSequence, SlotsComeInOneByOneAndTheCardsFillThemInOrder) {

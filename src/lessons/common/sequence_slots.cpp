@@ -66,8 +66,10 @@ lk::GroupPtr SequenceSlots::buildContent() {
         c.group->name = v;
         const std::string folder = letters() ? "letter/" : "number/";
         auto num = scaledPicture(folder + v + ".png", letters() ? 0.65 : 0.5);
-        c.group->insert(scaledPicture("play/bgnum.png", letters() ? 0.8 : 0.9));
+        auto card = scaledPicture("play/bgnum.png", letters() ? 0.8 : 0.9);
+        c.group->insert(card);
         c.group->insert(num);
+        Func::lieOnFace(*num, *card);
         if (letters()) {
             num->name = v;
             c.group->alpha = 0;
