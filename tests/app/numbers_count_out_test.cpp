@@ -158,6 +158,43 @@ TEST(AnimalBoardCount, TheAnimalsDropInReadingOrderEachWithItsCountThenOnlyTheBo
     EXPECT_FALSE(targets.count(0));
 }
 
+// The animals to count stand apart, each whole, on the board's face: at the
+// pack's size, 80 points apart, neighbours ran into one another (a row of
+// zebras could not be counted). Every count the lesson draws, every animal,
+// on the stage and on the tablet.
+TEST(AnimalBoardCount, TheAnimalsStandApartOnTheBoardsFace) {
+    std::set<int> counts;
+    for (const char* model : {"Linux", "iPad"}) {
+        for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+            NumbersKit k("linux", seed, model);
+            auto* l = k.open<AnimalBoardCount>(56);
+            ASSERT_NE(l, nullptr);
+            ASSERT_TRUE(k.waitReady());
+            const auto pics = l->counted();
+            counts.insert(int(pics.size()));
+            const lk::Bounds b = l->board()->contentBounds();
+            const lk::Bounds face{b.xMin + 0.05 * b.width(), b.yMin + 0.21 * b.height(),
+                                  b.xMax - 0.05 * b.width(), b.yMax - 0.07 * b.height()};
+            for (std::size_t i = 0; i < pics.size(); ++i) {
+                SCOPED_TRACE(std::string(model) + " " + pics[i]->fileImage + " " +
+                             std::to_string(i + 1) + " of " + std::to_string(pics.size()));
+                const lk::Bounds d = pics[i]->drawnBounds();
+                EXPECT_GE(d.xMin, face.xMin);
+                EXPECT_LE(d.xMax, face.xMax);
+                EXPECT_GE(d.yMin, face.yMin);
+                EXPECT_LE(d.yMax, face.yMax);
+                for (std::size_t j = i + 1; j < pics.size(); ++j) {
+                    const lk::Bounds e = pics[j]->drawnBounds();
+                    EXPECT_TRUE(d.xMax <= e.xMin || e.xMax <= d.xMin || d.yMax <= e.yMin ||
+                                e.yMax <= d.yMin)
+                        << "meets animal " << j + 1;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(counts.count(10)) << "two full rows were drawn";
+}
+
 TEST(AnimalBoardCount, TheTabletLayoutLiftsTheAnimalsAndTheAutoSolveCountsNoWin) {
     NumbersKit k("linux", 9, "iPad");
     auto* l = k.open<AnimalBoardCount>(56);

@@ -1,5 +1,7 @@
 #include "lessons/numbers/animal_board_count.hpp"
 
+#include <algorithm>
+
 #include "framework/control.hpp"
 #include "framework/lib/animation.hpp"
 
@@ -7,7 +9,9 @@ namespace lumeko::lessons::numbers {
 
 namespace {
 const char* const kCountAnimals[] = {"dog", "elephant", "fish", "monkey", "pig", "zebra"};
-}
+// The places are 80 points apart; an animal takes at most this much of one.
+constexpr double kRoom = 72;
+}  // namespace
 
 Point AnimalBoardCount::place(int c) {
     const int column = (c - 1) % 5 + 1;
@@ -47,6 +51,14 @@ lk::GroupPtr AnimalBoardCount::buildContent() {
     for (int i = num_; i >= 1; --i) {
         const int c = num_ - i + 1;
         auto pic = picture("vocabulary/" + animal_ + ".png", 0.5);
+        // Each animal keeps to its own place, a little apart from the next
+        // (the pack's animals are wider than the places are apart).
+        const lk::Bounds d = pic->drawnBounds();
+        if (d.width() > 0 && d.height() > 0) {
+            const double k = std::min({1.0, kRoom / d.width(), kRoom / d.height()});
+            pic->xScale *= k;
+            pic->yScale *= k;
+        }
         pic->alpha = 0;
         const Point at = place(c);
         pic->x = at.x;
