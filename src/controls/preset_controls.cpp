@@ -615,8 +615,9 @@ void PresetControls::addControls(const std::vector<lk::DisplayRef>& objects,
     focusPending_ = true;
     pendingIndex_ = std::clamp(options.focusAt, 1, std::max(1, int(list_.size())));
     later(1, [this, mine] {
-        // A list replaced or dropped in the meantime is not focused.
-        if (!hasList_ || list_.size() != mine.size()) return;
+        // A list replaced or dropped in the meantime is not focused, nor
+        // one whose focus a move or a press took already.
+        if (!hasList_ || !focusPending_ || list_.size() != mine.size()) return;
         for (size_t i = 0; i < mine.size(); ++i) {
             if (list_[i].owner_before(mine[i]) || mine[i].owner_before(list_[i])) return;
         }
@@ -766,6 +767,12 @@ int PresetControls::nextIndex(int n, int low, int high, int d) const {
 
 void PresetControls::moveFocus(const std::string& action) {
     if (!hasList_ || list_.empty()) return;
+    // A list offered in this frame: the move starts from the item it is to
+    // focus, and that focus is taken now.
+    if (focusPending_) {
+        focusPending_ = false;
+        focusIndex_ = pendingIndex_;
+    }
     const int N = int(list_.size());
     const int n = std::clamp(focusIndex_, 1, N);
     int next = n;

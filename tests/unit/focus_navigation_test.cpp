@@ -329,6 +329,21 @@ TEST_F(Focus, AListNotYetFocusedHasItsFirstObjectAsTheRemotesItem) {
     EXPECT_EQ(pc->focusedItem(), nullptr);
 }
 
+// A move in the frame a list is offered starts from the item the list will
+// focus, and is not undone when the list takes its focus a frame later.
+TEST_F(Focus, AMoveBeforeANewListIsFocusedStartsFromItsItemAndStays) {
+    make(4);
+    registerAll({.typeView = "zoom2"});
+    focusOn(2);
+    pc->offerItems(refs(), {.typeView = "zoom2", .focusAt = 3});
+    keyUp("d");  // right
+    EXPECT_EQ(pc->focusedItem(), items[3]);
+    frame();
+    EXPECT_EQ(pc->focusIndex(), 4);
+    EXPECT_TRUE(PresetControls::isPulsing(*items[3]));
+    EXPECT_FALSE(PresetControls::isPulsing(*items[1]));
+}
+
 // The press comes a frame after the button; a lesson whose items come and
 // go may offer them anew in between (in another order, or without the one
 // the mark was on). The press still reaches the item the child saw marked,
