@@ -232,7 +232,7 @@ std::string cutSide(const lk::Image& img, const std::vector<Frame>& frames) {
     const auto drawnAt = [&](int x, int y) { return px->at(x, y).a > 128; };
     struct Side {
         const char* name;
-        bool row;  // along a row of pixels (the top), else a column
+        bool row;    // along a row of pixels (the top), else a column
         int at, in;  // the outermost row or column, and one three pixels in
     };
     const int w = px->width, h = px->height;
@@ -954,8 +954,8 @@ TEST_P(LessonLayoutAfterTaps, WhatATapBringsStaysInView) {
     expectNoFaults(all);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, LessonLayoutAfterTaps,
-                         ::testing::ValuesIn(kCategoryNames), categoryParamName);
+INSTANTIATE_TEST_SUITE_P(All, LessonLayoutAfterTaps, ::testing::ValuesIn(kCategoryNames),
+                         categoryParamName);
 
 // A sweep for the eye (LUMEKO_TAP_SWEEP=<categories, comma separated>): each
 // lesson's items tapped one by one, a picture and the layout's faults after
@@ -1035,9 +1035,13 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
             std::string where = scene + " " + moment + ": ";
             if (!pc->hasList() || objs.empty()) return;
             if (!f) {
-                all.push_back(where + "focus on no item (index " +
-                              std::to_string(pc->focusIndex()) + " of " +
-                              std::to_string(objs.size()) + ")");
+                // The mark is hidden while nothing offered is in sight.
+                const bool seen = std::any_of(objs.begin(), objs.end(),
+                                              [&](const auto& o) { return o && pc->inSight(*o); });
+                if (seen)
+                    all.push_back(where + "focus on no item (index " +
+                                  std::to_string(pc->focusIndex()) + " of " +
+                                  std::to_string(objs.size()) + ") with one in sight");
                 return;
             }
             const std::string what = describe(*f);
