@@ -8,6 +8,27 @@ namespace {
 
 using lessons::shapes_colors::PaintCans;
 
+// The cans stand below the board, clear of its frame: their handles came
+// up over the board's lower edge. On the stage and on the tablet.
+TEST(PaintCans, TheCansStandBelowTheBoard) {
+    for (const char* model : {"Linux", "iPad"}) {
+        SCOPED_TRACE(model);
+        ShapesHarness h("linux", 7, lk::BackendMode::None, model);
+        auto* l = h.open<PaintCans>(55);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(h.waitReady());
+        h.wait(400);
+        const auto* board = dynamic_cast<const lk::Image*>(l->group().bg->child(0).get());
+        ASSERT_NE(board, nullptr);
+        const double foot = board->drawnBounds().yMax;
+        for (const auto& c : l->cans()) {
+            const lk::Bounds d = c.thung->drawnBounds();
+            EXPECT_GE(d.yMin, foot) << c.name;
+            EXPECT_LE(d.yMax, 480) << c.name;
+        }
+    }
+}
+
 TEST(PaintCans, ThreePoursInAnyOrderWinOnceAfterTheLastName) {
     ShapesHarness h;
     const QuestionEntry before = askEntry(h, 55);

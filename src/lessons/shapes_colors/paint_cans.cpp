@@ -82,6 +82,8 @@ lk::GroupPtr PaintCans::buildContent() {
     const lk::Bounds row = gcolor_->contentBounds();
     gcolor_->x = 400 - 0.45 * row.width();
     gcolor_->y = 240 + 1.1 * row.height();
+    // Their handles clear of the board's lower edge.
+    app.func().keepBelowTopBoard(*gcolor_);
     clearOfMascot(control(), *gcolor_);
     group().slots.gcolor = gcolor_;
     FadeOut fade{.name = "toBig"};
