@@ -272,7 +272,7 @@ void Control::closeColumn(bool lockRequest, bool buttonsWay) {
 }
 
 void Control::hideMenu(bool lockRequest) {
-    app_.audio().stop(kQuestionChannel);
+    endQuestion();
     if (lockRequest) isTouch = true;
     // Only a column that stands open (or is opening) closes; one that was
     // closed by an earlier hideMenu(1) stays where it is, so repeated calls
@@ -281,11 +281,32 @@ void Control::hideMenu(bool lockRequest) {
 }
 
 void Control::stopQuestion() {
-    app_.audio().stop(kQuestionChannel);
+    endQuestion();
+}
+
+void Control::endQuestion() {
+    ++questionTurn_;
+    lk::Audio& audio = app_.audio();
+    audio.stop(kQuestionChannel);
+    auto followers = std::move(followers_);
+    followers_.clear();
+    for (const auto& [ch, sound] : followers) {
+        const lk::SoundPtr s = sound.lock();
+        if (s && audio.soundOn(ch) == s) audio.stop(ch);
+    }
+}
+
+void Control::followsQuestion(int channel, const lk::SoundPtr& sound) {
+    if (channel <= 0 || !sound) return;
+    std::erase_if(followers_, [this](const auto& f) {
+        const lk::SoundPtr s = f.second.lock();
+        return !s || app_.audio().soundOn(f.first) != s;
+    });
+    followers_.push_back({channel, sound});
 }
 
 void Control::hideMenu1() {
-    app_.audio().stop(kQuestionChannel);
+    endQuestion();
     isShow = false;
     if (columnOpen_) closeColumn(false, true);
 }
@@ -441,7 +462,7 @@ std::function<void()> Control::bindPlay(std::function<void()> fn) {
 void Control::removeTitle() {
     ++titleSerial_;
     if (focus_) focus_->removeKeyFunction("play");
-    app_.audio().stop(kQuestionChannel);
+    endQuestion();
     if (title) {
         title->removeSelf();
         title.reset();

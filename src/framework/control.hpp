@@ -136,6 +136,13 @@ class Control {
     void hideMenu1();
     // Silences the question voice without touching the column.
     void stopQuestion();
+    // The sounds a lesson says after the question's voice (the asked colour,
+    // word or number) belong to the question: the child's answer (hideMenu),
+    // a stop and the next question end them with its voice. A lesson names
+    // each one it plays, and asks questionTurn() whether the question it
+    // follows still stands before it plays the next.
+    void followsQuestion(int channel, const lk::SoundPtr& sound);
+    std::uint64_t questionTurn() const { return questionTurn_; }
 
     // --- idle timers ------------------------------------------------------------
     void callBaby();
@@ -216,6 +223,10 @@ class Control {
     FocusPort* focus_ = nullptr;
     std::uint64_t play_ = 1;
     std::uint64_t titleSerial_ = 0;
+    // Stops the question's voice and the sounds that follow it.
+    void endQuestion();
+    std::uint64_t questionTurn_ = 0;
+    std::vector<std::pair<int, std::weak_ptr<lk::Sound>>> followers_;
     bool columnOpen_ = false;
     bool pageTurn_ = false;
     bool leaving_ = false;

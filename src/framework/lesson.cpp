@@ -437,23 +437,31 @@ void Lesson::afterQuestion(double ms, std::function<void()> fn, bool untilDecide
         }));
 }
 
-void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided) {
-    if (sounds.empty()) return;
+void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided,
+                              std::function<void()> then) {
+    if (sounds.empty() && !then) return;
     std::weak_ptr<int> life = life_;
     auto chain = std::make_shared<std::function<void(std::size_t)>>();
     // The chain holds itself only through the weak handle its steps capture.
     std::weak_ptr<std::function<void(std::size_t)>> weakChain = chain;
-    *chain = [this, life, showing = showing_, sounds, weakChain](std::size_t i) {
+    // They follow the question: once the child has answered it (or another
+    // question has come), what is left of them is not said.
+    const std::uint64_t turn = control().questionTurn();
+    auto done = then ? bind(std::move(then)) : std::function<void()>{};
+    *chain = [this, life, showing = showing_, sounds, weakChain, turn, done](std::size_t i) {
         if (life.expired() || showing != showing_ || !onScreen_) return;
-        if (i >= sounds.size()) return;
+        if (i >= sounds.size() || control().questionTurn() != turn) {
+            if (done) done();
+            return;
+        }
         lk::PlayOptions o;
-        if (i + 1 < sounds.size()) {
+        if (i + 1 < sounds.size() || done) {
             auto next = weakChain.lock();
             o.onComplete = [next, i](const lk::SoundEvent&) {
                 if (next) (*next)(i + 1);
             };
         }
-        app.audio().play(sounds[i], std::move(o));
+        control().followsQuestion(app.audio().play(sounds[i], std::move(o)), sounds[i]);
     };
     afterQuestion(
         ms, [chain] { (*chain)(0); }, untilDecided);

@@ -264,8 +264,12 @@ class Lesson : public lk::Scene {
     // Plays the sounds one after another, `ms` from now (the question voice's
     // length): a timer of the shared list that lives as long as this showing of
     // the lesson (the play the start begins right after the question does not
-    // drop it); with `untilDecided`, not once the game is decided.
-    void sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided = false);
+    // drop it); with `untilDecided`, not once the game is decided. They belong
+    // to the question: once the child answers it (the overlay's hideMenu) or
+    // another question comes, what is left of them is not said. `then` runs
+    // when they are over, said or not.
+    void sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool untilDecided = false,
+                          std::function<void()> then = {});
     // The same timer for any step after the question.
     void afterQuestion(double ms, std::function<void()> fn, bool untilDecided = false);
     // The next tap is the child's: input and the overlay free, the mascot's

@@ -118,7 +118,8 @@ Report check(const std::vector<nlohmann::json>& events) {
     for (const Play& p : r.plays) {
         if (!p.voice || p.completed || p.end < 0 || p.ms <= 0) continue;
         if (p.end - p.start >= kCutShare * p.ms) continue;
-        if (within(inputs, p.start, p.end)) continue;  // a newer tap
+        // A newer tap; a remote's press acts a frame after it is logged.
+        if (within(inputs, p.start - kPressLagMs, p.end)) continue;
         if (p.ch == 1 && within(captions, p.end, p.end)) continue;  // the next question
         r.findings.push_back({"cut", p.end, p.scene,
                               describe(p) + " stopped after " + ms(p.end - p.start) + " ms"});

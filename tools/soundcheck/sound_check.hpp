@@ -23,6 +23,8 @@ constexpr double kCutShare = 0.6;
 constexpr double kOverlapMs = 150;
 constexpr double kCrossMs = 100;
 constexpr double kSilenceMs = 15000;
+// How long before a sound a logged press may come and still be what cut it.
+constexpr double kPressLagMs = 50;
 
 struct Play {
     int ch = 0;

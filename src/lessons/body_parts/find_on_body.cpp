@@ -108,7 +108,7 @@ Question FindOnBody::question() {
 void FindOnBody::start() {
     if (firstStart_) {
         // The question is heard as its voice followed by the part's word.
-        after(group().timeAction, [this] { playSound(soundExt_); });
+        sayAfterQuestion(group().timeAction, {soundExt_});
         firstStart_ = false;
     }
     lockInput();

@@ -75,7 +75,7 @@ lk::SoundPtr FindOnCloseUp::word(std::size_t k) const {
 void FindOnCloseUp::start() {
     if (firstStart_) {
         // The question is heard as its voice followed by the asked part's word.
-        after(group().timeAction, [this] { playSound(askedSound()); });
+        sayAfterQuestion(group().timeAction, {askedSound()});
         firstStart_ = false;
     }
     count_ = 0;

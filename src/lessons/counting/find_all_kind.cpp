@@ -101,7 +101,7 @@ Question FindAllKind::question() {
 
 double FindAllKind::showQuestion() {
     const double len = Lesson::showQuestion();
-    after(len, [this] { playSound(sound_, 0); });
+    sayAfterQuestion(len, {sound_});
     return len;
 }
 

@@ -110,14 +110,10 @@ double TreeBasket::showQuestion() {
     const double len = Lesson::showQuestion();
     if (!params().everyFruit) {
         // The question, then the asked number, then the rest of the sentence.
-        after(len, [this] {
-            playSound(numberVoice(n_), 0, [this] {
-                playSound(titleSound_, 0, [this] {
-                    // Input opens here unless the child is already counting:
-                    // each fruit taken opens it again once its number is said.
-                    if (readyOnce_ && count_ == 0) ready();
-                });
-            });
+        sayAfterQuestion(len, {numberVoice(n_), titleSound_}, false, [this] {
+            // Input opens here unless the child is already counting:
+            // each fruit taken opens it again once its number is said.
+            if (readyOnce_ && count_ == 0) ready();
         });
     }
     return len;

@@ -88,7 +88,7 @@ Question WhichBasket::question() {
 
 double WhichBasket::showQuestion() {
     const double len = Lesson::showQuestion();
-    after(len, [this] { playSound(numberVoice(num_[std::size_t(rs4_ - 1)].count), 0); });
+    sayAfterQuestion(len, {numberVoice(num_[std::size_t(rs4_ - 1)].count)});
     return len;
 }
 

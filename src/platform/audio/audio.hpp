@@ -169,6 +169,10 @@ class Audio {
     void update(double nowMs);
 
     int playingChannels() const;  // active channels (playing or paused)
+    // The sound a channel holds (playing or paused); null when it is free.
+    SoundPtr soundOn(int channel) const {
+        return valid(channel) && slot(channel).active ? slot(channel).sound : nullptr;
+    }
     static long loadedSounds() { return Sound::liveCount(); }
 
   private:

@@ -1,0 +1,149 @@
+// What a child hears over a whole lesson: every lesson of a category played
+// three ways to its page turn, each in a fresh app, and its log read by the
+// sound check (tools/soundcheck): left alone until it solves itself; tapped
+// item after item (right and wrong ones) as the remote offers them; and by
+// the remote alone on the TV platform. No voice may be cut early, talk over
+// another, run on into the next scene, or leave a lesson waiting in
+// silence; what a lesson does on purpose, and the faults found but not
+// mended yet, are listed with what the child hears.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fixtures/category_harness.hpp"
+#include "framework/global.hpp"
+#include "framework/ranlevel.hpp"
+#include "soundcheck/sound_check.hpp"
+
+namespace lumeko::fixtures {
+namespace {
+
+// Findings the check makes in a lesson that are not to fail it: what the
+// lesson does on purpose (`open` false), and faults found but not mended
+// yet (`open` true), each with what a child hears. Scene, kind, a part of the
+// finding's line.
+struct WholePlayIntended {
+    const char* scene;
+    const char* kind;
+    const char* part;
+    bool open;
+    const char* reason;
+};
+const WholePlayIntended kWholePlayOnPurpose[] = {
+    {"script.letters.learn26", "overlap", "", false,
+     "the three holes run on their own: a letter hit while another hole's word is said is "
+     "named over it, and the game ends on its clock, over a word still being said"},
+    {"script.verbs_nouns.learn33", "overlap", "sound_animal/", false,
+     "the thought animal's cry may be heard over its name"},
+    {"script.verbs_nouns.learn62", "overlap", "tumbi/true/", false,
+     "the praise does not wait for the last animal's name and cry"},
+    {"script.verbs_nouns.learn62", "silence", "", false,
+     "the encouragement comes 10 s after the parade has walked in and the lesson takes taps"},
+    {"script.counting.learn63", "silence", "", false,
+     "the encouragement comes 10 s after the parade has walked in and the lesson takes taps"},
+    {"script.shapes_colors.learn16", "silence", "", false,
+     "the encouragement comes 10 s after the dots have come up and the lesson takes taps"},
+    {"script.shapes_colors.learn13", "overlap", "", true,
+     "the rising bubbles' words after the question come over a popped shape's name and the "
+     "mascot's try-again"},
+    {"script.numbers.learn45", "overlap", "tumbi/true/", true,
+     "the praise begins while the last number is still said"},
+    {"script.numbers.learn46", "overlap", "tumbi/true/", true,
+     "the praise begins while the last number is still said"},
+    {"script.memory.learn49", "", "vocabulary/", true,
+     "the word of a card is cut as it begins when the auto-solve opens it, and said under the "
+     "try-again when picked wrong"},
+};
+
+bool onPurposeFinding(const soundcheck::Finding& f) {
+    return std::any_of(std::begin(kWholePlayOnPurpose), std::end(kWholePlayOnPurpose),
+                       [&](const WholePlayIntended& i) {
+                           return f.scene == i.scene && (!*i.kind || f.kind == i.kind) &&
+                                  f.what.find(i.part) != std::string::npos;
+                       });
+}
+
+enum class PlayWay { Alone, Taps, Remote };
+const char* wayName(PlayWay w) {
+    return w == PlayWay::Alone ? "left alone" : w == PlayWay::Taps ? "tapped" : "by the remote";
+}
+
+// Plays one lesson one way until its page has turned and the next lesson has
+// begun, and returns what the check found in it.
+std::vector<std::string> playWhole(const std::string& category, int lesson, PlayWay way) {
+    CategoryHarness h(category, way == PlayWay::Alone ? "linux" : "tvos", 900u + unsigned(lesson),
+                      lk::BackendMode::None, "Linux", true);
+    std::vector<std::string> out;
+    const std::string scene = h.sceneOf(lesson);
+    auto* l = h.open<Lesson>(lesson);
+    if (!l) return {scene + ": did not open"};
+    const double end = h.now() + 150000;
+    auto* pc = way == PlayWay::Alone ? nullptr : presetControls(h.app());
+    int next = 0;
+    // A child who has tapped for a minute without a win lets it be.
+    const double stopTapping = h.now() + 60000;
+    while (h.scene() == scene && h.now() < end) {
+        if (way == PlayWay::Alone || l->decided() || h.now() > stopTapping || h.g().isTouch ||
+            h.control().isTouch) {
+            h.wait(lk::Clock::kFrameMs);
+            continue;
+        }
+        if (way == PlayWay::Remote) {
+            if (!h.focused()) {
+                h.wait(200);
+                continue;
+            }
+            h.button("select");
+            h.wait(900);
+            if (!l->decided() && !h.g().isTouch) h.button("right");
+            continue;
+        }
+        std::vector<lk::DisplayPtr> items;
+        for (auto& o : pc->focusObjects())
+            if (o && pc->inSight(*o)) items.push_back(o);
+        if (items.empty()) {
+            h.wait(200);
+            continue;
+        }
+        const lk::Bounds b = items[std::size_t(next++) % items.size()]->contentBounds();
+        lk::Log::event("tap", {{"x", b.centerX()}, {"y", b.centerY()}});
+        h.tap(b.centerX(), b.centerY());
+        h.wait(1000);
+    }
+    if (h.scene() == scene) out.push_back(scene + " " + wayName(way) + ": no page turn");
+    // The next lesson's start, to hear whether the old one's voices run into it.
+    h.wait(1500);
+    // LUMEKO_SOUNDCHECK_LOGS=<folder>: each play's log, for the sound check's tool.
+    if (const char* dir = std::getenv("LUMEKO_SOUNDCHECK_LOGS")) {
+        std::ofstream log(std::string(dir) + "/" + scene + "." + std::to_string(int(way)) +
+                          ".jsonl");
+        for (const auto& e : h.events) log << e.dump() << "\n";
+    }
+    for (const auto& f : soundcheck::check(h.events).findings)
+        if (!onPurposeFinding(f) && f.scene.find(scene) != std::string::npos)
+            out.push_back(scene + " " + wayName(way) + ": " + f.kind + ": " + f.what);
+    return out;
+}
+
+class WholePlaySound : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WholePlaySound, NoVoiceCutOverlappingCrossingOrLongSilence) {
+    const std::string category = GetParam();
+    std::vector<std::string> faults;
+    for (const auto& row : Ranlevel::lessonTable().at(category))
+        for (PlayWay way : {PlayWay::Alone, PlayWay::Taps, PlayWay::Remote}) {
+            auto found = playWhole(category, row.lesson, way);
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
+    expectNoFaults(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, WholePlaySound, ::testing::ValuesIn(kCategoryNames),
+                         categoryParamName);
+
+}  // namespace
+}  // namespace lumeko::fixtures
