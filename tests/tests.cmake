@@ -108,7 +108,7 @@ endfunction()
 lumeko_test_group(engine_units LINK lumeko_engine PATTERNS unit/platform/*_test.cpp
   SOURCES tools/headless/demo_stage.cpp)
 lumeko_test_group(framework_units LINK lumeko_app PATTERNS unit/*_test.cpp unit/*/*_test.cpp
-  SOURCES tools/assetgen/manifest.cpp)
+  SOURCES tools/assetgen/manifest.cpp tools/soundcheck/sound_check.cpp)
 
 # Whole-app scenarios: a few categories to an executable, then the shell's
 # screens, then the runs over the whole app (and whatever no pattern names).

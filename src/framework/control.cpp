@@ -535,7 +535,8 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
         *bar, [this, serial, extras, voicePath](const lk::TouchEvent& e) {
             if (e.phase != lk::TouchPhase::Ended || serial != titleSerial_) return true;
             lk::Audio& a = app_.audio();
-            a.stop(kQuestionChannel);
+            // Said again from its start: what followed the last saying ends too.
+            endQuestion();
             if (!audtitle || !audtitle->loaded()) {
                 if (audtitle) a.dispose(audtitle);
                 audtitle = a.loadSound(voicePath);
@@ -545,9 +546,13 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
                                   if (!ev.completed || serial != titleSerial_) return;
                                   double at = 0;
                                   Global& g = app_.global();
+                                  // They end with the question, as the lesson's own do.
+                                  const std::uint64_t turn = questionTurn_;
                                   for (const auto& s : *extras) {
-                                      auto play = [this, serial, s] {
-                                          if (serial == titleSerial_) app_.audio().play(s);
+                                      auto play = [this, serial, turn, s] {
+                                          if (serial != titleSerial_ || turn != questionTurn_)
+                                              return;
+                                          followsQuestion(app_.audio().play(s), s);
                                       };
                                       if (at == 0) {
                                           play();

@@ -46,17 +46,15 @@ const WholePlayIntended kWholePlayOnPurpose[] = {
     {"script.counting.learn63", "silence", "", false,
      "the encouragement comes 10 s after the parade has walked in and the lesson takes taps"},
     {"script.shapes_colors.learn16", "silence", "", false,
-     "the encouragement comes 10 s after the dots have come up and the lesson takes taps"},
-    {"script.shapes_colors.learn13", "overlap", "", true,
-     "the rising bubbles' words after the question come over a popped shape's name and the "
-     "mascot's try-again"},
+     "after the second encouragement the auto-solve comes 30 s after the arming and draws "
+     "the outline dot by dot in silence before the shape is named"},
     {"script.numbers.learn45", "overlap", "tumbi/true/", true,
      "the praise begins while the last number is still said"},
     {"script.numbers.learn46", "overlap", "tumbi/true/", true,
      "the praise begins while the last number is still said"},
-    {"script.memory.learn49", "", "vocabulary/", true,
-     "the word of a card is cut as it begins when the auto-solve opens it, and said under the "
-     "try-again when picked wrong"},
+    {"script.memory.learn49", "overlap", "tumbi/false/", false,
+     "after a wrong pick the odd card is covered again as the try-again begins and listens "
+     "once it is covered, 500 ms later: a quick next pick names its word over the try-again"},
 };
 
 bool onPurposeFinding(const soundcheck::Finding& f) {

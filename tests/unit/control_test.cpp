@@ -143,6 +143,39 @@ TEST_F(ControlTest, ATapOnTheBarSaysTheQuestionThenTheFurtherSounds) {
     h.app().audio().dispose(b);
 }
 
+// The further sounds belong to the question: the child's answer (the
+// lesson's hideMenu) while the first of them is said stops it, and the rest
+// is not said; so does a new question.
+TEST_F(ControlTest, AnAnswerEndsTheBarsFurtherSoundsWithTheQuestion) {
+    ready();
+    Global& g = h.g();
+    auto a = h.app().audio().loadSound(g.soundPath("letter/a"));
+    auto b = h.app().audio().loadSound(g.soundPath("letter/b"));
+    for (bool byAnswer : {true, false}) {
+        SCOPED_TRACE(byAnswer ? "an answer" : "a new question");
+        c().c_title_text({"Touch the letter", "touch_the_letter"}, 32, {a, b});
+        h.wait(2000);
+        const lk::Bounds bar = c().title->contentBounds();
+        h.tap(bar.centerX(), bar.centerY());
+        h.wait(fakeLength("title/") + 2 * lk::Clock::kFrameMs);
+        ASSERT_TRUE(h.app().audio().soundOn(h.played.back().ch) == a);
+        const int ch = h.played.back().ch;
+        h.clearLog();
+        if (byAnswer) {
+            c().hideMenu(true);
+            c().unLock();
+        } else {
+            c().c_title_text({"Touch the letter", "touch_the_letter"}, 32, {});
+        }
+        EXPECT_EQ(h.app().audio().soundOn(ch), nullptr) << "letter/a goes on";
+        h.wait(3000);
+        for (const auto& p : h.played)
+            EXPECT_EQ(p.file.find("letter/b"), std::string::npos) << "said after the answer";
+    }
+    h.app().audio().dispose(a);
+    h.app().audio().dispose(b);
+}
+
 TEST_F(ControlTest, ATapOnTheBarWithNoFurtherSoundsSaysOnlyTheQuestion) {
     ready();
     h.wait(2000);

@@ -83,6 +83,12 @@ Report check(const std::vector<nlohmann::json>& events) {
         } else if (ev == "sound") {
             const int ch = e.value("ch", 0);
             if (ch <= 0) continue;  // no channel: nothing was heard
+            // The same sound played again on its channel in the ms it began
+            // goes on as one play (the engine does not restart it).
+            if (auto it = open.find(ch); it != open.end() &&
+                                         r.plays[it->second].file == e.value("file", "") &&
+                                         r.plays[it->second].start == t)
+                continue;
             close(ch, t, false);
             Play p;
             p.ch = ch;
