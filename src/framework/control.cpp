@@ -290,19 +290,19 @@ void Control::endQuestion() {
     audio.stop(kQuestionChannel);
     auto followers = std::move(followers_);
     followers_.clear();
-    for (const auto& [ch, sound] : followers) {
-        const lk::SoundPtr s = sound.lock();
-        if (s && audio.soundOn(ch) == s) audio.stop(ch);
-    }
+    // Only the very plays that followed: the channel may hold another sound
+    // by now, or the same one played again for a tap. One begun in this very
+    // frame would be cut before a sound of it is heard: it is let end.
+    const double now = app_.engine().clock().now();
+    for (const auto& f : followers)
+        if (audio.playOn(f.ch) == f.play && f.startMs < now) audio.stop(f.ch);
 }
 
 void Control::followsQuestion(int channel, const lk::SoundPtr& sound) {
-    if (channel <= 0 || !sound) return;
-    std::erase_if(followers_, [this](const auto& f) {
-        const lk::SoundPtr s = f.second.lock();
-        return !s || app_.audio().soundOn(f.first) != s;
-    });
-    followers_.push_back({channel, sound});
+    lk::Audio& audio = app_.audio();
+    if (channel <= 0 || !sound || audio.soundOn(channel) != sound) return;
+    std::erase_if(followers_, [&audio](const Follower& f) { return audio.playOn(f.ch) != f.play; });
+    followers_.push_back({channel, audio.playOn(channel), app_.engine().clock().now()});
 }
 
 void Control::hideMenu1() {

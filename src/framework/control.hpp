@@ -226,7 +226,12 @@ class Control {
     // Stops the question's voice and the sounds that follow it.
     void endQuestion();
     std::uint64_t questionTurn_ = 0;
-    std::vector<std::pair<int, std::weak_ptr<lk::Sound>>> followers_;
+    struct Follower {
+        int ch = 0;
+        std::uint64_t play = 0;
+        double startMs = 0;
+    };
+    std::vector<Follower> followers_;
     bool columnOpen_ = false;
     bool pageTurn_ = false;
     bool leaving_ = false;

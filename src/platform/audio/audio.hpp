@@ -173,6 +173,11 @@ class Audio {
     SoundPtr soundOn(int channel) const {
         return valid(channel) && slot(channel).active ? slot(channel).sound : nullptr;
     }
+    // What tells one play on a channel from any other, the same sound played
+    // there again included; 0 when the channel is free.
+    std::uint64_t playOn(int channel) const {
+        return valid(channel) && slot(channel).active ? slot(channel).serial : 0;
+    }
     static long loadedSounds() { return Sound::liveCount(); }
 
   private:
