@@ -128,9 +128,10 @@ void Lesson::hideWill() {
     onScreen_ = false;
     ++showing_;
     c.newPlay();
-    // The question belongs to this lesson: it must not go on speaking over
-    // the menu or whatever comes next.
+    // The question and the mascot's words belong to this lesson: they must
+    // not go on speaking over the menu or whatever comes next.
     c.stopQuestion();
+    c.tumbi->hush();
     cancelOwnTimers();
     cleanUp();
     for (auto& s : sounds_) app.audio().dispose(s);

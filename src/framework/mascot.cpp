@@ -132,6 +132,10 @@ void Mascot::dropReaction() {
     if (pending_) runnormal();
 }
 
+void Mascot::hush() {
+    app_.audio().stop(kVoiceChannel);
+}
+
 void Mascot::runnormal() {
     ++reaction_;
     cancelTimer();

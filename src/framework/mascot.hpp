@@ -77,6 +77,8 @@ class Mascot {
     // A new play began: a reaction still waiting for its turn is dropped and
     // the mascot goes back to its idle loop.
     void dropReaction();
+    // Stops its voice (a praise, a try-again, an encouragement) at once.
+    void hush();
 
     // The run started last and whether a reaction step is still pending (tests).
     const std::string& currentRun() const { return current_; }

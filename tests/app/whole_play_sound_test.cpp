@@ -141,6 +141,31 @@ TEST_P(WholePlaySound, NoVoiceCutOverlappingCrossingOrLongSilence) {
     expectNoFaults(faults);
 }
 
+// The mascot's encouragement begun just before the child leaves the lesson
+// by the back key or the overlay's Home stops with the lesson.
+TEST(WholePlaySoundLeaving, TheMascotsVoiceEndsWithTheLesson) {
+    for (bool home : {false, true}) {
+        SCOPED_TRACE(home ? "Home" : "the back key");
+        CategoryHarness h("letters", "linux", 7, lk::BackendMode::None, "Linux", true);
+        ASSERT_NE(h.open<Lesson>(2), nullptr);
+        const double until = h.now() + 15000;
+        while (h.now() < until && h.countHeard("tumbi/hello") == 0) h.wait(lk::Clock::kFrameMs);
+        ASSERT_EQ(h.countHeard("tumbi/hello"), 1);
+        h.wait(300);
+        if (home) {
+            h.tapOn(*h.control().sh->obj);
+            h.wait(800);
+            h.tapOn(*h.control().home->obj);
+        } else {
+            h.screens().key("escape");
+        }
+        ASSERT_TRUE(h.screens().waitScene("script.menu", 3000));
+        h.wait(3000);
+        for (const auto& f : soundcheck::check(h.events).findings)
+            EXPECT_NE(f.kind, "crossing") << f.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Categories, WholePlaySound, ::testing::ValuesIn(kCategoryNames),
                          categoryParamName);
 
