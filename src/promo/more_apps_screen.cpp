@@ -114,18 +114,13 @@ class MoreAppsScreen : public lk::Scene {
     };
 
     void makeTiles(const MoreAppsCache& cache) {
-        auto add = [this](List list, int index, nlohmann::json r, const std::string& file,
-                          bool fixedSize) {
+        auto add = [this](List list, int index, nlohmann::json r, lk::ImagePtr picture) {
             Tile t{list, index, std::move(r), lk::Group::create()};
             t.group->name = "tile";
             // The frame lies under the picture: ours is a filled card, and the
             // 7-point rim it leaves round the picture is the frame.
             app_.newImage(t.group.get(), "module/mMoreApps/bg_ads.png", 219, 114);
-            if (fixedSize) {
-                app_.newImage(t.group.get(), file, 205, 100);
-            } else {
-                app_.newImage(t.group.get(), file);
-            }
+            t.group->insert(picture);
             if (list == List::Ads && t.row.value("type", "") == "app") {
                 auto badge = app_.newImage(t.group.get(), "module/mMoreApps/new.png");
                 badge->x = 73;
@@ -140,12 +135,29 @@ class MoreAppsScreen : public lk::Scene {
             });
             tiles_.push_back(std::move(t));
         };
-        int i = 0;
-        for (const auto& r : cache.ads)
-            add(List::Ads, i++, r, app_.store().pathOf(r["image"]), true);
-        i = 0;
-        for (const auto& r : cache.apps)
-            add(List::Apps, i++, r, app_.store().pathOf(r["image"]), true);
+        // A cached row's picture lies in the documents folder; one that is gone
+        // or cannot be shown would be a broken tile, so its row is left out.
+        auto cached = [this, &add](List list, const nlohmann::json& rows, const char* key) {
+            int i = 0;
+            for (const auto& r : rows) {
+                const int index = i++;
+                const std::string name = rowImage(r);
+                if (name.empty() || !app_.store().exists(name)) {
+                    lk::Log::error("MoreApps - the picture " + name + " of a row of " + key +
+                                   " is not on the device; the row is left out");
+                    continue;
+                }
+                auto picture = app_.newImage(app_.store().pathOf(name), 205, 100);
+                if (picture->isPlaceholder()) {
+                    lk::Log::error("MoreApps - the picture " + name + " of a row of " + key +
+                                   " cannot be shown; the row is left out");
+                    continue;
+                }
+                add(list, index, r, picture);
+            }
+        };
+        cached(List::Ads, cache.ads, "ads");
+        cached(List::Apps, cache.apps, "apps");
         auto builtIn = [&](List list, const std::vector<BuiltInApp>& rows, bool fixed) {
             int k = 0;
             for (const auto& b : rows) {
@@ -154,7 +166,8 @@ class MoreAppsScreen : public lk::Scene {
                      {"nookAppEAN", b.nookAppEAN},
                      {"androidAppPackageName", b.androidAppPackageName},
                      {"scheme", b.scheme}},
-                    "module/" + b.image, fixed);
+                    fixed ? app_.newImage("module/" + b.image, 205, 100)
+                          : app_.newImage("module/" + b.image));
             }
         };
         builtIn(List::Edu, builtInEduApps(), true);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "fixtures/screens_harness.hpp"
+#include "platform/display/image.hpp"
 #include "platform/system/standins.hpp"
 #include "platform/widget/button.hpp"
 #include "platform/widget/scroll_view.hpp"
@@ -181,6 +183,48 @@ TEST_F(MoreAppsScreen, AFilledCachePutsTheAdvertsFirstWithTheBadge) {
     all = tiles("viewApps");
     EXPECT_DOUBLE_EQ(all[0]->y, 70);
     EXPECT_DOUBLE_EQ(all[1]->y, 200);
+}
+
+// Cached rows whose picture is gone from the documents folder, or is there
+// but no picture, are left out with a log line: a parent never sees a broken
+// tile, and the good rows keep their places (the advert still first).
+TEST_F(MoreAppsScreen, ARowWhosePictureIsGoneOrBrokenIsLeftOut) {
+    std::vector<std::string> errors;
+    h = std::make_unique<ScreensHarness>(ScreensOptions{
+        .platform = "android", .beforeStart = [](const std::string& d) {
+            fillCache(d);
+            fs::remove(fs::path(d) / "moreapps_ads_b.png");
+            std::ofstream(fs::path(d) / "moreapps_c.png", std::ios::trunc) << "not a picture";
+        }});
+    lk::Log::setSink([&errors](const json& e) {
+        if (e.value("ev", "") == "error") errors.push_back(e.value("msg", ""));
+    });
+    h->engine().scenes().goTo(kMoreAppsScene, {.effect = "fade", .time = kScreenFadeMs});
+    ASSERT_TRUE(h->waitScene(kMoreAppsScene, 2000));
+    h->wait(400);
+    lk::Log::setSink(nullptr);
+    auto all = tiles("viewApps");
+    EXPECT_EQ(all.size(), 25u);  // the built-in 24 and the one advert whose picture is good
+    ASSERT_FALSE(all.empty());
+    EXPECT_DOUBLE_EQ(all[0]->x, 110);
+    EXPECT_DOUBLE_EQ(all[0]->y, 70);
+    std::function<bool(const lk::DisplayObject&)> broken = [&](const lk::DisplayObject& o) {
+        if (auto* img = dynamic_cast<const lk::Image*>(&o); img && img->isPlaceholder())
+            return true;
+        if (auto* g = dynamic_cast<const lk::Group*>(&o)) {
+            for (const auto& c : g->children())
+                if (broken(*c)) return true;
+        }
+        return false;
+    };
+    for (const auto& t : all) EXPECT_FALSE(broken(*t)) << t->x << "," << t->y;
+    auto mentions = [&errors](const std::string& file) {
+        return std::any_of(errors.begin(), errors.end(), [&file](const std::string& m) {
+            return m.find(file) != std::string::npos && m.find("left out") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(mentions("moreapps_ads_b.png"));
+    EXPECT_TRUE(mentions("moreapps_c.png"));
 }
 
 TEST_F(MoreAppsScreen, TheViewsScrollAndWhatIsScrolledOutTakesNoTaps) {

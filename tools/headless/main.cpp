@@ -29,6 +29,8 @@ const char* kUsage = R"(usage: lumeko-headless [options]
   --platform NAME   linux (default), tvos, ios, android, WinPhone
   --env NAME        simulator (default) or device
   --model NAME      device model (default Linux; "iPad" picks tablet layouts)
+  --screen WxH      the screen's size in pixels (default 800x480); the stage is
+                    stretched to it, so 1024x768 shows a tablet and 1040x480 a phone
   --seed N          seed of the app's random generator (default 1)
   --documents DIR   documents folder (default: a temporary folder, removed at the end)
   --assets DIR      asset folder (default: the generated pack beside the binary)
@@ -87,6 +89,17 @@ int main(int argc, char** argv) {
             eo.system.environment = value();
         } else if (a == "--model") {
             eo.system.model = value();
+        } else if (a == "--screen") {
+            const std::string v = value();
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 80 || h < 48 ||
+                w > 8192 || h > 8192) {
+                std::cerr << "--screen: not a size WxH: " << v << "\n";
+                return 2;
+            }
+            eo.windowWidth = w;
+            eo.windowHeight = h;
         } else if (a == "--seed") {
             double s;
             number(s);
