@@ -9,6 +9,7 @@
 #include "framework/loading.hpp"
 #include "framework/save_data.hpp"
 #include "screens/menu.hpp"
+#include "screens/select_grade.hpp"
 #include "screens/sticker_gift.hpp"
 
 namespace lumeko::fixtures {
@@ -74,6 +75,54 @@ TEST(StickerAlbum, EveryItemShowsItsCountFromTheGiftRecord) {
     EXPECT_EQ(shownCount(*album->large[9]), "text 12345");
     // A missing picture was never asked for.
     for (const auto& e : h.errors) EXPECT_EQ(e.find("image/number/"), std::string::npos) << e;
+}
+
+// A sticker handed out in a lesson is what the album shows, then and after a
+// restart, and what "gift.json" holds.
+TEST(StickerAlbum, AStickerHandedOutInALessonShowsInTheAlbumAndAfterARestart) {
+    ScreensHarness h;
+    h.current<MenuScene>()->openChooser();
+    ASSERT_TRUE(h.waitScene(kSelectGradeScene, 2000));
+    h.wait(400);
+    h.current<SelectGradeScene>()->chooseTile(*h.current<SelectGradeScene>()->part[0]);
+    const std::string lesson =
+        "script.shapes_colors.learn" + std::to_string(h.app().ranlevel().getcurlevel());
+    ASSERT_TRUE(h.waitScene(lesson, 3000));
+    h.app().global().countWin = h.app().global().maxWin + 1;
+    // The lesson solves itself after its idle time; the page turn brings the reward.
+    for (int i = 0; i < 120 && h.app().global().sticker == 0; ++i) h.wait(500);
+    ASSERT_EQ(h.app().global().sticker, 1);
+    // The reward ends in the next lesson.
+    for (int i = 0; i < 120 && h.scene() == lesson; ++i) h.wait(500);
+    EXPECT_NE(h.scene(), lesson);
+    const GiftRecord won = h.app().global()._appGift;
+    int total = 0;
+    for (int c : won.smallSticker) total += c;
+    ASSERT_EQ(total, 1);
+    const auto file = h.readDocument(kGiftFile);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(giftFromJson(*file), won);
+    auto shows = [](const StickerGiftScene& album) {
+        GiftRecord g;
+        for (int i = 0; i < kStickerCount; ++i) {
+            g.smallSticker[std::size_t(i)] = album.small[std::size_t(i)]->value;
+            g.largeSticker[std::size_t(i)] = album.large[std::size_t(i)]->value;
+        }
+        return g;
+    };
+    h.key("escape");
+    ASSERT_TRUE(h.waitScene(kMenuScene, 3000));
+    h.wait(500);
+    StickerGiftScene* album = openAlbum(h);
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(shows(*album), won);
+    ScreensHarness again({.beforeStart = [&file](const std::string& d) {
+        LocalStore(d).saveLocalData(*file, kGiftFile);
+    }});
+    StickerGiftScene* later = openAlbum(again);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(shows(*later), won);
+    EXPECT_EQ(again.app().global().sticker, 1);
 }
 
 TEST(StickerAlbum, TheSmallTabOpensAndTheTabsSwitchTheItemsBackAndForth) {
