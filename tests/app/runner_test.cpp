@@ -172,6 +172,40 @@ TEST_F(RunnerTest, GotoAtOnceKeepsTheSharedSounds) {
                                   << ", the first " << (nameless.empty() ? "" : nameless[0]);
 }
 
+// The words that bring a reward and pick the screen's shape, for looking at
+// the sticker reward on each screen: "reward 10" brings the set's last
+// sticker at the next page turn, traded for a large one.
+TEST_F(RunnerTest, RewardAndScreenShapeForTheLook) {
+    int rc = run(
+        "until scene script.menu 3000\n"
+        "goto script.shapes_colors.learn1\n"
+        "reward 10\n"
+        "wait 60000\n"
+        "shot tablet\n",
+        "--screen 1024x768 --model iPad");
+    EXPECT_EQ(rc, 0) << std::ifstream(dir / "out.txt").rdbuf();
+    int saves = 0;
+    for (const auto& e : events("save")) saves += e["file"] == "gift.json";
+    EXPECT_EQ(saves, 3);  // the zero record at the first start, then the small count and the trade
+    const auto gift = nlohmann::json::parse(std::ifstream(dir / "docs" / "gift.json"), nullptr, false);
+    int large = 0;
+    for (const auto& n : gift["largeSticker"]) large += n.get<int>();
+    EXPECT_EQ(large, 1);
+    std::ifstream png(dir / "shots" / "tablet.png", std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    auto be32 = [&head](int at) {
+        return (unsigned(static_cast<unsigned char>(head[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(head[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(head[at + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(head[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1024u);
+    EXPECT_EQ(be32(20), 768u);
+    EXPECT_EQ(run("reward 11\n"), 1);
+    EXPECT_EQ(run("wait 10\n", "--screen 1024"), 2);
+}
+
 TEST_F(RunnerTest, TenMinutesOfAppTimeTakeFarLessWallTime) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run("wait 600000\n"), 0);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app.hpp"
+#include "framework/global.hpp"
 #include "framework/ranlevel.hpp"
 #include "platform/display/text.hpp"
 #include "platform/input/controller.hpp"
@@ -292,6 +293,20 @@ bool Runner::runLine(const std::string& raw, int lineNo) {
         }
     } else if (cmd == "goto") {
         if (need(1)) gotoScene(w[1], lineNo);
+    } else if (cmd == "reward") {
+        // Enough wins that the next page turn hands out a sticker; with K, the
+        // sticker at position K of its set (10: the set's last, traded for a
+        // large one).
+        double k = 0;
+        if (!app_) {
+            fail("reward: no app booted", lineNo);
+        } else if (w.size() < 2 || (num(1, k) && k >= 1 && k <= 10 && k == std::floor(k))) {
+            Global& g = app_->global();
+            g.countWin = g.maxWin + 1;
+            if (k >= 1) g.sticker = int(k) - 1;
+        } else {
+            fail("reward: the position is a whole number from 1 to 10", lineNo);
+        }
     } else if (cmd == "stats") {
         auto c = engine_.counts();
         nlohmann::json s = {{"timers", c.motion.timers},
