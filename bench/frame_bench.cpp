@@ -124,6 +124,7 @@ class Bench {
             if (update > worst_.wall)
                 worst_ = {engine_.scenes().current(), update, updateCpu, updateProcess};
             longestChangeFrame_ = std::max(longestChangeFrame_, whole);
+            changeCpu_ += updateCpu;
             if (sceneChangeFrames_ > 0) --sceneChangeFrames_;
         }
         return update;
@@ -228,6 +229,8 @@ class Bench {
         double wall = 0, cpu = 0, process = 0;
     };
     Change takeWorst() { return std::exchange(worst_, {}); }
+    // The main thread's CPU in every update counted as a scene change since the last take.
+    double takeChangeCpu() { return std::exchange(changeCpu_, 0); }
 
   private:
     lk::Engine& engine_;
@@ -238,6 +241,7 @@ class Bench {
     double longestChange_ = 0, longestChangeFrame_ = 0;
     std::string longestAt_;
     Change worst_;
+    double changeCpu_ = 0;
     double changed_ = 0;
 };
 
@@ -417,16 +421,24 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     b.resetLongestChange();
     for (const auto& scene : lessons) {
+        b.takeWorst();
+        b.takeChangeCpu();
         if (!b.enter(scene)) {
             std::printf("%s: never got ready\n", scene.c_str());
             b.home();
             continue;
         }
         b.frames(scan ? 15 : 30);
+        const auto entry = b.takeWorst();
+        const double entryCpu = b.takeChangeCpu();
         const double ms = b.measure(scan ? 60 : 240);
         rows.push_back({scene, ms});
         if (!scan) {
             std::printf("%s: %.2f ms CPU a frame\n  %s\n", scene.c_str(), ms, b.drawn.c_str());
+            std::printf(
+                "  entering: longest update %.1f ms (%.1f ms CPU of the main thread), %.1f ms "
+                "main-thread CPU in all its updates; RSS in the lesson %.1f MiB\n",
+                entry.wall, entry.cpu, entryCpu, statusMiB("VmRSS"));
             b.solve();  // the page turn is a scene change too
         }
         b.home();
