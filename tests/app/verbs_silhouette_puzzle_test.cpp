@@ -4,6 +4,7 @@
 #include "fixtures/held_workers.hpp"
 #include "framework/func.hpp"
 #include "lessons/verbs_nouns/silhouette_puzzle.hpp"
+#include "platform/display/decoding.hpp"
 #include "platform/display/mask.hpp"
 #include "platform/display/texture.hpp"
 
@@ -65,24 +66,41 @@ void expectSameMask(const lk::Mask& got, const lk::Mask& want) {
 
 // The pieces' masks are made from their pictures on the workers, or where
 // they are first read when no worker has begun them: made either way, each
-// is the mask made at once from its picture's pixels.
+// is the mask made at once from its picture's pixels. Asked for again while
+// the lesson holds it, a mask is the lesson's own, not made again.
 TEST(SilhouettePuzzle, ItsMasksAreTheSameMadeOnAWorkerOrInPlace) {
-    CategoryHarness h("verbs_nouns");
-    auto* l = h.open<SilhouettePuzzle>(48);
-    ASSERT_NE(l, nullptr);
-    ASSERT_EQ(l->pieces().size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string path = h.g().imagePath("play/mask" + std::to_string(i + 1) + ".png");
-        SCOPED_TRACE(path);
-        const lk::MaskPtr want = lk::Mask::fromPixels(lk::TextureCache::load(path)->pixels());
-        ASSERT_GT(want->width(), 0);
-        ASSERT_NE(l->pieces()[i].pic->mask, nullptr);
-        expectSameMask(*l->pieces()[i].pic->mask, *want);  // as the lesson's build made it
-        const lk::MaskPtr aside = lk::Mask::load(path);
+    std::vector<std::string> paths;
+    std::vector<lk::MaskPtr> wants;
+    {
+        CategoryHarness h("verbs_nouns");
+        auto* l = h.open<SilhouettePuzzle>(48);
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(l->pieces().size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::string path = h.g().imagePath("play/mask" + std::to_string(i + 1) + ".png");
+            SCOPED_TRACE(path);
+            const lk::MaskPtr want = lk::Mask::fromPixels(lk::TextureCache::load(path)->pixels());
+            ASSERT_GT(want->width(), 0);
+            const lk::MaskPtr& built = l->pieces()[i].pic->mask;
+            ASSERT_NE(built, nullptr);
+            expectSameMask(*built, *want);  // as the lesson's build made it
+            const long decodes = lk::backgroundDecodesStarted();
+            EXPECT_EQ(lk::Mask::load(path)->coverage(), built->coverage());
+            EXPECT_EQ(lk::backgroundDecodesStarted(), decodes);
+            paths.push_back(path);
+            wants.push_back(want);
+        }
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        lk::TextureCache::dropIdle();  // made afresh, not the lesson's kept one
+        lk::MaskPtr aside = lk::Mask::load(paths[i]);
         drainWorkers();
-        expectSameMask(*aside, *want);
+        expectSameMask(*aside, *wants[i]);
+        aside.reset();
+        lk::TextureCache::dropIdle();
         HeldWorkers held;
-        expectSameMask(*lk::Mask::load(path), *want);
+        expectSameMask(*lk::Mask::load(paths[i]), *wants[i]);
     }
 }
 

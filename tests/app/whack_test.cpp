@@ -8,6 +8,7 @@
 #include "fixtures/category_harness.hpp"
 #include "framework/func.hpp"
 #include "lessons/common/whack.hpp"
+#include "platform/display/mask.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -58,6 +59,10 @@ TEST_P(WhackGame, WithoutAHitTheItemsStayUpAndTheGameEndsOnTime) {
     const double opened = h.now();
     expectQuestion(h, before.caption, before.voice);
     ASSERT_EQ(l->moles().size(), 3u);
+    // The holes' rim is one mask, made once for the three.
+    ASSERT_NE(l->moles()[0].pic->mask, nullptr);
+    for (const auto& m : l->moles())
+        EXPECT_EQ(m.pic->mask->coverage(), l->moles()[0].pic->mask->coverage()) << m.name;
     std::vector<lk::SoundPtr> voices;
     for (const auto& m : l->moles()) voices.push_back(m.sound);
     ASSERT_TRUE(h.waitReady());

@@ -71,6 +71,8 @@ struct TextureData {
     // `file` (also for a remade picture, which has no source to read again).
     bool decodeFailed = false;
     std::string file;
+    // What the log calls it when its file fails ("picture", "mask").
+    std::string kind = "picture";
     ~TextureData();
     // The surface, read from `source` again when it was released.
     bool ensurePixels();

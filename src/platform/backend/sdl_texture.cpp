@@ -34,10 +34,22 @@ std::set<detail::TextureData*>& allData() {
     return s;
 }
 
-// Pictures by path. Every entry knows its texture while anything holds it;
+// Pictures by path, and by the remake of their pixels for a remade one (a
+// mask's coverage). Every entry knows its texture while anything holds it;
 // the recently used ones are also kept (strong) while nothing does, so that
 // the next scene finds the pictures the last one used, until the idle ones
 // together pass the budget (the least recently used go first).
+struct CacheKey {
+    std::string path;
+    PixelRemake remake = nullptr;
+    bool operator==(const CacheKey&) const = default;
+};
+struct CacheKeyHash {
+    std::size_t operator()(const CacheKey& k) const {
+        return std::hash<std::string>{}(k.path) ^ (std::hash<PixelRemake>{}(k.remake) << 1);
+    }
+};
+
 struct CacheEntry {
     std::weak_ptr<Texture> weak;
     TexturePtr kept;         // while in the recently used list
@@ -47,12 +59,14 @@ struct CacheEntry {
 
 std::set<detail::TextureData*>& decodingData();
 
-std::unordered_map<std::string, CacheEntry>& cache() {
+using Cache = std::unordered_map<CacheKey, CacheEntry, CacheKeyHash>;
+
+Cache& cache() {
     // The cache's pictures outlive the program's end: the registries their
     // destructors update must be made first, so that they are destroyed last.
     allData();
     decodingData();
-    static std::unordered_map<std::string, CacheEntry> c;
+    static Cache c;
     return c;
 }
 
@@ -399,7 +413,12 @@ void TextureData::finishDecoding() {
         decodeFailed = d.failed || !surface;
     }
     if (decodeFailed) {
-        Log::error("missing picture: " + file + " (could not be decoded)");
+        // A remade picture's stand-in (white, of the header's size) came
+        // from the worker with the failure.
+        Log::error("missing " + kind + ": " + file + " (could not be decoded)" +
+                   (surface && source.empty() ? "; a white " + std::to_string(surface->w) + " x " +
+                                                    std::to_string(surface->h) + " one stands in"
+                                              : ""));
         Log::event("missing", {{"file", file}});
     }
     decodeFailed = false;
@@ -766,46 +785,54 @@ std::size_t releaseUndrawnPixels() {
 // --- TextureCache -----------------------------------------------------------------
 
 namespace {
-void reportMissing(const std::string& path) {
-    Log::error("missing picture: " + path +
-               (path.empty() ? "" : std::string(" (") + IMG_GetError() + ")"));
+void reportMissing(const std::string& path, const std::string& kind = "picture",
+                   const std::string& standIn = "") {
+    Log::error("missing " + kind + ": " + path +
+               (path.empty() ? "" : std::string(" (") + IMG_GetError() + ")") + standIn);
     Log::event("missing", {{"file", path}});
 }
 
-void remember(const std::string& path, const TexturePtr& t) {
-    CacheEntry& e = cache()[path];
+void remember(const CacheKey& key, const TexturePtr& t) {
+    CacheEntry& e = cache()[key];
     e.weak = t;
     e.kept = t;
     e.used = ++gUseClock;
     e.bytes = std::size_t(std::max(t->width(), 0)) * std::max(t->height(), 0) * 4;
     trimCache();
 }
+
+// The cached picture, taken as used now; null when none is.
+TexturePtr reuse(const CacheKey& key) {
+    auto& c = cache();
+    auto it = c.find(key);
+    if (it == c.end()) return nullptr;
+    TexturePtr t = it->second.weak.lock();
+    if (!t) return nullptr;
+    it->second.kept = t;
+    it->second.used = ++gUseClock;
+    return t;
+}
 }  // namespace
 
 TexturePtr TextureCache::load(const std::string& path) {
-    auto& c = cache();
-    if (auto it = c.find(path); it != c.end()) {
-        if (auto t = it->second.weak.lock()) {
-            it->second.kept = t;
-            it->second.used = ++gUseClock;
-            // Kept with neither pixels nor a GPU copy (its pixels went while
-            // it was not drawn): decoded aside again, as a fresh load is.
-            detail::TextureData& d = t->data();
-            if (!d.source.empty() && !d.surface && !d.gpu && !d.page && !d.decoding.valid()) {
-                d.decoding = decodeAside(Assets::resolve(d.source));
-                d.decodeDeadline = gFrameStarts + kDecodeFrames;
-                d.madeInScene = gSceneChanges;
-                decodingData().insert(&d);
-            }
-            return t;
+    if (auto t = reuse({path})) {
+        // Kept with neither pixels nor a GPU copy (its pixels went while
+        // it was not drawn): decoded aside again, as a fresh load is.
+        detail::TextureData& d = t->data();
+        if (!d.source.empty() && !d.surface && !d.gpu && !d.page && !d.decoding.valid()) {
+            d.decoding = decodeAside(Assets::resolve(d.source));
+            d.decodeDeadline = gFrameStarts + kDecodeFrames;
+            d.madeInScene = gSceneChanges;
+            decodingData().insert(&d);
         }
+        return t;
     }
     if (!path.empty()) {
         const std::string file = Assets::resolve(path);
         int w = 0, h = 0;
         if (headerSize(file, w, h)) {
             auto t = detail::makeDecodingTexture(decodeAside(file), w, h, path);
-            remember(path, t);
+            remember({path}, t);
             return t;
         }
     }
@@ -818,34 +845,42 @@ TexturePtr TextureCache::load(const std::string& path) {
     }
     auto t = detail::makeTexture(s, path, placeholder);
     // Placeholders are cached too, so a missing file is reported once while in use.
-    remember(path, t);
+    remember({path}, t);
     return t;
 }
 
-TexturePtr TextureCache::loadRemade(const std::string& path, PixelRemake remake) {
+TexturePtr TextureCache::loadRemade(const std::string& path, PixelRemake remake,
+                                    const std::string& kind) {
+    // Shared as load() shares, by the file and the remake: every mask of a
+    // file is one coverage, made once.
+    const CacheKey key{path, remake};
+    if (auto t = reuse(key)) return t;
+    TexturePtr t;
     if (!path.empty()) {
         const std::string file = Assets::resolve(path);
         int w = 0, h = 0;
         if (headerSize(file, w, h)) {
-            auto t = detail::makeDecodingTexture(decodeAside(file, remake, w, h), w, h, path);
-            t->data().source.clear();  // keeps its pixels: the file cannot give them again
-            return t;
+            t = detail::makeDecodingTexture(decodeAside(file, remake, w, h), w, h, path);
         }
     }
-    SDL_Surface* s = path.empty() ? nullptr : loadSurface(path);
-    const bool missing = s == nullptr;
-    if (missing) {
-        reportMissing(path);
-        s = whiteSurface(64, 64);
+    if (!t) {
+        SDL_Surface* s = path.empty() ? nullptr : loadSurface(path);
+        const bool missing = s == nullptr;
+        if (missing) {
+            reportMissing(path, kind, "; a white 64 x 64 one stands in");
+            s = whiteSurface(64, 64);
+        }
+        remakeSurface(s, remake);
+        t = detail::makeTexture(s, path, missing);
     }
-    remakeSurface(s, remake);
-    auto t = detail::makeTexture(s, path, missing);
-    t->data().source.clear();
+    t->data().source.clear();  // keeps its pixels: the file cannot give them again
+    t->data().kind = kind;
+    remember(key, t);
     return t;
 }
 
 bool TextureCache::exists(const std::string& path) {
-    if (auto it = cache().find(path); it != cache().end()) {
+    if (auto it = cache().find({path}); it != cache().end()) {
         if (auto t = it->second.weak.lock()) return !t->isPlaceholder();
     }
     SDL_Surface* s = loadSurface(path);
@@ -866,8 +901,8 @@ int TextureCache::cachedCount() {
     return n;
 }
 
-long TextureCache::useCount(const std::string& path) {
-    auto it = cache().find(path);
+long TextureCache::useCount(const std::string& path, PixelRemake remake) {
+    auto it = cache().find({path, remake});
     if (it == cache().end()) return 0;
     return it->second.weak.use_count() - (it->second.kept ? 1 : 0);
 }
@@ -894,7 +929,7 @@ int TextureCache::idleCount() {
 }
 
 void TextureCache::forget(const std::string& path) {
-    auto it = cache().find(path);
+    auto it = cache().find({path});
     if (it == cache().end()) return;
     it->second.kept.reset();
     if (it->second.weak.expired()) cache().erase(it);

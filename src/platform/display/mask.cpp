@@ -20,7 +20,7 @@ std::shared_ptr<const Mask> Mask::load(const std::string& path) {
     // Made on a worker from the file's pixels; what needs the coverage
     // (drawing, a hit test) waits for it there, or makes it where it is
     // asked when no worker has begun it. A missing file shows all of its box.
-    return std::make_shared<const Mask>(TextureCache::loadRemade(path, coverageRow));
+    return std::make_shared<const Mask>(TextureCache::loadRemade(path, coverageRow, "mask"));
 }
 
 std::shared_ptr<const Mask> Mask::fromPixels(const PixelBuffer& pixels) {

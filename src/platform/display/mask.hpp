@@ -17,9 +17,11 @@ namespace lk {
 class Mask {
   public:
     // Its size is known at once; the coverage is made on a worker (see
-    // TextureCache::loadRemade). A missing file logs as for a picture and
-    // gives a mask that shows all of its 64 x 64 box (of the size the file
-    // gave, when its pixels cannot be decoded).
+    // TextureCache::loadRemade). Every mask of a file shares one coverage,
+    // made once, while any holds it (and while the picture cache keeps it
+    // idle). A missing file is logged once as a missing mask and gives a
+    // mask that shows all of its 64 x 64 box (of the size the file gave,
+    // when its pixels cannot be decoded).
     static std::shared_ptr<const Mask> load(const std::string& path);
     // From pixels; the luminance times the alpha of each pixel is how much shows.
     static std::shared_ptr<const Mask> fromPixels(const PixelBuffer& pixels);

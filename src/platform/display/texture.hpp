@@ -103,14 +103,19 @@ class TextureCache {
     // A file's picture with its pixels remade by `remake`: decoded and remade
     // on a worker as load() decodes (see decoding.hpp), so its size (the
     // file's) is known now and its pixels follow. It keeps its pixels, as a
-    // made picture does (the file cannot give them again), and is not cached.
-    // A file that cannot be read is reported as load() reports it, and gives
-    // `remake` of white pixels: of the size its header gave, else 64 x 64.
-    static TexturePtr loadRemade(const std::string& path, PixelRemake remake);
-    // Number of paths held in the cache right now (in use or idle).
+    // made picture does (the file cannot give them again). Cached as load()
+    // caches, by path and remake: every ask for the same pair while one is
+    // held (or kept idle) gets that one, decoded once. A file that cannot be
+    // read is reported as load() reports it, naming it as `kind` ("mask"),
+    // once while it is cached, and gives `remake` of white pixels: of the
+    // size its header gave, else 64 x 64.
+    static TexturePtr loadRemade(const std::string& path, PixelRemake remake,
+                                 const std::string& kind = "picture");
+    // Number of pictures held in the cache right now (in use or idle).
     static int cachedCount();
-    // How many holders a cached path has besides the cache (0 when none).
-    static long useCount(const std::string& path);
+    // How many holders a cached path (remade by `remake`, when given) has
+    // besides the cache (0 when none).
+    static long useCount(const std::string& path, PixelRemake remake = nullptr);
     // Bytes of pixels (4 a pixel) that idle pictures may keep; 8 MiB unless set.
     static void setBudget(std::size_t bytes);
     static std::size_t budget();

@@ -940,16 +940,20 @@ void countRow(lk::Rgba*, int) {
 }
 
 // A picture remade from a file (a mask's coverage) is made on a worker:
-// given up before any worker began it, it is never made; made and never
-// taken, its pixels go with it (the fixture's count and the leak check).
+// given up (and let go by the cache) before any worker began it, it is never
+// made; made and never taken, its pixels go with it (the fixture's count and
+// the leak check).
 TEST_F(RenderPixels, ARemadePictureIsMadeAsideOrNotAtAll) {
     using lumeko::fixtures::drainWorkers;
+    lk::TextureCache::dropIdle();
     gRemadeRows = 0;
     {
         lumeko::fixtures::HeldWorkers held;
         auto dropped = lk::TextureCache::loadRemade("image/halves.png", countRow);
         EXPECT_EQ(dropped->width(), 40);  // from the header, before any decoding
         EXPECT_EQ(dropped->height(), 20);
+        dropped.reset();
+        lk::TextureCache::dropIdle();
     }
     drainWorkers();
     EXPECT_EQ(gRemadeRows.load(), 0);
@@ -957,6 +961,7 @@ TEST_F(RenderPixels, ARemadePictureIsMadeAsideOrNotAtAll) {
     drainWorkers();
     EXPECT_EQ(gRemadeRows.load(), 20);  // a row at a time, on a worker
     made.reset();
+    lk::TextureCache::dropIdle();
     // Asked for while every worker is busy, it is made where it is asked.
     lumeko::fixtures::HeldWorkers held;
     auto here = lk::TextureCache::loadRemade("image/halves.png", countRow);
@@ -964,23 +969,145 @@ TEST_F(RenderPixels, ARemadePictureIsMadeAsideOrNotAtAll) {
     EXPECT_EQ(gRemadeRows.load(), 40);
 }
 
+// Every ask for a file remade by one remake, while one is held or the cache
+// keeps it idle, gets that one: decoded and remade once. The file's own
+// picture and its other remakes are pictures of their own, and a mask read
+// from the shared coverage is the mask its picture's pixels make.
+TEST_F(RenderPixels, RemadePicturesOfAFileAreSharedAndMadeOnce) {
+    using lumeko::fixtures::drainWorkers;
+    lk::TextureCache::dropIdle();
+    gRemadeRows = 0;
+    const std::string file = "image/halves.png";
+    const long decodes = lk::backgroundDecodesStarted();
+    auto a = lk::TextureCache::loadRemade(file, countRow);
+    auto b = lk::TextureCache::loadRemade(file, countRow);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(lk::backgroundDecodesStarted(), decodes + 1);
+    EXPECT_EQ(lk::TextureCache::useCount(file, countRow), 2);
+    drainWorkers();
+    EXPECT_EQ(gRemadeRows.load(), 20);
+
+    const lk::MaskPtr mask = lk::Mask::load(file);
+    const lk::MaskPtr twin = lk::Mask::load(file);
+    const lk::TexturePtr picture = lk::TextureCache::load(file);
+    EXPECT_EQ(lk::backgroundDecodesStarted(), decodes + 3);
+    EXPECT_EQ(twin->coverage(), mask->coverage());
+    EXPECT_NE(mask->coverage(), a);
+    EXPECT_NE(picture, a);
+    EXPECT_NE(picture, mask->coverage());
+    EXPECT_EQ(lk::TextureCache::useCount(file), 1);  // the plain picture's holders only
+    const lk::MaskPtr want = lk::Mask::fromPixels(picture->pixels());
+    EXPECT_TRUE(near(picture->pixels().at(0, 0), kRed));
+    int differ = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) differ += twin->valueAt(x, y) != want->valueAt(x, y);
+    EXPECT_EQ(differ, 0);
+
+    // Let go by both holders, it waits idle for the next ask.
+    a.reset();
+    b.reset();
+    EXPECT_EQ(lk::TextureCache::useCount(file, countRow), 0);
+    auto again = lk::TextureCache::loadRemade(file, countRow);
+    EXPECT_EQ(lk::backgroundDecodesStarted(), decodes + 3);
+    drainWorkers();
+    EXPECT_EQ(gRemadeRows.load(), 20);
+}
+
+// A mask that several pictures share stays whole while any of them holds it:
+// one going leaves the others' drawing and hit tests as they were. Once the
+// last goes it is idle in the cache (no leak), and freed when the cache lets
+// it go.
+TEST_F(RenderPixels, ASharedMaskLivesAsLongAsItsLastHolder) {
+    lk::TextureCache::dropIdle();
+    const std::string file = "image/leftmask.png";
+    lk::PixelBuffer left(40, 40, kBlack);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x) left.at(x, y) = kWhite;
+    ASSERT_TRUE(lk::Backend::savePng(left, (dir_ / file).string()));
+    std::weak_ptr<lk::Texture> coverage;
+    {
+        std::vector<lk::ImagePtr> masked;
+        for (int i = 0; i < 3; ++i) {
+            masked.push_back(lk::Image::fromPixels(lk::PixelBuffer(40, 40, kWhite)));
+            masked.back()->x = 200 + 200 * i;
+            masked.back()->y = 240;
+            masked.back()->setMask(lk::Mask::load(file));
+            stage_->insert(masked.back());
+        }
+        coverage = masked[0]->mask->coverage();
+        EXPECT_EQ(masked[2]->mask->coverage(), coverage.lock());
+        for (int gone = 0; gone < 3; ++gone) {
+            SCOPED_TRACE(gone);
+            const auto px = draw();
+            for (int i = gone; i < 3; ++i) {
+                const int x = 200 + 200 * i;
+                EXPECT_TRUE(near(px.at(x - 10, 240), kWhite));
+                EXPECT_TRUE(near(px.at(x + 10, 240), kBlack));
+                EXPECT_TRUE(masked[std::size_t(i)]->hitTest(x - 10, 240));
+                EXPECT_FALSE(masked[std::size_t(i)]->hitTest(x + 10, 240));
+            }
+            EXPECT_FALSE(coverage.expired());
+            masked[std::size_t(gone)]->removeSelf();
+            masked[std::size_t(gone)].reset();
+        }
+        draw();
+    }
+    EXPECT_FALSE(coverage.expired());  // idle: kept for the next scene, not held
+    EXPECT_EQ(lk::Texture::liveCount(), textures_);
+    lk::TextureCache::dropIdle();
+    EXPECT_TRUE(coverage.expired());
+}
+
+// A missing mask file is reported once however many pictures ask for it,
+// as a mask, with what stands in: a white 64 x 64 box, all of which shows.
+TEST_F(RenderPixels, AMissingMaskIsReportedOnceForAllItsHolders) {
+    lk::TextureCache::dropIdle();
+    std::vector<std::string> missing, errors;
+    lk::Log::setSink([&](const nlohmann::json& e) {
+        if (e.value("ev", "") == "missing") missing.push_back(e.value("file", ""));
+        if (e.value("ev", "") == "error") errors.push_back(e.value("msg", ""));
+    });
+    const std::string file = "image/nope/hole.png";
+    std::vector<lk::MaskPtr> masks;
+    for (int i = 0; i < 3; ++i) masks.push_back(lk::Mask::load(file));
+    EXPECT_EQ(missing, std::vector<std::string>{file});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("missing mask: " + file + " (", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("a white 64 x 64 one stands in"), std::string::npos) << errors[0];
+    for (const auto& m : masks) {
+        EXPECT_EQ(m->coverage(), masks[0]->coverage());
+        EXPECT_EQ(m->valueAt(0, 0), 1.0);
+        EXPECT_EQ(m->valueAt(63, 63), 1.0);
+        EXPECT_EQ(m->valueAt(64, 0), 0.0);
+    }
+    // Let go and asked for again while the cache keeps it: nothing new is said.
+    masks.clear();
+    masks.push_back(lk::Mask::load(file));
+    lk::attachBackgroundDecodes();
+    EXPECT_EQ(missing.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 // A mask's file that cannot be decoded is reported when the mask is first
 // read, not before, and the mask shows all of the box its header gave; a
 // missing one is reported at once and shows all of 64 x 64. Reading a mask
 // copies no picture's pixels.
 TEST_F(RenderPixels, AMaskWhoseFileFailsShowsAllOfItsBox) {
+    lk::TextureCache::dropIdle();
     {
         std::ifstream in((dir_ / "image/halves.png").string(), std::ios::binary);
         char head[33];
         in.read(head, sizeof head);
         std::ofstream((dir_ / "image/cutmask.png").string(), std::ios::binary).write(head, 33);
     }
-    std::vector<std::string> reported;
+    std::vector<std::string> reported, errors;
     lk::Log::setSink([&](const nlohmann::json& e) {
         if (e.value("ev", "") == "missing") reported.push_back(e.value("file", ""));
+        if (e.value("ev", "") == "error") errors.push_back(e.value("msg", ""));
     });
     const long copies = lk::Texture::pixelCopies();
     auto cut = lk::Mask::load("image/cutmask.png");
+    auto cutToo = lk::Mask::load("image/cutmask.png");
     EXPECT_EQ(cut->width(), 40);
     EXPECT_EQ(cut->height(), 20);
     lumeko::fixtures::drainWorkers();
@@ -988,7 +1115,12 @@ TEST_F(RenderPixels, AMaskWhoseFileFailsShowsAllOfItsBox) {
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(cut->valueAt(39, 19), 1.0);
     EXPECT_EQ(cut->valueAt(40, 0), 0.0);
+    EXPECT_EQ(cutToo->valueAt(39, 19), 1.0);
     EXPECT_EQ(reported, std::vector<std::string>{"image/cutmask.png"});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "missing mask: image/cutmask.png (could not be decoded); a white 40 x 20 one stands "
+              "in");
     auto missing = lk::Mask::load("image/nope/mask.png");
     EXPECT_EQ(reported.size(), 2u);
     EXPECT_EQ(missing->width(), 64);
