@@ -712,6 +712,17 @@ lk::DisplayPtr PresetControls::focused() const {
 
 bool PresetControls::inSight(const lk::DisplayObject& o) const {
     if (!o.worldVisible() || o.worldAlpha() <= 0) return false;
+    const Sight s = sightOf(o);
+    return s.clear >= s.drawn / 2;
+}
+
+bool PresetControls::hiddenByBar(const lk::DisplayObject& o) const {
+    if (!o.worldVisible() || o.worldAlpha() <= 0) return false;
+    const Sight s = sightOf(o);
+    return s.onStage >= s.drawn / 2 && s.clear < s.drawn / 2;
+}
+
+PresetControls::Sight PresetControls::sightOf(const lk::DisplayObject& o) const {
     // Off the stage is off the screen, and what passes behind the question
     // bar is hidden by it: an item that has risen past the top, not yet
     // come up from below or floats under the bar would take the mark out of
@@ -725,19 +736,21 @@ bool PresetControls::inSight(const lk::DisplayObject& o) const {
     if (c.title && c.title->worldVisible() && c.title->worldAlpha() >= 0.5 &&
         !inside(o, c.group.get()))
         bar = drawnPart(*c.title);
-    double all = 0, seen = 0;
+    Sight s;
     for (const lk::Bounds& b : boxes) {
-        all += area(b);
+        s.drawn += area(b);
         const lk::Bounds on = intersect(b, stage);
-        seen += area(on) - (bar ? area(intersect(on, *bar)) : 0);
+        s.onStage += area(on);
+        s.clear += area(on) - (bar ? area(intersect(on, *bar)) : 0);
     }
-    if (all <= 0) {
+    if (s.drawn <= 0) {
         // Nothing with an area (a line, a point): its middle decides.
         const lk::Bounds b = o.contentBounds();
         const double cx = b.centerX(), cy = b.centerY();
-        return stage.contains(cx, cy) && !(bar && bar->contains(cx, cy));
+        const bool on = stage.contains(cx, cy);
+        return {1, on ? 1.0 : 0.0, on && !(bar && bar->contains(cx, cy)) ? 1.0 : 0.0};
     }
-    return seen >= all / 2;
+    return s;
 }
 
 bool PresetControls::focusable(int index) const {

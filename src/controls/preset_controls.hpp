@@ -164,6 +164,10 @@ class PresetControls : public FocusPort, public AppModule {
     // Shown, and at least half of what it draws on the stage and clear of
     // the question bar (what lies under the bar the child cannot see).
     bool inSight(const lk::DisplayObject& obj) const override;
+    // Shown and on the stage, but so much of it behind the question bar that
+    // it is out of sight: the one rule of what the bar hides, for the mark
+    // and for whoever checks where the mark stands.
+    bool hiddenByBar(const lk::DisplayObject& obj) const;
     void saveControls() override;
     void loadControls() override;
     bool pressBack() override;
@@ -223,6 +227,12 @@ class PresetControls : public FocusPort, public AppModule {
     static bool isPulsing(lk::DisplayObject& obj);
 
   private:
+    // The area of what an object draws, of that on the stage, and of that
+    // on the stage and clear of the question bar (stage points squared).
+    struct Sight {
+        double drawn = 0, onStage = 0, clear = 0;
+    };
+    Sight sightOf(const lk::DisplayObject& obj) const;
     struct Snapshot {
         std::vector<lk::DisplayRef> button;
         int numberRow = 1;

@@ -388,6 +388,25 @@ std::pair<double, double> aspectFactors(double sx, double sy);
 
 bool isVowel(std::string_view letter);
 
+// How a child reads things laid out on the stage: line by line from the top,
+// each line from left to right. The indices of `boxes`, one list per line.
+// A thing is on a line when its middle lies above the lowest bottom of the
+// things on it so far, or the middle of the line's first (highest) thing
+// within its own height: the next line begins below all of the one before.
+std::vector<std::vector<std::size_t>> readingLines(const std::vector<lk::Bounds>& boxes);
+// The same for things laid out in a grid of `row` to a row (row 1: no grid):
+// the indices in reading order and the row length that down and up move by.
+// Lines of one height each, all as long as the first but the last, are the
+// grid's rows whatever `row` says; things that lie looser (fruits on a tree)
+// are read `row` at a time from the top, each `row` from left to right, as
+// long as down then goes down and right never back on a row; else the lines
+// alone, with row 0 (down and up stay put).
+struct ReadingGrid {
+    std::vector<std::size_t> order;
+    int row = 1;
+};
+ReadingGrid readingGrid(const std::vector<lk::Bounds>& boxes, int row);
+
 }  // namespace funcrules
 
 // ---------------------------------------------------------------------------

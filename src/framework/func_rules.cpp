@@ -81,4 +81,101 @@ bool isVowel(std::string_view letter) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
+namespace {
+
+// The indices of boxes by the height of their middles, highest first.
+std::vector<std::size_t> fromTheTop(const std::vector<lk::Bounds>& boxes) {
+    std::vector<std::size_t> out(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) out[i] = i;
+    std::stable_sort(out.begin(), out.end(), [&](std::size_t a, std::size_t b) {
+        return boxes[a].centerY() < boxes[b].centerY();
+    });
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> readingLines(const std::vector<lk::Bounds>& boxes) {
+    std::vector<std::size_t> byHeight = fromTheTop(boxes);
+    std::vector<std::vector<std::size_t>> lines;
+    double bottom = 0;  // the lowest bottom of the line so far
+    for (const std::size_t i : byHeight) {
+        const lk::Bounds& b = boxes[i];
+        if (!lines.empty()) {
+            const lk::Bounds& first = boxes[lines.back().front()];
+            if (b.centerY() <= bottom || b.yMin <= first.centerY()) {
+                lines.back().push_back(i);
+                bottom = std::max(bottom, b.yMax);
+                continue;
+            }
+        }
+        lines.push_back({i});
+        bottom = b.yMax;
+    }
+    for (auto& line : lines)
+        std::stable_sort(line.begin(), line.end(), [&](std::size_t a, std::size_t b) {
+            return boxes[a].centerX() < boxes[b].centerX();
+        });
+    return lines;
+}
+
+ReadingGrid readingGrid(const std::vector<lk::Bounds>& boxes, int row) {
+    const auto lines = readingLines(boxes);
+    ReadingGrid out{.order = {}, .row = row};
+    auto byX = [&](std::size_t a, std::size_t b) {
+        return boxes[a].centerX() < boxes[b].centerX();
+    };
+    auto readLines = [&] {
+        out.order.clear();
+        for (const auto& line : lines) out.order.insert(out.order.end(), line.begin(), line.end());
+    };
+    bool grid = row <= 1 || lines.empty();
+    if (!grid) {
+        // A line of one height: its middles lie within half the height of
+        // the smallest thing on it.
+        grid = true;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            double top = 1e300, low = -1e300, least = 1e300;
+            for (const std::size_t i : lines[l]) {
+                top = std::min(top, boxes[i].centerY());
+                low = std::max(low, boxes[i].centerY());
+                least = std::min(least, boxes[i].height());
+            }
+            const bool even = l + 1 < lines.size() ? lines[l].size() == lines[0].size()
+                                                   : lines[l].size() <= lines[0].size();
+            grid = grid && even && low - top <= least / 2;
+        }
+        if (grid) out.row = int(lines[0].size());
+    }
+    if (grid) {
+        readLines();
+        return out;
+    }
+    std::vector<std::size_t> byHeight = fromTheTop(boxes);
+    for (std::size_t k = 0; k < byHeight.size(); k += std::size_t(row)) {
+        auto from = byHeight.begin() + std::ptrdiff_t(k);
+        auto to =
+            byHeight.begin() + std::ptrdiff_t(std::min(byHeight.size(), k + std::size_t(row)));
+        std::stable_sort(from, to, byX);
+        out.order.insert(out.order.end(), from, to);
+    }
+    // Read so, each step to the right goes right or down to a row's start,
+    // and each step down goes down; where it would not (some of the things
+    // are missing), the lines are read alone and down and up stay put.
+    const auto& o = out.order;
+    bool fits = true;
+    for (std::size_t k = 0; k + 1 < o.size() && fits; ++k) {
+        const lk::Bounds &a = boxes[o[k]], &b = boxes[o[k + 1]];
+        fits = b.centerX() >= a.centerX() || b.centerY() > a.yMax;
+    }
+    for (std::size_t k = 0; k + std::size_t(row) < o.size() && fits; ++k) {
+        const lk::Bounds &a = boxes[o[k]], &b = boxes[o[k + std::size_t(row)]];
+        fits = b.centerY() > a.centerY() + std::min(a.height(), b.height()) / 4;
+    }
+    if (fits) return out;
+    readLines();
+    out.row = 0;
+    return out;
+}
+
 }  // namespace lumeko::funcrules

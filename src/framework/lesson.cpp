@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/app.hpp"
-#include "framework/config.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
@@ -397,7 +396,6 @@ int Lesson::onTouchBegan(lk::DisplayObject& obj, std::function<bool()> fn) {
 }
 
 double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<void()> onComplete) {
-    if (config::lessonWordChannel(channel)) control().lessonSpeaks();
     lk::PlayOptions o{.channel = channel};
     if (onComplete) {
         auto done = bind(std::move(onComplete));
@@ -464,7 +462,6 @@ void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool 
                 if (next) (*next)(i + 1);
             };
         }
-        control().lessonSpeaks();
         control().followsQuestion(app.audio().play(sounds[i], std::move(o)), sounds[i]);
     };
     afterQuestion(
@@ -533,35 +530,84 @@ lk::TimerHandle Lesson::sparkleTrail(const lk::DisplayPtr& obj, SparkleOptions o
 
 void Lesson::offerToRemote(const std::vector<lk::DisplayRef>& items, RemoteOffer how) {
     FocusPort* port = control().focusPort();
-    if (app.isTV() && port) port->offerItems(items, how);
+    if (!app.isTV() || !port) return;
+    if (how.inGivenOrder) {
+        port->offerItems(items, how);
+        return;
+    }
+    port->offerItems(inReadingOrder(items, how), how);
+}
+
+std::vector<lk::DisplayRef> Lesson::inReadingOrder(const std::vector<lk::DisplayRef>& items,
+                                                   RemoteOffer& how) {
+    // The order the items were built in means nothing to the child, who
+    // expects the right button to move the mark to the right and on to the
+    // next line's start, and down and up to keep to a column. The item the
+    // lesson focuses first keeps the focus wherever it now stands.
+    std::vector<lk::Bounds> boxes;
+    for (const auto& r : items) {
+        const auto o = r.lock();
+        boxes.push_back(o ? o->contentBounds() : lk::Bounds{});
+    }
+    const funcrules::ReadingGrid grid = funcrules::readingGrid(boxes, how.row);
+    const std::vector<std::size_t>& order = grid.order;
+    how.row = grid.row;
+    const std::size_t first = std::size_t(std::max(1, how.focusAt) - 1);
+    std::vector<lk::DisplayRef> out;
+    std::vector<std::string> view;
+    std::vector<lk::DisplayRef> partners;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        if (i == first) how.focusAt = int(k) + 1;
+        out.push_back(items[i]);
+        if (how.dataView.size() == items.size()) view.push_back(how.dataView[i]);
+        if (how.dataViewObjects.size() == items.size()) partners.push_back(how.dataViewObjects[i]);
+    }
+    if (how.dataView.size() == items.size()) how.dataView = std::move(view);
+    if (how.dataViewObjects.size() == items.size()) how.dataViewObjects = std::move(partners);
+    return out;
 }
 
 void Lesson::offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
-    FocusPort* port = control().focusPort();
-    if (!app.isTV() || !port) return;
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-    if (items.empty()) {
-        withdrawFromRemote();
-        return;
-    }
     // The items go from left to right as they stand on the stage (they may
     // lie in different groups), so that the remote's right button walks on
-    // to the right whenever the set is offered again.
+    // to the right whenever the set is offered again. Items that float up
+    // or fall keep no lines: left to right alone.
     auto centreX = [](const lk::DisplayPtr& o) {
         const lk::Bounds b = o->contentBounds();
         return (b.xMin + b.xMax) / 2;
     };
     std::stable_sort(items.begin(), items.end(),
                      [&](const auto& a, const auto& b) { return centreX(a) < centreX(b); });
+    offerKeepingMark(std::move(items), std::move(how));
+}
+
+void Lesson::offerAgain(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    const std::vector<lk::DisplayRef> refs(items.begin(), items.end());
+    items.clear();
+    for (const auto& r : inReadingOrder(refs, how)) items.push_back(r.lock());
+    offerKeepingMark(std::move(items), std::move(how));
+}
+
+void Lesson::offerKeepingMark(std::vector<lk::DisplayPtr> items, RemoteOffer how) {
+    FocusPort* port = control().focusPort();
+    if (!app.isTV() || !port) return;
+    if (items.empty()) {
+        withdrawFromRemote();
+        return;
+    }
     // The item the remote is on keeps the mark while the child can see it;
-    // one that has floated off the stage hands it to the leftmost in sight.
+    // one that has floated off the stage hands it to the first in sight.
     auto inSight = [port](const lk::DisplayPtr& o) { return port->inSight(*o); };
     lk::DisplayPtr focused = port->focusedItem();
     auto at = std::find(items.begin(), items.end(), focused);
     if (!focused || !inSight(focused) || at == items.end())
         at = std::find_if(items.begin(), items.end(), inSight);
     how.focusAt = at == items.end() ? 1 : int(at - items.begin()) + 1;
-    offerToRemote(items, std::move(how));
+    how.inGivenOrder = true;
+    offerToRemote(std::vector<lk::DisplayRef>(items.begin(), items.end()), std::move(how));
 }
 
 void Lesson::withdrawFromRemote() {

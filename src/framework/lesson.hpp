@@ -299,7 +299,9 @@ class Lesson : public lk::Scene {
                                  lk::Group* into = nullptr, double periodMs = 10, int times = 0);
     static SparkleOptions trailSparkle() { return {.img = "eff2", .yroi = 10, .scale = 0.45}; }
     // Hands the items to the remote's focus set (the TV platform only;
-    // elsewhere nothing happens).
+    // elsewhere nothing happens), in the order the child sees them: line by
+    // line from the top, each from left to right (unless `inGivenOrder`); a
+    // grid's row is its lines' length.
     void offerToRemote(const std::vector<lk::DisplayRef>& items, RemoteOffer how = {});
     template <class Ptr>
     void offerToRemote(const std::vector<Ptr>& items, RemoteOffer how = {}) {
@@ -322,7 +324,17 @@ class Lesson : public lk::Scene {
     // the right button goes on to the next item on the right); none left
     // takes the focus set away.
     void offerLive(std::vector<lk::DisplayPtr> items, RemoteOffer how = {});
+    // The set offered again, the mark kept as offerLive keeps it, for items
+    // that stay where they are: in the order the child reads them.
+    void offerAgain(std::vector<lk::DisplayPtr> items, RemoteOffer how = {});
     void withdrawFromRemote();
+    // Offers items in the order given, the mark on the one the remote is on
+    // while it is in sight, else on the first in sight.
+    void offerKeepingMark(std::vector<lk::DisplayPtr> items, RemoteOffer how);
+    // The items in the order the child sees them, with the offer's focus,
+    // partners and row made to match.
+    static std::vector<lk::DisplayRef> inReadingOrder(const std::vector<lk::DisplayRef>& items,
+                                                      RemoteOffer& how);
     // The unseen box of static bodies that bubbles bounce in; the world starts.
     std::vector<lk::DisplayPtr> physicsBox(lk::Group& into, const std::vector<BoxPart>& parts,
                                            double friction = 0.2);

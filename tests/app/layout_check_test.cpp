@@ -23,6 +23,7 @@
 
 #include "controls/preset_controls.hpp"
 #include "fixtures/category_harness.hpp"
+#include "fixtures/remote_walk.hpp"
 #include "fixtures/screens_harness.hpp"
 #include "framework/control.hpp"
 #include "framework/lesson.hpp"
@@ -1050,7 +1051,12 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
                 all.push_back(where + "focus on a hidden or empty " + what + " " + box(b));
             else if (area(intersect(b, {0, 0, 800, 480})) < area(b) * 0.5)
                 all.push_back(where + "focus off the stage " + what + " " + box(b));
-            const lk::DisplayObject* covers[] = {c.title.get(), c.sh ? c.sh->obj.get() : nullptr,
+            // What the bar hides is the layer's own rule, so that the mark
+            // and this sweep judge it alike.
+            if (pc->hiddenByBar(*f))
+                all.push_back(where + "focused " + what + " " + box(b) + " under " +
+                              describe(*c.title));
+            const lk::DisplayObject* covers[] = {c.sh ? c.sh->obj.get() : nullptr,
                                                  c.tumbi ? c.tumbi->group.get() : nullptr};
             for (auto* bl : covers)
                 if (bl && bl->worldVisible() && bl->worldAlpha() > 0.05 &&
@@ -1064,7 +1070,9 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
         };
         noteOffered();
         look("start");
-        double lastX = -1;
+        // The item marked before the press and the list it stood in.
+        lk::DisplayPtr last;
+        std::vector<lk::DisplayPtr> lastList;
         // Once round the whole list (which a lesson may offer anew while it
         // plays, with items come and gone), and for some seconds at least,
         // so that items that come in while the child walks are met too.
@@ -1074,11 +1082,16 @@ TEST(RemoteSweep, EachFocusStepOfEachLesson) {
             if (check.h().engine().scenes().current() != scene) break;
             if (auto f = pc->focused()) {
                 reached.insert(f.get());
-                const double x = drawn(*f).centerX();
-                if (k > 0 && lastX >= 0 && x < lastX - 20 && k < pc->focusObjects().size())
-                    all.push_back(scene + " right" + std::to_string(k) + ": focus went left to " +
-                                  describe(*f) + " " + box(drawn(*f)));
-                lastX = x;
+                const auto list = pc->focusObjects();
+                const auto from = std::find(list.begin(), list.end(), last);
+                const auto to = std::find(list.begin(), list.end(), f);
+                if (last && last != f && list == lastList && from < to &&
+                    againstPress("right", last->contentBounds(), f->contentBounds()))
+                    all.push_back(scene + " right" + std::to_string(k) +
+                                  ": focus went against the press to " + describe(*f) + " " +
+                                  box(drawn(*f)));
+                last = f;
+                lastList = list;
             }
             check.shot(scene + "-r" + std::to_string(k));
             press("right");

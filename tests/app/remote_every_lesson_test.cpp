@@ -2,6 +2,8 @@
 // whatever is focused is pressed, and when input is free again the focus
 // moves on; lessons that bring items in while they play offer those too, and
 // the demonstrations run to their win whatever the remote presses.
+#include <algorithm>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 
 #include "controls/preset_controls.hpp"
 #include "fixtures/category_harness.hpp"
+#include "fixtures/remote_walk.hpp"
 #include "framework/global.hpp"
 #include "framework/ranlevel.hpp"
 
@@ -157,6 +160,78 @@ TEST_P(RemoteWalksLiveItems, RightGoesOnToTheNextItemOnTheRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWalksLiveItems, ::testing::ValuesIn(kLiveOfferRows),
+                         rowName);
+
+// The remote's walk goes the way the child presses: right moves the mark on
+// to the right along a line of items and down to the next line only at its
+// end (back to the first past the last); in a grid, down moves it down its
+// column and up moves it up (round again at the column's end). Each step of
+// one lap is taken from the marked item's middle as it stands on the stage.
+struct WalkStep {
+    std::string press;
+    lk::Bounds from, to;
+};
+
+std::string walkStepText(const WalkStep& s) {
+    auto at = [](const lk::Bounds& b) {
+        return "(" + std::to_string(int(b.centerX())) + "," + std::to_string(int(b.centerY())) +
+               ")";
+    };
+    return s.press + " " + at(s.from) + " -> " + at(s.to);
+}
+
+class RemoteWalksThePressedWay : public RemoteLesson {};
+
+TEST_P(RemoteWalksThePressedWay, EachStepGoesTheWayPressed) {
+    const Row& row = GetParam();
+    ASSERT_NE(l, nullptr) << h.sceneOf(row.lesson);
+    if (demonstration(row)) GTEST_SKIP() << "offers nothing to the remote";
+    ASSERT_TRUE(h.waitReady(20000));
+    PresetControls* pc = presetControls(h.app());
+    for (int t = 0; t < 200 && !h.focused(); ++t) h.wait(lk::Clock::kFrameMs);
+    ASSERT_NE(h.focused(), nullptr) << h.sceneOf(row.lesson) << " offers nothing";
+    std::vector<WalkStep> against;
+    int steps = 0;
+    // One press and the step it made, when the list stood still meanwhile
+    // and the press moved on through it rather than round to its start.
+    auto press = [&](const std::string& b) {
+        const auto list = pc->focusObjects();
+        const lk::DisplayPtr a = pc->focused();
+        ASSERT_TRUE(pc->controllers().pressButton(b));
+        h.wait(lk::Clock::kFrameMs);
+        const lk::DisplayPtr z = pc->focused();
+        if (!a || !z || a == z || pc->focusObjects() != list) return;
+        const auto from = std::find(list.begin(), list.end(), a);
+        const auto to = std::find(list.begin(), list.end(), z);
+        const bool round = b == "up" ? to > from : to < from;
+        if (round) return;
+        ++steps;
+        const WalkStep s{b, a->contentBounds(), z->contentBounds()};
+        if (againstPress(b, s.from, s.to)) against.push_back(s);
+    };
+    const int n = int(pc->focusObjects().size());
+    for (int k = 0; k < n && !l->decided(); ++k) press("right");
+    const int r = pc->numberRow();
+    if (r > 1) {
+        const int rows = (n + r - 1) / r;
+        for (int c = 0; c < r && !l->decided(); ++c) {
+            for (int k = 0; k < rows; ++k) press("down");
+            for (int k = 0; k < rows; ++k) press("up");
+            press("right");
+        }
+    }
+    // One line for a table of the walks.
+    std::cout << "remote walk: " << h.sceneOf(row.lesson) << " items " << n << " row " << r
+              << " steps " << steps << " against " << against.size() << "\n";
+    std::string text;
+    for (const auto& s : against) text += "  " + walkStepText(s) + "\n";
+    EXPECT_TRUE(against.empty()) << h.sceneOf(row.lesson) << ": " << against.size() << " of "
+                                 << steps << " steps go against the press (" << n << " items, row "
+                                 << r << ")\n"
+                                 << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RemoteWalksThePressedWay, ::testing::ValuesIn(everyRow()),
                          rowName);
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(HideAndSeek, OnTheTvTheRemoteFindsTheTargetWithAVisibleHighlight) {
     const int wins = k.g().countWin;
     // Right along the row until the target is focused, then select.
     const std::size_t t = targetIndex(*l);
-    for (std::size_t i = 0; i < t; ++i) k.button("right");
+    for (std::size_t i = 0; i < l->hiders().size() && k.pc().focused() != l->hiders()[t].obj; ++i)
+        k.button("right");
     EXPECT_EQ(k.pc().focused(), l->hiders()[t].obj);
     k.button("select");
     EXPECT_TRUE(l->decided());

@@ -1,6 +1,7 @@
 // Colour cover (learn18): four quarters of four different colours over a
 // picture; each tapped quarter says its colour and slides to its side; the
 // last one brings the chime, the word and the win.
+#include <algorithm>
 #include <set>
 
 #include "fixtures/category_harness.hpp"
@@ -128,10 +129,16 @@ TEST(ColourCover, TheRemoteTakesTheQuarters) {
     CategoryHarness h("verbs_nouns", "tvos");
     auto* l = h.open<ColourCover>(18);
     ASSERT_NE(l, nullptr);
+    // Each select takes the quarter the remote is on, one not taken before.
+    std::set<const lk::DisplayObject*> taken;
     for (std::size_t k = 0; k < 4; ++k) {
         ASSERT_TRUE(h.waitReady()) << k;
         h.wait(100);
-        EXPECT_EQ(h.focused(), l->quarters()[k].piece->obj2.get()) << k;
+        const lk::DisplayObject* on = h.focused();
+        EXPECT_TRUE(std::any_of(l->quarters().begin(), l->quarters().end(), [&](const auto& q) {
+            return q.piece->obj2.get() == on;
+        })) << k;
+        EXPECT_TRUE(taken.insert(on).second) << k;
         h.button("select");
     }
     expectCleanWin(h, h.sceneOf(18));

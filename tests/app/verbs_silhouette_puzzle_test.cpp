@@ -1,5 +1,8 @@
 // Silhouette puzzle (learn48): four pieces fly onto a dark silhouette, which
 // shows its colours only in the finale, moves to the middle and says its word.
+#include <algorithm>
+#include <set>
+
 #include "fixtures/category_harness.hpp"
 #include "fixtures/held_workers.hpp"
 #include "framework/func.hpp"
@@ -168,9 +171,15 @@ TEST(SilhouettePuzzle, TheRemotePlacesThePieces) {
     auto* l = h.open<SilhouettePuzzle>(48);
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(h.waitReady());
+    // Each select places the piece the remote is on, one not placed before.
+    std::set<const lk::DisplayObject*> placed;
     for (std::size_t k = 0; k < 4; ++k) {
         h.wait(100);
-        EXPECT_EQ(h.focused(), l->pieces()[k].hit.get()) << k;
+        const lk::DisplayObject* on = h.focused();
+        EXPECT_TRUE(std::any_of(l->pieces().begin(), l->pieces().end(), [&](const auto& p) {
+            return p.hit.get() == on;
+        })) << k;
+        EXPECT_TRUE(placed.insert(on).second) << k;
         h.button("select");
     }
     expectCleanWin(h, h.sceneOf(48));

@@ -196,11 +196,18 @@ TEST_F(Focus, AnItemBehindTheQuestionBarIsOutOfSight) {
     items[0]->x = bar.centerX();
     items[0]->y = bar.centerY();
     EXPECT_FALSE(pc->inSight(*items[0]));
+    EXPECT_TRUE(pc->hiddenByBar(*items[0]));
     frame();
     EXPECT_EQ(pc->focused(), items[1]);
-    // Half below its lower edge the child sees it.
+    // Half below its lower edge the child sees it, and the rule of what the
+    // bar hides says the same.
     items[0]->y = bar.yMax + 5;
     EXPECT_TRUE(pc->inSight(*items[0]));
+    EXPECT_FALSE(pc->hiddenByBar(*items[0]));
+    // Off the stage it is out of sight, but not for the bar.
+    items[0]->y = -200;
+    EXPECT_FALSE(pc->inSight(*items[0]));
+    EXPECT_FALSE(pc->hiddenByBar(*items[0]));
 }
 
 TEST_F(Focus, ThePressReachesAnObjectInEachOfItsFourWays) {

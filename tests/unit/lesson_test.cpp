@@ -6,6 +6,8 @@
 #include "controls/preset_controls.hpp"
 #include "fixtures/lesson_harness.hpp"
 #include "fixtures/screens_harness.hpp"
+#include "framework/func.hpp"
+#include "platform/display/shapes.hpp"
 
 namespace lumeko::fixtures {
 namespace {
@@ -140,6 +142,17 @@ TEST_F(LessonTest, TheHookIsTheLessonOnScreen) {
     EXPECT_EQ(next->autoSolves, 0);
 }
 
+// The fixture lesson open on the TV platform, taking taps.
+void openOnTv(ScreensHarness& h, FixtureLesson*& l, PresetControls*& pc) {
+    h.engine().scenes().goTo("script.puzzles.learn1");
+    ASSERT_TRUE(h.waitScene("script.puzzles.learn1", 3000));
+    l = dynamic_cast<FixtureLesson*>(h.engine().scenes().currentScene());
+    ASSERT_NE(l, nullptr);
+    h.wait(3000);
+    pc = presetControls(h.app());
+    ASSERT_NE(pc, nullptr);
+}
+
 // A lesson that offers its items again as they come and go, on the TV: the
 // item the remote is on keeps the mark while it is on the stage, and the
 // right button goes on from it to the next item on the right, however often
@@ -148,13 +161,9 @@ TEST_F(LessonTest, TheHookIsTheLessonOnScreen) {
 // the items stand on the stage.
 TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSeesAndWalksOnFromIt) {
     ScreensHarness h({.platform = "tvos", .builtInLessons = false});
-    h.engine().scenes().goTo("script.puzzles.learn1");
-    ASSERT_TRUE(h.waitScene("script.puzzles.learn1", 3000));
-    auto* l = dynamic_cast<FixtureLesson*>(h.engine().scenes().currentScene());
-    ASSERT_NE(l, nullptr);
-    h.wait(3000);
-    PresetControls* pc = presetControls(h.app());
-    ASSERT_NE(pc, nullptr);
+    FixtureLesson* l = nullptr;
+    PresetControls* pc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTv(h, l, pc));
     auto& it = l->items;  // at x 160, 320 and 480
     ASSERT_EQ(it.size(), 3u);
     auto offer = [&] {
@@ -198,6 +207,103 @@ TEST(LessonLiveOffer, TheMarkStaysOnWhatTheChildSeesAndWalksOnFromIt) {
     pc->moveFocus("right");
     pc->moveFocus("right");
     EXPECT_EQ(pc->focused(), it[0]);
+}
+
+// The order the remote walks a lesson's items in, from where they stand.
+struct ReadingCase {
+    const char* what;
+    std::vector<std::pair<double, double>> middles;  // of 60 x 60 boxes
+    int row;
+    std::vector<std::size_t> order;
+    int rowAfter;
+};
+
+TEST(ReadingOrder, LineByLineFromTheTopEachFromLeftToRight) {
+    const ReadingCase cases[] = {
+        {"one line at uneven heights", {{300, 200}, {100, 230}, {200, 180}}, 1, {1, 2, 0}, 1},
+        {"two lines, built bottom first",
+         {{100, 300}, {300, 300}, {500, 300}, {100, 100}, {300, 100}, {500, 100}},
+         3,
+         {3, 4, 5, 0, 1, 2},
+         3},
+        {"a grid of five to a line asked as rows of three",
+         {{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}, {100, 200}, {200, 200}},
+         3,
+         {0, 1, 2, 3, 4, 5, 6},
+         5},
+        {"a tree's loose rows of three",
+         {{610, 135},
+          {490, 150},
+          {680, 180},
+          {550, 200},
+          {605, 205},
+          {465, 220},
+          {655, 245},
+          {575, 270},
+          {510, 280},
+          {640, 315}},
+         3,
+         {1, 0, 2, 5, 3, 4, 8, 7, 6, 9},
+         3},
+        {"a tree with fruits missing: one line, and down would go sideways, so it stays put",
+         {{610, 135}, {490, 150}, {680, 180}, {550, 200}, {605, 205}},
+         3,
+         {1, 3, 4, 0, 2},
+         0},
+        {"a lone item asked as a grid", {{400, 200}}, 3, {0}, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<lk::Bounds> boxes;
+        for (auto [x, y] : c.middles) boxes.push_back({x - 30, y - 30, x + 30, y + 30});
+        const auto grid = funcrules::readingGrid(boxes, c.row);
+        EXPECT_EQ(grid.order, c.order) << c.what;
+        EXPECT_EQ(grid.row, c.rowAfter) << c.what;
+    }
+}
+
+// A lesson's items go to the remote in that order, its first focus stays on
+// the item the lesson put first, and an order that matters is kept.
+TEST(LessonOffer, TheRemoteWalksTheItemsAsTheChildReadsThem) {
+    ScreensHarness h({.platform = "tvos", .builtInLessons = false});
+    FixtureLesson* l = nullptr;
+    PresetControls* pc = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOnTv(h, l, pc));
+    // Built bottom line first, each line from the right.
+    std::vector<lk::DisplayPtr> built;
+    std::vector<lk::DisplayRef> refs, partners;
+    for (auto [x, y] : std::vector<std::pair<double, double>>{
+             {500, 320}, {300, 320}, {100, 320}, {500, 160}, {300, 160}, {100, 160}}) {
+        auto r = lk::Rect::create(x, y, 80, 80);
+        l->group().insert(r);
+        built.push_back(r);
+        refs.push_back(r);
+        auto p = lk::Rect::create(x, y + 60, 20, 20);
+        l->group().insert(p);
+        built.push_back(p);
+        partners.push_back(p);
+    }
+    l->offerToRemote(refs,
+                     {.row = 3, .typeView = "moveUp", .dataViewObjects = partners, .focusAt = 2});
+    h.wait(100);
+    const std::vector<lk::DisplayPtr> read = {built[10], built[8], built[6],
+                                              built[4],  built[2], built[0]};
+    EXPECT_EQ(pc->focusObjects(), read);
+    EXPECT_EQ(pc->numberRow(), 3);
+    EXPECT_EQ(pc->focused(), built[2]) << "the item the lesson put first";
+    // Its partner rises with it: the partners follow the items.
+    EXPECT_LT(built[3]->y, 320 + 60);
+    EXPECT_EQ(built[1]->y, 320 + 60);
+    pc->moveFocus("right");
+    EXPECT_EQ(pc->focused(), built[0]);
+    pc->moveFocus("up");
+    EXPECT_EQ(pc->focused(), built[6]);
+    pc->moveFocus("left");
+    EXPECT_EQ(pc->focused(), built[8]);
+
+    l->offerToRemote(refs, {.inGivenOrder = true});
+    h.wait(100);
+    EXPECT_EQ(pc->focusObjects().front(), built[0]);
+    EXPECT_EQ(pc->focused(), built[0]);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ void BoxFruitCount::start() {
 }
 
 void BoxFruitCount::spill() {
+    landed_ = 0;
+    closed_ = false;
     openBox();
     burstFromBox();
     for (std::size_t i = 0; i < fruits_.size(); ++i) {
@@ -103,6 +105,8 @@ void BoxFruitCount::spill() {
                        auto& f2 = fruits_[i];
                        if (!f2.isClick) f2.obj->tint = kDark;
                        corrected(*f2.obj);
+                       ++landed_;
+                       offerOnceSettled();
                    }});
             const double d = MathLib::lengthOf({fr.obj->x, fr.obj->y}, fr.place);
             arc(fr.obj, {.x = fr.place.x, .y = fr.place.y, .r = d / 3, .time = 1500});
@@ -111,9 +115,18 @@ void BoxFruitCount::spill() {
     after(600 + 700.0 * n_ + 300, [this] {
         closeBox([this] {
             ready();
+            closed_ = true;
             offerToRemote(fruits_, &Fruit::obj);
         });
     });
+}
+
+void BoxFruitCount::offerOnceSettled() {
+    if (!closed_ || landed_ != fruits_.size() || decided()) return;
+    std::vector<lk::DisplayPtr> left;
+    for (const auto& f : fruits_)
+        if (!f.isClick) left.push_back(f.obj);
+    offerAgain(std::move(left));
 }
 
 void BoxFruitCount::lightUp(std::size_t i, int channel) {

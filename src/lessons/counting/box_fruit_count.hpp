@@ -33,11 +33,17 @@ class BoxFruitCount : public common::LightBoxLesson<CountingLesson> {
     void onTap(std::size_t i);
     void spill();
     void lightUp(std::size_t i, int channel);
+    // The fruits go to the remote when the box has closed; a fruit still on
+    // its arc then takes its place in the walk from where it flies, so those
+    // not yet counted go again once the last has come to rest.
+    void offerOnceSettled();
 
     int n_ = 5;
     std::string path_;
     std::vector<lk::ImagePtr> num_;
     std::vector<Fruit> fruits_;
+    std::size_t landed_ = 0;
+    bool closed_ = false;
 };
 
 }  // namespace lumeko::lessons::counting
