@@ -24,6 +24,13 @@ inline constexpr int kFps = 30;
 // mascot, 10 menu music, 11 lesson music, 12 chimes, 13 the reward's loop,
 // 14 bubble pops, 32 clicks.
 inline constexpr int kPlannedChannels[] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 32};
+inline constexpr int kMascotChannel = 9;
+// What a lesson plays on any other channel (a free one included) may be a
+// word: only the mascot, the music, the chimes, the reward's loop, the pops
+// and the clicks have channels of their own.
+inline constexpr bool lessonWordChannel(int channel) {
+    return channel != kMascotChannel && (channel < 10 || channel > 14) && channel != 32;
+}
 
 struct Metadata {
     const char* displayName;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/app.hpp"
+#include "framework/config.hpp"
 #include "framework/content.hpp"
 #include "framework/global.hpp"
 #include "framework/page.hpp"
@@ -273,6 +274,7 @@ void Control::closeColumn(bool lockRequest, bool buttonsWay) {
 
 void Control::hideMenu(bool lockRequest) {
     endQuestion();
+    answering_ = true;
     if (lockRequest) isTouch = true;
     // Only a column that stands open (or is opening) closes; one that was
     // closed by an earlier hideMenu(1) stays where it is, so repeated calls
@@ -415,6 +417,7 @@ void Control::leaveLesson() {
 
 void Control::callBaby() {
     Global& g = app_.global();
+    answering_ = false;
     lk::Motion& m = app_.engine().motion();
     callTimer.cancel();
     callTimer = m.after(10000, [this] { encourage(); }, {.iterations = 2});
@@ -426,12 +429,28 @@ void Control::callBaby() {
 
 void Control::stopBaby(bool keepAction) {
     if (!keepAction) actionView = nullptr;
+    answering_ = false;
     callTimer.cancel();
     nextTimer.cancel();
 }
 
 void Control::encourage() {
+    // It is for a child who has been idle: not for one whose touched answer
+    // the lesson is still answering (its word may come only once a card has
+    // turned or a fruit has flown), nor over a word being said.
+    if (answering_ || lessonHeard()) return;
     tumbi->encourage();
+}
+
+bool Control::lessonHeard() const {
+    const lk::Audio& a = app_.audio();
+    for (int ch = 1; ch <= lk::Audio::kChannels; ++ch)
+        if (config::lessonWordChannel(ch) && a.isChannelPlaying(ch)) return true;
+    return false;
+}
+
+void Control::lessonSpeaks() {
+    tumbi->giveWay();
 }
 
 void Control::autoSolveStep() {
@@ -448,6 +467,7 @@ void Control::autoSolveStep() {
 
 void Control::newPlay() {
     ++play_;
+    answering_ = false;
     tumbi->dropReaction();
 }
 
@@ -525,7 +545,7 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
 
     app_.audio().stop(kQuestionChannel);
     audtitle = app_.audio().loadSound(g.soundPath("title/" + entry.voice));
-    app_.audio().play(audtitle, {.channel = kQuestionChannel});
+    sayQuestion();
 
     // A tap on the bar says the question again, then the further sounds one
     // after the other.
@@ -541,27 +561,26 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
                 if (audtitle) a.dispose(audtitle);
                 audtitle = a.loadSound(voicePath);
             }
-            a.play(audtitle, {.channel = kQuestionChannel,
-                              .onComplete = [this, serial, extras](const lk::SoundEvent& ev) {
-                                  if (!ev.completed || serial != titleSerial_) return;
-                                  double at = 0;
-                                  Global& g = app_.global();
-                                  // They end with the question, as the lesson's own do.
-                                  const std::uint64_t turn = questionTurn_;
-                                  for (const auto& s : *extras) {
-                                      auto play = [this, serial, turn, s] {
-                                          if (serial != titleSerial_ || turn != questionTurn_)
-                                              return;
-                                          followsQuestion(app_.audio().play(s), s);
-                                      };
-                                      if (at == 0) {
-                                          play();
-                                      } else {
-                                          g.timer.push_back(app_.engine().motion().after(at, play));
-                                      }
-                                      at += lk::Audio::getDuration(s) + 100;
-                                  }
-                              }});
+            sayQuestion({.onComplete = [this, serial, extras](const lk::SoundEvent& ev) {
+                if (!ev.completed || serial != titleSerial_) return;
+                double at = 0;
+                Global& g = app_.global();
+                // They end with the question, as the lesson's own do.
+                const std::uint64_t turn = questionTurn_;
+                for (const auto& s : *extras) {
+                    auto play = [this, serial, turn, s] {
+                        if (serial != titleSerial_ || turn != questionTurn_) return;
+                        tumbi->giveWay();
+                        followsQuestion(app_.audio().play(s), s);
+                    };
+                    if (at == 0) {
+                        play();
+                    } else {
+                        g.timer.push_back(app_.engine().motion().after(at, play));
+                    }
+                    at += lk::Audio::getDuration(s) + 100;
+                }
+            }});
             return true;
         });
     if (focus_) focus_->addKeyFunction("play", [this] { sayQuestionAgain(); });
@@ -572,7 +591,13 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
 
 void Control::sayQuestionAgain() {
     app_.audio().stop(kQuestionChannel);
-    app_.audio().play(audtitle, {.channel = kQuestionChannel});
+    sayQuestion();
+}
+
+void Control::sayQuestion(lk::PlayOptions options) {
+    tumbi->giveWay();
+    options.channel = kQuestionChannel;
+    app_.audio().play(audtitle, std::move(options));
 }
 
 double Control::c_title(int n) {
@@ -591,7 +616,7 @@ double Control::c_title(int n) {
     title = bar;
 
     audtitle = app_.audio().loadSound(g.soundPath("title/t" + std::to_string(n)));
-    app_.audio().play(audtitle, {.channel = kQuestionChannel});
+    sayQuestion();
     // Every phase restarts the voice; the touch goes on to what lies below.
     app_.engine().input().addTouchListener(*bar, [this, serial](const lk::TouchEvent&) {
         if (serial != titleSerial_) return false;

@@ -150,6 +150,9 @@ class Control {
     // --- idle timers ------------------------------------------------------------
     void callBaby();
     void stopBaby(bool keepAction = false);
+    // The lesson begins to say a word: the mascot's encouragement or
+    // try-again still being said gives way to it.
+    void lessonSpeaks();
 
     // --- question -----------------------------------------------------------------
     // Shows the question bar and speaks it; the voice's length in ms.
@@ -215,6 +218,10 @@ class Control {
     // Restarts the question's voice on its channel (a tap on the bar, the remote's play).
     void sayQuestionAgain();
     void encourage();
+    // A word of the lesson or its question is being said.
+    bool lessonHeard() const;
+    // The question's voice on its channel, the mascot giving way to it.
+    void sayQuestion(lk::PlayOptions options = {});
     void autoSolveStep();
     lk::TweenHandle own(lk::TweenHandle h);
 
@@ -235,6 +242,9 @@ class Control {
         double startMs = 0;
     };
     std::vector<Follower> followers_;
+    // A touched answer is being answered (hideMenu) and the child has not
+    // been given the next turn yet (callBaby, stopBaby, a new play).
+    bool answering_ = false;
     bool columnOpen_ = false;
     bool pageTurn_ = false;
     bool leaving_ = false;

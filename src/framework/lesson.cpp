@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app.hpp"
+#include "framework/config.hpp"
 #include "framework/control.hpp"
 #include "framework/func.hpp"
 #include "framework/global.hpp"
@@ -396,6 +397,7 @@ int Lesson::onTouchBegan(lk::DisplayObject& obj, std::function<bool()> fn) {
 }
 
 double Lesson::playSound(const lk::SoundPtr& sound, int channel, std::function<void()> onComplete) {
+    if (config::lessonWordChannel(channel)) control().lessonSpeaks();
     lk::PlayOptions o{.channel = channel};
     if (onComplete) {
         auto done = bind(std::move(onComplete));
@@ -462,6 +464,7 @@ void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool 
                 if (next) (*next)(i + 1);
             };
         }
+        control().lessonSpeaks();
         control().followsQuestion(app.audio().play(sounds[i], std::move(o)), sounds[i]);
     };
     afterQuestion(

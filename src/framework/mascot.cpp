@@ -3,6 +3,7 @@
 #include <map>
 
 #include "framework/app.hpp"
+#include "framework/config.hpp"
 #include "framework/control.hpp"
 #include "framework/global.hpp"
 #include "framework/lib/movieludra.hpp"
@@ -13,7 +14,7 @@ namespace lumeko {
 
 namespace {
 
-constexpr int kVoiceChannel = 9;
+constexpr int kVoiceChannel = config::kMascotChannel;
 constexpr const char* kHello = "hello";
 
 std::vector<int> repeatFrames(std::vector<int> head, const std::vector<int>& body, int times,
@@ -197,6 +198,7 @@ void Mascot::runincorrect(ReactionOptions o) {
                         runnormal();
                     }
                 }});
+        tryAgainPlay_ = a.playOn(kVoiceChannel);
         play(runNamed("sad"), 1);
     });
 }
@@ -225,7 +227,20 @@ void Mascot::encourage() {
     const lk::SoundPtr hello = voice(kHello);
     a.stop(kVoiceChannel);
     a.play(hello, {.channel = kVoiceChannel});
+    encouragementPlay_ = a.playOn(kVoiceChannel);
     runtalk({.time = lk::Audio::getDuration(hello), .ran = 1});
+}
+
+void Mascot::giveWay() {
+    lk::Audio& a = app_.audio();
+    const std::uint64_t on = a.playOn(kVoiceChannel);
+    if (on == 0) return;
+    if (on == encouragementPlay_) {
+        a.stop(kVoiceChannel);
+        runnormal();
+    } else if (on == tryAgainPlay_) {
+        a.stop(kVoiceChannel);
+    }
 }
 
 void Mascot::runtalk(ReactionOptions o) {

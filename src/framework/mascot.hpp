@@ -79,6 +79,10 @@ class Mascot {
     void dropReaction();
     // Stops its voice (a praise, a try-again, an encouragement) at once.
     void hush();
+    // The lesson begins to speak: an encouragement still being said stops,
+    // and so does a try-again (its end runs as if it had been said out, so
+    // the lesson gets back what that end gives it). A praise goes on.
+    void giveWay();
 
     // The run started last and whether a reaction step is still pending (tests).
     const std::string& currentRun() const { return current_; }
@@ -104,6 +108,8 @@ class Mascot {
     std::uint64_t reaction_ = 0;
     bool pending_ = false;
     std::string current_;
+    // The plays of the mascot's channel that give way to the lesson.
+    std::uint64_t encouragementPlay_ = 0, tryAgainPlay_ = 0;
 };
 
 }  // namespace lumeko

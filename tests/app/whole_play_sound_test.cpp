@@ -60,9 +60,6 @@ const WholePlayIntended kWholePlayOnPurpose[] = {
      "a wrong pick brings the try-again 400 ms after its name begins, over the name's end"},
     {"script.verbs_nouns.learn33", "overlap", "tumbi/false/",
      "a wrong pick brings the try-again 400 ms after its name begins, over the name's end"},
-    {"script.memory.learn49", "overlap", "tumbi/false/",
-     "after a wrong pick the odd card is covered again as the try-again begins and listens "
-     "once it is covered, 500 ms later: a quick next pick names its word over the try-again"},
 };
 
 bool onPurposeFinding(const soundcheck::Finding& f) {
@@ -147,6 +144,73 @@ TEST_P(WholePlaySound, NoVoiceCutOverlappingCrossingOrLongSilence) {
         }
     expectNoFaults(faults);
 }
+
+// The mascot's encouragement of an idle child gives way to the lesson: a
+// tap made just before it is due, whose word is still being said when it
+// comes, and a tap made while it is being said. In every lesson that takes a
+// tap then, neither may leave the mascot talking over the lesson.
+enum class TapNear { BeforeTheEncouragement, DuringIt };
+
+std::vector<std::string> tapNearTheEncouragement(const std::string& category, int lesson,
+                                                 int& tapped) {
+    const unsigned seed = 900u + unsigned(lesson);
+    // When the encouragement comes to a child who does nothing (the same
+    // seed gives the same play up to the tap).
+    double due = -1;
+    {
+        CategoryHarness h(category, "tvos", seed, lk::BackendMode::None, "Linux", true);
+        if (!h.open<Lesson>(lesson)) return {h.sceneOf(lesson) + ": did not open"};
+        const double until = h.now() + 25000;
+        while (h.now() < until && h.countHeard("tumbi/hello") == 0) h.wait(lk::Clock::kFrameMs);
+        due = h.firstHeardAt("tumbi/hello");
+    }
+    if (due < 0) return {};
+    std::vector<std::string> out;
+    for (TapNear when : {TapNear::BeforeTheEncouragement, TapNear::DuringIt}) {
+        CategoryHarness h(category, "tvos", seed, lk::BackendMode::None, "Linux", true);
+        const std::string scene = h.sceneOf(lesson);
+        h.open<Lesson>(lesson);
+        const double at = due + (when == TapNear::BeforeTheEncouragement ? -300 : 300);
+        while (h.now() < at) h.wait(lk::Clock::kFrameMs);
+        if (h.scene() != scene || h.g().isTouch || h.control().isTouch) continue;
+        lk::DisplayPtr item;
+        for (auto& o : presetControls(h.app())->focusObjects())
+            if (o && presetControls(h.app())->inSight(*o)) {
+                item = o;
+                break;
+            }
+        if (!item) continue;
+        ++tapped;
+        const lk::Bounds b = item->contentBounds();
+        lk::Log::event("tap", {{"x", b.centerX()}, {"y", b.centerY()}});
+        h.tap(b.centerX(), b.centerY());
+        h.wait(4000);
+        for (const auto& f : soundcheck::check(h.events).findings)
+            if (!onPurposeFinding(f) && f.scene.find(scene) != std::string::npos &&
+                f.what.find("tumbi/") != std::string::npos)
+                out.push_back(scene +
+                              (when == TapNear::DuringIt ? " tapped during" : " tapped before") +
+                              " the encouragement: " + f.kind + ": " + f.what);
+    }
+    return out;
+}
+
+class TheEncouragement : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TheEncouragement, NeverTalksOverTheLesson) {
+    std::vector<std::string> faults;
+    int tapped = 0;
+    for (const auto& row : Ranlevel::lessonTable().at(GetParam())) {
+        auto found = tapNearTheEncouragement(GetParam(), row.lesson, tapped);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    // Most lessons take a tap by then; one that took none would test nothing.
+    EXPECT_GT(tapped, 0);
+    expectNoFaults(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, TheEncouragement, ::testing::ValuesIn(kCategoryNames),
+                         categoryParamName);
 
 // The mascot's encouragement begun just before the child leaves the lesson
 // by the back key or the overlay's Home stops with the lesson.

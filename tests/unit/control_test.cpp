@@ -104,6 +104,62 @@ TEST_F(ControlTest, OneEncouragementTimerAndOneAutoSolveTimerAtATime) {
     EXPECT_FALSE(c().nextTimer.isActive());
 }
 
+// The encouragement due 10 s after the arming, and what happens 300 ms
+// before it: it is for a child who has been idle, so it gives way to an
+// answer the lesson is still answering and to a word being said, not to
+// the music or a click.
+TEST_F(ControlTest, TheEncouragementComesOnlyToAnIdleChild) {
+    struct Case {
+        const char* what;
+        std::function<void(LessonHarness&)> before;
+        bool heard;
+    };
+    auto sound = [](LessonHarness& h, const std::string& key, int ch, int loops = 0) {
+        h.app().audio().play(h.g().audio.get(key), {.channel = ch, .loops = loops});
+    };
+    const Case cases[] = {
+        {"nothing", [](LessonHarness&) {}, true},
+        {"an answer touched and still being answered",
+         [](LessonHarness& h) { h.control().hideMenu(true); }, false},
+        {"an answer touched, then the next turn given",
+         [](LessonHarness& h) {
+             h.control().hideMenu(true);
+             h.control().callBaby();
+             h.wait(9700);
+         },
+         true},
+        {"a word of the lesson being said", [&](LessonHarness& h) { sound(h, "aclick1", 3); },
+         false},
+        {"the question said again",
+         [](LessonHarness& h) {
+             const lk::Bounds bar = h.control().title->contentBounds();
+             h.tap(bar.centerX(), bar.centerY());
+         },
+         false},
+        {"the music and a click",
+         [&](LessonHarness& h) {
+             sound(h, "aclick1", 32);
+             sound(h, "aplay", 11, -1);
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        LessonHarness fresh;
+        fresh.enter("shapes_colors");
+        ASSERT_TRUE(fresh.waitReady(3000));
+        fresh.control().callBaby();
+        fresh.wait(9700);
+        k.before(fresh);
+        fresh.clearLog();
+        fresh.wait(600);
+        int hello = 0;
+        for (const auto& p : fresh.playedOn(9))
+            hello += p.file.find("tumbi/hello") != std::string::npos;
+        EXPECT_EQ(hello, k.heard ? 1 : 0);
+    }
+}
+
 TEST_F(ControlTest, ReplayWithoutAnActionStillSweepsClosesAndRearms) {
     ready();
     h.tapButton(*c().sh);

@@ -115,6 +115,37 @@ TEST_F(MascotTest, TryAgainWithACallbackRunsOnlyTheCallback) {
     EXPECT_EQ(m().currentRun(), "sad");  // resting until the next run
 }
 
+// The lesson begins to speak while the mascot talks: the encouragement and
+// a try-again stop (the try-again's end still runs, so whatever it gives
+// the lesson back is given), a praise goes on.
+TEST_F(MascotTest, TheEncouragementAndATryAgainGiveWayToTheLessonAPraiseDoesNot) {
+    m().encourage();
+    ASSERT_TRUE(h.app().audio().isChannelPlaying(9));
+    EXPECT_EQ(m().currentRun(), "talk1");
+    m().giveWay();
+    EXPECT_FALSE(h.app().audio().isChannelPlaying(9));
+    EXPECT_EQ(m().currentRun(), "idleB");
+
+    int tryAgainEnds = 0;
+    m().runincorrect({.onComplete = [&] { ++tryAgainEnds; }});
+    h.wait(300);
+    ASSERT_TRUE(h.app().audio().isChannelPlaying(9));
+    m().giveWay();
+    EXPECT_FALSE(h.app().audio().isChannelPlaying(9));
+    EXPECT_EQ(tryAgainEnds, 1);
+    EXPECT_FALSE(m().reactionPending());
+    h.wait(fakeLength("tumbi/false/"));
+    EXPECT_EQ(tryAgainEnds, 1);
+
+    bool praised = false;
+    m().runcorrect({.onComplete = [&] { praised = true; }});
+    h.wait(300);
+    m().giveWay();
+    EXPECT_TRUE(h.app().audio().isChannelPlaying(9));
+    h.wait(fakeLength("tumbi/true/"));
+    EXPECT_TRUE(praised);
+}
+
 TEST_F(MascotTest, TalkOfTimeZeroGivesWayOnTheNextFrameAndTheTimeIsKept) {
     m().runtalk({.time = 0.0, .ran = 1});
     EXPECT_EQ(m().currentRun(), "talk1");

@@ -39,6 +39,15 @@ bool isInput(const std::string& ev) {
 }  // namespace
 
 bool isEffect(const std::string& file) {
+    // The effects lie in the sound folder itself ("audio/common/ting.mp3");
+    // a word of the same name lies in a folder of words
+    // ("audio/common/vocabulary/xylophone.mp3").
+    std::string rest = file;
+    if (rest.rfind("audio/", 0) == 0) {
+        const auto root = rest.find('/', 6);
+        rest = root == std::string::npos ? rest : rest.substr(root + 1);
+    }
+    if (rest.find('/') != std::string::npos) return false;
     const std::string b = baseName(file);
     static const char* const kEffects[] = {"menu", "play",  "click1", "balloon", "bbn",
                                            "hand", "ting",  "ting1",  "ting2",   "ting3",
