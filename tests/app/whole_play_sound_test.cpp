@@ -53,9 +53,6 @@ const WholePlayIntended kWholePlayOnPurpose[] = {
     {"script.counting.learn6", "overlap", "ch 3 audio/common/number/1.mp3",
      "the remote's press came in the very frame the asked number began after the question: "
      "stopped there it would not be heard at all, so it ends under the first count"},
-    {"script.letters.learn34", "overlap", "tumbi/false/",
-     "a wrong pick brings the try-again 400 ms after its name begins, and the other letter "
-     "can be picked during it: its name is said over the try-again"},
     {"script.numbers.learn35", "overlap", "tumbi/false/",
      "a wrong pick brings the try-again 400 ms after its name begins, over the name's end"},
     {"script.verbs_nouns.learn33", "overlap", "tumbi/false/",
