@@ -107,6 +107,12 @@ endfunction()
 # The engine's link the engine alone, so they cannot reach above it either.
 lumeko_test_group(engine_units LINK lumeko_engine PATTERNS unit/platform/*_test.cpp
   SOURCES tools/headless/demo_stage.cpp)
+# A library for the leak check's tests to open at run time.
+add_library(lumeko_test_thread_local_module MODULE
+  ${CMAKE_SOURCE_DIR}/tests/fixtures/thread_local_module.cpp)
+add_dependencies(tests_engine_units lumeko_test_thread_local_module)
+target_compile_definitions(tests_engine_units PRIVATE
+  LUMEKO_THREAD_LOCAL_MODULE="$<TARGET_FILE:lumeko_test_thread_local_module>")
 lumeko_test_group(framework_units LINK lumeko_app PATTERNS unit/*_test.cpp unit/*/*_test.cpp
   SOURCES tools/assetgen/manifest.cpp tools/soundcheck/sound_check.cpp)
 

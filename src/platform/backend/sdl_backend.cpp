@@ -253,6 +253,23 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL.so\n"
            "leak:libGL.so\n";
 }
+
+// The software GL's shader compiler is a library opened at run time with
+// thread-local variables of its own, so glibc gives the drawing thread a
+// block for them from malloc. The sanitizer runtimes of gcc 12 and clang 16
+// (later ones no longer guess) take such a block that starts 16 bytes into
+// a page for one with the header of a glibc older than 2.25, and read the
+// allocator's own chunk header in front of it as the block's start and
+// size. The leak check at exit then scans that made-up range and dies
+// ("Tracer caught signal 11") in a run that leaked nothing; whether it
+// happens depends only on where the block lands (the length of the
+// program's path and arguments is enough to move it). The blocks need no
+// help to be found: they are heap chunks that the thread's table of blocks
+// points to, so a pointer kept in one still counts as reachable, and a real
+// leak is still reported.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace lk {
