@@ -268,6 +268,40 @@ INSTANTIATE_TEST_SUITE_P(Lessons, RisingAutoSolve,
                                            RisingCase{"verbs_nouns", 7, 7, -1}),
                          lessonRowName<RisingCase>);
 
+// A start cut short by the app going to the background and coming back (the
+// resume starts the task again) in the second before the first items are
+// offered: the items that come next still include the asked one, so the
+// child can still win.
+class RisingCutStart : public ::testing::TestWithParam<RisingCase> {};
+
+TEST_P(RisingCutStart, AResumeInTheFirstSecondStillBringsTheAskedItem) {
+    const RisingCase c = GetParam();
+    CategoryHarness h(c.category, "linux", c.seed);
+    auto* l = h.open<RisingItems>(c.lesson);
+    ASSERT_NE(l, nullptr);
+    ASSERT_FALSE(l->items().empty());
+    // The first items come in: the start has begun, its first second runs.
+    for (const double end = h.now() + 10000;
+         h.now() < end && l->items()[0]->group->alpha <= 0;)
+        h.wait(lk::Clock::kFrameMs);
+    ASSERT_GT(l->items()[0]->group->alpha, 0);
+    auto& sys = h.screens().engine().system();
+    sys.suspend();
+    h.wait(100);
+    sys.resume();
+    ASSERT_TRUE(h.waitReady(5000));
+    EXPECT_TRUE(waitItem(h, *l, true)) << "the asked " << l->target() << " never came again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, RisingCutStart,
+                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
+                                           RisingCase{"numbers", 2}, RisingCase{"numbers", 5},
+                                           RisingCase{"shapes_colors", 11},
+                                           RisingCase{"shapes_colors", 12},
+                                           RisingCase{"shapes_colors", 13},
+                                           RisingCase{"verbs_nouns", 7}),
+                         lessonRowName<RisingCase>);
+
 // On the TV the remote's mark rides an item only while the child can see
 // it: one that floats under the question bar or off the stage hands the
 // mark on to an item in sight, and with none in sight no item is marked

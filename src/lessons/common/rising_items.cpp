@@ -359,9 +359,11 @@ void RisingItems::firstStart() {
                                                          }
                                                      })});
     }
-    after(1000, [this] {
-        ready();
-        // From now on any item may come, the target most often.
+    // From the first spawn on any item may come, the target most often. The
+    // pools are the task's, filled here and not in the step below: a Replay
+    // or a resume in this first second sweeps that step away, and its new
+    // spawner must still draw the target.
+    {
         Global& g = global();
         const int extra = styleOf(params()).extraTargets;
         switch (look()) {
@@ -386,6 +388,9 @@ void RisingItems::firstStart() {
         }
         if (params().carries == Carries::Colour || params().carries == Carries::ShapeInColour)
             for (int i = 0; i < extra; ++i) colourPool_.push_back(colour_);
+    }
+    after(1000, [this] {
+        ready();
         std::vector<lk::DisplayPtr> four;
         for (std::size_t i = 0; i < 4 && i < bb_.size(); ++i) four.push_back(bb_[i]->group);
         offerToRemote(four);
