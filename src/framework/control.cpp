@@ -170,6 +170,7 @@ void Control::cancelColumnTweens() {
 
 void Control::lock() {
     isTouch = true;
+    lessonHolds_ = true;
 }
 
 void Control::unLock() {
@@ -177,6 +178,7 @@ void Control::unLock() {
     if (pageTurn_ || leaving_) return;
     isTouch = false;
     isShow = false;
+    lessonHolds_ = false;
 }
 
 void Control::lockForPageTurn() {
@@ -233,7 +235,7 @@ void Control::showMenu() {
                   // A button that shows takes its press: home, next and replay
                   // act from here on, while they still slide into place; only
                   // the toggle waits for the end of the opening.
-                  if (!pageTurn_ && !leaving_) isTouch = false;
+                  if (!pageTurn_ && !leaving_ && !lessonHolds_) isTouch = false;
                   for (auto* b : {home.get(), next.get(), replay.get()}) {
                       const bool last = b == replay.get();
                       own(m.to(
@@ -252,7 +254,7 @@ void Control::closeColumn(bool lockRequest, bool buttonsWay) {
     lk::Motion& m = app_.engine().motion();
     auto finish = [this, lockRequest, buttonsWay] {
         if (buttonsWay) {
-            if (!pageTurn_ && !leaving_) isTouch = false;
+            if (!pageTurn_ && !leaving_ && !lessonHolds_) isTouch = false;
         } else if (!lockRequest) {
             unLock();
         }
@@ -275,7 +277,10 @@ void Control::closeColumn(bool lockRequest, bool buttonsWay) {
 void Control::hideMenu(bool lockRequest) {
     endQuestion();
     answering_ = true;
-    if (lockRequest) isTouch = true;
+    if (lockRequest) {
+        isTouch = true;
+        lessonHolds_ = true;
+    }
     // Only a column that stands open (or is opening) closes; one that was
     // closed by an earlier hideMenu(1) stays where it is, so repeated calls
     // never move it further up.

@@ -248,6 +248,11 @@ class Control {
     bool columnOpen_ = false;
     bool pageTurn_ = false;
     bool leaving_ = false;
+    // The current lesson locked the overlay (lock, hideMenu(1)) and frees it
+    // itself (unLock): an opening or closing of the column that ends in the
+    // meantime must not free it, or a final answer taken while the column
+    // moved would leave the buttons live through the praise.
+    bool lessonHolds_ = false;
     bool opening_ = false;  // the column opens: the toggle waits for its end
     std::vector<lk::TweenHandle> columnTweens_;
     lk::TweenHandle showTween_;

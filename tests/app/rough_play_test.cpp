@@ -14,6 +14,7 @@
 #include <iostream>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,17 +49,23 @@ std::string roughRowName(const ::testing::TestParamInfo<RoughRow>& info) {
            std::to_string(info.param.seed);
 }
 
+// Three seeds a lesson; LUMEKO_ROUGH_SEEDS=<n> tries more when looking for faults.
 std::vector<RoughRow> everyLessonAndSeed() {
+    const char* more = std::getenv("LUMEKO_ROUGH_SEEDS");
+    const unsigned seeds = more ? unsigned(std::max(1, std::atoi(more))) : 3u;
     std::vector<RoughRow> rows;
     for (const auto& [category, table] : Ranlevel::lessonTable())
         for (const auto& row : table)
-            for (unsigned seed : {11u, 12u, 13u}) rows.push_back({category, row.lesson, seed});
+            for (unsigned seed = 11; seed < 11 + seeds; ++seed)
+                rows.push_back({category, row.lesson, seed});
     return rows;
 }
 
 // A child's hand on one lesson, with a watch on every frame it waits.
 class RoughHand {
   public:
+    int minTweens_ = 1 << 20;
+    int replays = 0;  // the Replays that acted
     RoughHand(CategoryHarness& h, Lesson& l, unsigned seed)
         : h_(h), l_(l), rng_(seed), scene_(h.sceneOf(l.info().number)) {}
 
@@ -83,7 +90,7 @@ class RoughHand {
     // ---- the rough input -----------------------------------------------------------
     void burst(int actions) {
         for (int i = 0; i < actions && here() && !l_.decided(); ++i) {
-            act(roll(0, 9));
+            act(roll(0, 10));
             wait(roll(0, 6) * 50);
         }
     }
@@ -91,13 +98,18 @@ class RoughHand {
     // something rough while it plays.
     void midAnswer() {
         if (!waitReady(kSettleMs)) return;
-        if (roll(0, 1) == 0) {
-            tapItem();
-        } else {
-            button("select");
+        switch (roll(0, 2)) {
+            case 0: tapItem(); break;
+            case 1: button("select"); break;
+            default:
+                // Replay while the task is ready, and a tap into its new start.
+                replay();
+                wait(roll(0, 20) * 50);
+                tapItem();
+                break;
         }
         wait(roll(0, 30) * 50);
-        act(roll(0, 9));
+        act(roll(0, 10));
     }
     void act(int what) {
         switch (what) {
@@ -108,9 +120,12 @@ class RoughHand {
         case 4: dragOff(false); break;
         case 5: replay(); break;
         case 6: suspendResume(); break;
-        case 7: button(pick<std::string>({"select", "right", "left", "up", "down"})); break;
+        case 7:
+            button(pick<std::string>({"select", "right", "left", "up", "down", "playpause"}));
+            break;
         case 8: tapAnywhere(); break;
-        default: tapItem(); button("select"); break;
+        case 9: tapItem(); button("select"); break;
+        default: remoteReplay(); break;
         }
     }
 
@@ -167,7 +182,9 @@ class RoughHand {
         h_.wait(lk::Clock::kFrameMs);
         const bool locked = h_.g().isTouch || h_.control().isTouch;
         const auto counts = h_.screens().engine().counts().motion;
-        const bool busy = counts.tweens > 0 || h_.app().audio().playingChannels() > 0;
+        const bool busy = counts.tweens > 0 || speaking();
+        if (std::getenv("LUMEKO_ROUGH_EVENTS") && locked && here() && !l_.decided())
+            minTweens_ = std::min(minTweens_, counts.tweens);
         if (here() && !l_.decided() && locked && !busy && !h_.screens().engine().system().isSuspended()) {
             if (quietSince_ < 0) quietSince_ = h_.now();
             if (h_.now() - quietSince_ > kLockedQuietMs && !quietReported_) {
@@ -180,6 +197,19 @@ class RoughHand {
             quietReported_ = false;
         }
         if (replayedAt_ >= 0 && !l_.watchOnly()) checkAfterReplay();
+    }
+
+    // A voice, a word or an effect on any channel but the looping music's.
+    bool speaking() {
+        for (std::size_t i = soundsSeen_; i < h_.events.size(); ++i) {
+            const auto& e = h_.events[i];
+            if (e.value("ev", "") == "sound" && e.value("loops", 0) != 0)
+                looping_.insert(e.value("ch", 0));
+        }
+        soundsSeen_ = h_.events.size();
+        for (int ch = 1; ch <= 32; ++ch)
+            if (!looping_.count(ch) && h_.app().audio().soundOn(ch)) return true;
+        return false;
     }
 
     // After a Replay that acted, until the child's next touch or press: the
@@ -310,11 +340,34 @@ class RoughHand {
         const bool acts = !c.isTouch && c.replay->obj->alpha > 0 && bool(c.actionView);
         const lk::Bounds b = c.replay->obj->contentBounds();
         tapAt(b.centerX(), b.centerY());
-        if (acts && here()) {
-            replayedAt_ = h_.now();
-            replayMark_ = h_.events.size();
-            replayCount_ = l_.count();
+        if (acts && here()) replayed();
+    }
+    // The same by the remote: its menu button opens the column, down walks
+    // to Replay, select presses it (nothing is pressed when the walk ends
+    // elsewhere).
+    void remoteReplay() {
+        note("remote-replay");
+        Control& c = h_.control();
+        button("menu");
+        h_.wait(450);
+        for (int i = 0; i < 3; ++i) button("down");
+        if (h_.focused() != c.replay->obj.get()) {
+            if (c.isShow && h_.focused() == c.sh->obj.get()) button("select");
+            return;
         }
+        const bool acts = !c.isTouch && bool(c.actionView);
+        button("select");
+        if (acts && here()) replayed();
+    }
+    // A Replay or a resume starts the task again: a still phase of its start
+    // (pictures shown to be remembered) is counted from there.
+    void restarted() { quietSince_ = -1; }
+    void replayed() {
+        restarted();
+        ++replays;
+        replayedAt_ = h_.now();
+        replayMark_ = h_.events.size();
+        replayCount_ = l_.count();
     }
     void suspendResume() {
         note("suspend-resume");
@@ -323,6 +376,7 @@ class RoughHand {
         sys.suspend();
         h_.wait(roll(1, 20) * 100);
         sys.resume();
+        restarted();
     }
     void button(const std::string& name) {
         note(name);
@@ -341,6 +395,8 @@ class RoughHand {
     std::mt19937 rng_;
     std::string scene_;
     std::string allActs_, lastActs_;
+    std::set<int> looping_;
+    std::size_t soundsSeen_ = 0;
     double quietSince_ = -1;
     bool quietReported_ = false;
     double replayedAt_ = -1;
@@ -379,7 +435,8 @@ TEST_P(RoughPlay, TheLessonStillReachesItsWin) {
     if (!h.problems().empty()) hand.fault("problems: " + h.problems());
     expectNoFaults(hand.faults);
     if (!hand.faults.empty()) ADD_FAILURE() << "input: " << hand.acts();
-    if (std::getenv("LUMEKO_ROUGH_EVENTS"))
+    if (std::getenv("LUMEKO_ROUGH_EVENTS")) std::cout << "min tweens locked " << hand.minTweens_ << " replays " << hand.replays << "\n";
+    if (std::getenv("LUMEKO_ROUGH_EVENTS") && std::string(std::getenv("LUMEKO_ROUGH_EVENTS")) == "2")
         for (const auto& e : h.events) std::cout << e.dump() << "\n";
 }
 

@@ -89,6 +89,49 @@ TEST_F(ControlTest, AfterHideMenuWithTheLockTheColumnStaysLockedUntilUnLock) {
     EXPECT_TRUE(c().columnOpen());
 }
 
+// A lesson that locks the overlay while the column still moves (a final
+// answer tapped just after the toggle or Replay) keeps it locked: the end of
+// the opening or closing frees only the toggle's own lock, so the buttons
+// stay dead through the praise until the lesson unlocks (or the page turns).
+TEST_F(ControlTest, ALessonsLockTakenWhileTheColumnMovesOutlastsTheMove) {
+    struct Case {
+        const char* what;
+        bool openFirst;                  // the column stands open before the press
+        std::unique_ptr<OverlayButton> Control::*press;  // what the child presses
+        bool lockRequest;                // hideMenu(1) rather than lock()
+    };
+    const Case cases[] = {
+        {"lock while the toggle opens", false, &Control::sh, false},
+        {"hideMenu(1) while the toggle opens", false, &Control::sh, true},
+        {"lock while the toggle closes", true, &Control::sh, false},
+        {"lock while Replay closes", true, &Control::replay, false},
+        {"hideMenu(1) while Replay closes", true, &Control::replay, true},
+    };
+    ready();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.openFirst) {
+            h.tapButton(*c().sh);
+            h.wait(1000);
+            ASSERT_TRUE(c().columnOpen());
+        }
+        // No task to start again: only the column's own steps run.
+        c().actionView = nullptr;
+        h.tapButton(*(c().*k.press));
+        h.wait(100);
+        if (k.lockRequest) {
+            c().hideMenu(true);
+        } else {
+            c().lock();
+        }
+        h.wait(1500);
+        EXPECT_TRUE(c().isTouch);
+        c().unLock();
+        EXPECT_FALSE(c().isTouch);
+        c().resetbtn();
+    }
+}
+
 TEST_F(ControlTest, OneEncouragementTimerAndOneAutoSolveTimerAtATime) {
     ready();
     auto firstCall = c().callTimer;
