@@ -64,7 +64,6 @@ std::vector<RoughRow> everyLessonAndSeed() {
 // A child's hand on one lesson, with a watch on every frame it waits.
 class RoughHand {
   public:
-    int minTweens_ = 1 << 20;
     int replays = 0;  // the Replays that acted
     RoughHand(CategoryHarness& h, Lesson& l, unsigned seed)
         : h_(h), l_(l), rng_(seed), scene_(h.sceneOf(l.info().number)) {}
@@ -79,7 +78,7 @@ class RoughHand {
     bool waitReady(double maxMs) {
         const double end = h_.now() + maxMs;
         while (h_.now() < end) {
-            if (here() && !l_.decided() && !h_.g().isTouch && !h_.control().isTouch) return true;
+            if (here() && !l_.decided() && !h_.g().isTouch) return true;
             if (!here()) return false;
             frame();
         }
@@ -147,8 +146,7 @@ class RoughHand {
             }
             press("select");
             const double until = h_.now() + 20000;
-            while (h_.now() < until && here() && (h_.g().isTouch || h_.control().isTouch) &&
-                   !l_.decided())
+            while (h_.now() < until && here() && h_.g().isTouch && !l_.decided())
                 frame();
             if (l_.decided()) break;
             wait(100);
@@ -180,11 +178,16 @@ class RoughHand {
     // Every frame: the watch on the lock, and on what an ended play leaves.
     void frame() {
         h_.wait(lk::Clock::kFrameMs);
-        const bool locked = h_.g().isTouch || h_.control().isTouch;
+        // The lessons' input lock (the overlay's own lock guards only its
+        // buttons: a lesson may keep it through its whole play).
+        const bool locked = h_.g().isTouch;
         const auto counts = h_.screens().engine().counts().motion;
-        const bool busy = counts.tweens > 0 || speaking();
-        if (std::getenv("LUMEKO_ROUGH_EVENTS") && locked && here() && !l_.decided())
-            minTweens_ = std::min(minTweens_, counts.tweens);
+        // The remote's mark pulses on its item for as long as it rests there:
+        // that is no progress of the lesson.
+        int moving = counts.tweens;
+        if (const lk::DisplayObject* f = h_.focused())
+            moving -= h_.screens().engine().motion().tweenCountOf(*f);
+        const bool busy = moving > 0 || speaking();
         if (here() && !l_.decided() && locked && !busy && !h_.screens().engine().system().isSuspended()) {
             if (quietSince_ < 0) quietSince_ = h_.now();
             if (h_.now() - quietSince_ > kLockedQuietMs && !quietReported_) {
@@ -422,21 +425,21 @@ TEST_P(RoughPlay, TheLessonStillReachesItsWin) {
     hand.winByRemote();
     if (hand.here() && !l->decided()) hand.fault("not won by the remote after the rough input");
     // The page turns, and nothing of the old play follows into the next lesson.
-    const std::size_t before = h.mark();
     if (!h.waitLeft(scene, 60000)) hand.fault("no page turn");
     const std::size_t turned = h.mark();
     h.wait(4000);
     for (std::size_t i = turned; i < h.events.size(); ++i) {
         const auto& e = h.events[i];
-        if (e.value("ev", "") == "sound" && e.value("file", "").find("tumbi/") != std::string::npos)
-            hand.fault("the mascot's " + e.value("file", "") + " after the page turned");
+        if (e.value("ev", "") != "sound") continue;
+        const std::string file = e.value("file", "");
+        if (file.find("tumbi/") != std::string::npos)
+            hand.fault("the mascot's " + file + " after the page turned");
     }
-    (void)before;
     if (!h.problems().empty()) hand.fault("problems: " + h.problems());
     expectNoFaults(hand.faults);
     if (!hand.faults.empty()) ADD_FAILURE() << "input: " << hand.acts();
-    if (std::getenv("LUMEKO_ROUGH_EVENTS")) std::cout << "min tweens locked " << hand.minTweens_ << " replays " << hand.replays << "\n";
-    if (std::getenv("LUMEKO_ROUGH_EVENTS") && std::string(std::getenv("LUMEKO_ROUGH_EVENTS")) == "2")
+    // LUMEKO_ROUGH_EVENTS=1 prints the whole log of a row that failed.
+    if (!hand.faults.empty() && std::getenv("LUMEKO_ROUGH_EVENTS"))
         for (const auto& e : h.events) std::cout << e.dump() << "\n";
 }
 
