@@ -75,6 +75,9 @@ function(lumeko_test_group name)
   foreach(src ${G_SOURCES})
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${src})
   endforeach()
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fixtures/quiet_audio.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/fixtures/quiet_audio.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(LUMEKO_PCH)
     target_precompile_headers(${target} REUSE_FROM lumeko_test_pch)
   endif()
@@ -88,7 +91,11 @@ function(lumeko_test_group name)
   if(LUMEKO_HTTPLIB)
     target_link_libraries(${target} PRIVATE ${LUMEKO_HTTPLIB})
   endif()
-  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LUMEKO_ASSET_DIR=${CMAKE_BINARY_DIR}/assets")
+  # One variable only: the discovery passes a test the first of a list and
+  # turns the rest into stray properties. The silent audio driver is set by
+  # the tests themselves (fixtures/quiet_audio.cpp) and the asset folder is
+  # compiled in (LUMEKO_ASSET_DIR above).
+  set(environment "SDL_VIDEODRIVER=offscreen")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "${LUMEKO_LONGEST_TESTS}"
     PROPERTIES ENVIRONMENT "${environment}" COST 2000)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "${LUMEKO_SLOW_TESTS}"

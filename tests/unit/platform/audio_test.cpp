@@ -548,6 +548,13 @@ TEST_F(SdlAudio, MusicIsStreamedAndTwoAtOnceBothPlay) {
     EXPECT_EQ(audio.playingChannels(), 0);
 }
 
+// A test run must never reach the machine's own sound device: every test
+// process starts on the silent driver unless the caller named another.
+TEST(TestProcess, StartsOnTheSilentAudioDriverUnlessOneIsNamed) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    ASSERT_NE(driver, nullptr) << "no audio driver named: SDL would open the machine's own";
+}
+
 TEST_F(SdlAudio, WithoutADeviceTheDummyOneStillGivesLengths) {
     writeWav(dir / "half.wav", 22050, 1, 11025);
     const char* old = std::getenv("SDL_AUDIODRIVER");
