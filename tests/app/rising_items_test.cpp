@@ -34,6 +34,12 @@ void PrintTo(const RisingCase& c, std::ostream* os) {
     *os << c.category << " learn" << c.lesson;
 }
 
+// Every lesson of the family, with the default seed and goal.
+const RisingCase kEveryRising[] = {
+    {"letters", 3},        {"letters", 4},        {"numbers", 2},        {"numbers", 5},
+    {"shapes_colors", 11}, {"shapes_colors", 12}, {"shapes_colors", 13}, {"verbs_nouns", 7},
+};
+
 class RisingItemsTaps : public ::testing::TestWithParam<RisingCase> {};
 
 bool wellInsideTheStage(const RisingItem& x) {
@@ -131,12 +137,7 @@ TEST_P(RisingStartRow, WaitsWithinTheStagesWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingStartRow,
-                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
-                                           RisingCase{"numbers", 2}, RisingCase{"numbers", 5},
-                                           RisingCase{"shapes_colors", 11},
-                                           RisingCase{"shapes_colors", 12},
-                                           RisingCase{"shapes_colors", 13},
-                                           RisingCase{"verbs_nouns", 7}),
+                         ::testing::ValuesIn(kEveryRising),
                          lessonRowName<RisingCase>);
 
 // On the TV platform the remote alone reaches the pop goal: the focus set
@@ -294,12 +295,7 @@ TEST_P(RisingCutStart, AResumeInTheFirstSecondStillBringsTheAskedItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingCutStart,
-                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
-                                           RisingCase{"numbers", 2}, RisingCase{"numbers", 5},
-                                           RisingCase{"shapes_colors", 11},
-                                           RisingCase{"shapes_colors", 12},
-                                           RisingCase{"shapes_colors", 13},
-                                           RisingCase{"verbs_nouns", 7}),
+                         ::testing::ValuesIn(kEveryRising),
                          lessonRowName<RisingCase>);
 
 // On the TV the remote's mark rides an item only while the child can see
@@ -376,12 +372,7 @@ TEST_P(RisingMark, NeverRestsOnAnItemTheChildCannotSee) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, RisingMark,
-                         ::testing::Values(RisingCase{"letters", 3}, RisingCase{"letters", 4},
-                                           RisingCase{"numbers", 2}, RisingCase{"numbers", 5},
-                                           RisingCase{"shapes_colors", 11},
-                                           RisingCase{"shapes_colors", 12},
-                                           RisingCase{"shapes_colors", 13},
-                                           RisingCase{"verbs_nouns", 7}),
+                         ::testing::ValuesIn(kEveryRising),
                          lessonRowName<RisingCase>);
 
 }  // namespace
