@@ -305,6 +305,13 @@ void Control::endQuestion() {
         if (audio.playOn(f.ch) == f.play && f.startMs < now) audio.stop(f.ch);
 }
 
+int Control::sayFollowing(const lk::SoundPtr& sound, lk::PlayOptions options) {
+    tumbi->giveWay();
+    const int channel = app_.audio().play(sound, std::move(options));
+    followsQuestion(channel, sound);
+    return channel;
+}
+
 void Control::followsQuestion(int channel, const lk::SoundPtr& sound) {
     lk::Audio& audio = app_.audio();
     if (channel <= 0 || !sound || audio.soundOn(channel) != sound) return;
@@ -575,8 +582,7 @@ double Control::c_title_text(const QuestionEntry& entry, double size,
                 for (const auto& s : *extras) {
                     auto play = [this, serial, turn, s] {
                         if (serial != titleSerial_ || turn != questionTurn_) return;
-                        tumbi->giveWay();
-                        followsQuestion(app_.audio().play(s), s);
+                        sayFollowing(s);
                     };
                     if (at == 0) {
                         play();

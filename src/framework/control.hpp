@@ -141,10 +141,11 @@ class Control {
     void stopQuestion();
     // The sounds a lesson says after the question's voice (the asked colour,
     // word or number) belong to the question: the child's answer (hideMenu),
-    // a stop and the next question end them with its voice. A lesson names
-    // each one it plays, and asks questionTurn() whether the question it
-    // follows still stands before it plays the next.
-    void followsQuestion(int channel, const lk::SoundPtr& sound);
+    // a stop and the next question end them with its voice. A lesson plays
+    // each one through sayFollowing (the mascot gives way to it), and asks
+    // questionTurn() whether the question it follows still stands before it
+    // plays the next.
+    int sayFollowing(const lk::SoundPtr& sound, lk::PlayOptions options = {});
     std::uint64_t questionTurn() const { return questionTurn_; }
 
     // --- idle timers ------------------------------------------------------------
@@ -235,6 +236,8 @@ class Control {
     std::uint64_t titleSerial_ = 0;
     // Stops the question's voice and the sounds that follow it.
     void endQuestion();
+    // The play on `channel` follows the question and ends with it.
+    void followsQuestion(int channel, const lk::SoundPtr& sound);
     std::uint64_t questionTurn_ = 0;
     struct Follower {
         int ch = 0;

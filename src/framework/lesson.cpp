@@ -464,8 +464,7 @@ void Lesson::sayAfterQuestion(double ms, std::vector<lk::SoundPtr> sounds, bool 
                 if (next) (*next)(i + 1);
             };
         }
-        control().lessonSpeaks();
-        control().followsQuestion(app.audio().play(sounds[i], std::move(o)), sounds[i]);
+        control().sayFollowing(sounds[i], std::move(o));
     };
     afterQuestion(
         ms, [chain] { (*chain)(0); }, untilDecided);
